@@ -1,0 +1,72 @@
+// The files petpack reads and writes, and the byte layout of pet.ZRV.
+//
+// pet.ZRV is the template's header (any bytes, ending with the marker
+// "AUTHOR"), its author text (bytes other than 00), and then twenty frame
+// records with nothing between them:
+//
+//   frame record k = frame prefix k (4 bytes from the template)
+//                  + image payload k (5,160 bytes of frame image k)
+//
+// In the template, the author text is followed by an 80-byte prefix run: the
+// twenty frame prefixes, the first of which begins with the 00 byte that ends
+// the author text. In a frame image, the payload is everything after the
+// 14-byte bitmap file header. Nothing else is interpreted.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace petpack {
+
+inline constexpr std::size_t kFrameCount = 20;
+
+// Positions 0 to 19 are the frame images in frame order; the frame number k
+// of an image is its position here.
+inline constexpr std::array<const char*, kFrameCount + 2> file_names = {
+    "f01.bmp", "f02.bmp", "f03.bmp", "f04.bmp",  // front
+    "r01.bmp", "r02.bmp", "r03.bmp", "r04.bmp",  // right
+    "l01.bmp", "l02.bmp", "l03.bmp", "l04.bmp",  // left
+    "b01.bmp", "b02.bmp", "b03.bmp", "b04.bmp",  // back
+    "f11.bmp", "f12.bmp", "f13.bmp", "f14.bmp",  // front, second set
+    "org.bin",                                   // template
+    "pet.ZRV",                                   // pet data file
+};
+inline constexpr std::size_t kTemplateName = kFrameCount;
+inline constexpr std::size_t kOutputName = kFrameCount + 1;
+
+inline constexpr char kMarker[] = "AUTHOR";
+inline constexpr std::size_t kMarkerSize = sizeof(kMarker) - 1;
+
+inline constexpr std::size_t kPrefixSize = 4;
+inline constexpr std::size_t kPrefixRunSize = kFrameCount * kPrefixSize;
+
+// The payload is laid out for a 64 x 64, 256-colour bitmap: its 40-byte
+// information header, a colour table of 256 four-byte entries and one byte
+// per pixel. Images of any other shape are copied all the same.
+inline constexpr std::size_t kImageHeaderSize = 14;
+inline constexpr std::size_t kInfoHeaderSize = 40;
+inline constexpr std::size_t kColourTableSize = 256 * 4;
+inline constexpr std::size_t kImageWidth = 64;
+inline constexpr std::size_t kImageHeight = 64;
+inline constexpr std::size_t kPixelDataSize = kImageWidth * kImageHeight;
+inline constexpr std::size_t kPayloadSize =
+    kInfoHeaderSize + kColourTableSize + kPixelDataSize;
+inline constexpr std::size_t kImageFileSize = kImageHeaderSize + kPayloadSize;
+
+inline constexpr std::size_t kRecordSize = kPrefixSize + kPayloadSize;
+inline constexpr std::size_t kAllRecordsSize = kFrameCount * kRecordSize;
+
+// Payloads move through the transfer buffer in full blocks and one shorter
+// block for the rest.
+inline constexpr std::size_t kBlockSize = 1024;
+
+static_assert(kMarkerSize == 6);
+static_assert(kPrefixRunSize == 80);
+static_assert(kPayloadSize == 5160);
+static_assert(kImageFileSize == 5174);
+static_assert(kRecordSize == 5164);
+static_assert(kAllRecordsSize == 103280);
+static_assert(kPayloadSize / kBlockSize == 5 && kPayloadSize % kBlockSize == 40);
+static_assert(kPrefixSize <= kBlockSize && kImageHeaderSize <= kBlockSize);
+
+}  // namespace petpack

@@ -1,0 +1,3 @@
+#include "packer.hpp"
+
+int main() { return petpack::run_packer(); }
