@@ -1,0 +1,117 @@
+// Frame assembly: twenty records at their offsets, missing frame images, and
+// frame images of odd sizes and shapes.
+#include <string>
+
+#include "pet_folder.hpp"
+
+namespace petpack::test {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kLead = "PET HEADER\0AUTHORsomebody"s;
+
+TEST(Frames, RecordsFollowTheAuthorTextAtFixedOffsets) {
+    PetFolder folder;
+    const std::string template_bytes = make_template(kLead);
+    folder.write_inputs(template_bytes);
+    expect_packed(folder, expected_pet(template_bytes, kLead.size(), default_frames()));
+
+    const std::string pet = folder.read("pet.ZRV");
+    ASSERT_EQ(pet.size(), kLead.size() + 103280);
+    for (const std::size_t frame : {0, 1, 8, 19}) {
+        SCOPED_TRACE("frame record " + std::to_string(frame));
+        const std::size_t record = kLead.size() + 5164 * frame;
+        EXPECT_EQ(pet.substr(record, 4), default_prefix_run().substr(4 * frame, 4));
+        EXPECT_TRUE(same_bytes(default_frames()[frame].substr(14), pet.substr(record + 4, 5160)));
+    }
+}
+
+TEST(Frames, MissingFrameImageIsReportedWithItsFrameNumber) {
+    // f01.bmp is frame 0, l01.bmp frame 8 and f14.bmp frame 19: the number
+    // printed is the image's zero-based place in the file table.
+    const std::pair<const char*, std::size_t> rows[] = {
+        {"f01.bmp", 0}, {"f04.bmp", 3}, {"r01.bmp", 4}, {"l01.bmp", 8},
+        {"b04.bmp", 15}, {"f11.bmp", 16}, {"f14.bmp", 19},
+    };
+    for (const auto& [name, frame] : rows) {
+        SCOPED_TRACE(name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kLead));
+        folder.remove(name);
+        expect_failure(folder, no_frame_message(frame));
+    }
+}
+
+TEST(Frames, FirstMissingFrameImageIsTheOneReported) {
+    PetFolder folder;
+    folder.write_inputs(make_template(kLead));
+    folder.remove("r02.bmp");
+    folder.remove("b01.bmp");
+    folder.remove("f13.bmp");
+    expect_failure(folder, no_frame_message(5));
+}
+
+TEST(Frames, FrameImageThatCannotBeReadIsMissing) {
+    struct Row {
+        const char* name;
+        void (*spoil)(const PetFolder& folder);
+    };
+    const Row rows[] = {
+        // fopen opens a directory on some platforms; only reading it fails.
+        {"directory named r03.bmp",
+         [](const PetFolder& folder) {
+             folder.remove("r03.bmp");
+             folder.make_directory("r03.bmp");
+         }},
+#ifndef _WIN32
+        // Reading the start of a process's own memory fails with EIO.
+        {"r03.bmp a link to an unreadable file",
+         [](const PetFolder& folder) {
+             folder.remove("r03.bmp");
+             folder.link("r03.bmp", "/proc/self/mem");
+         }},
+#endif
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kLead));
+        row.spoil(folder);
+        expect_failure(folder, no_frame_message(6));
+    }
+}
+
+TEST(Frames, FrameImagesOfAnySizeGiveFullRecords) {
+    const std::string bitmap = default_frames()[5];
+    struct Row {
+        const char* name;
+        std::string image;
+    };
+    // The payload is image bytes 14 to 5,173, whatever the image holds; bytes
+    // a short image lacks are 00, never what an earlier block left behind.
+    const Row rows[] = {
+        {"empty", ""},
+        {"shorter than the file header", bitmap.substr(0, 10)},
+        {"file header only", bitmap.substr(0, 14)},
+        {"ends inside the first block", bitmap.substr(0, 500)},
+        {"ends on a block boundary", bitmap.substr(0, 14 + 2048)},
+        {"ends inside the last block", bitmap.substr(0, 5150)},
+        {"one byte short", bitmap.substr(0, 5173)},
+        {"longer than a bitmap", bitmap + "bytes after the payload"},
+        {"twice as long", bitmap + bitmap},
+        {"not a bitmap", "XX" + bitmap.substr(2)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        Frames frames = default_frames();
+        frames[5] = row.image;
+        const std::string template_bytes = make_template(kLead);
+        folder.write_inputs(template_bytes, frames);
+        expect_packed(folder, expected_pet(template_bytes, kLead.size(), frames));
+    }
+}
+
+}  // namespace
+}  // namespace petpack::test

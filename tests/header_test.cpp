@@ -1,0 +1,130 @@
+// The header copy: the marker scan, the author text and frame prefix 0, and
+// templates that end early.
+#include <string>
+
+#include "pet_folder.hpp"
+
+namespace petpack::test {
+namespace {
+
+using namespace std::string_literals;
+
+struct LeadCase {
+    const char* name;
+    std::string lead;  // the header and the author text, up to the terminator
+};
+
+// A 00 byte after a wrongly recognised marker would be taken for the
+// terminator, so the rows put one there: a scan that stops in the wrong place
+// writes a different file.
+const LeadCase kLeads[] = {
+    // H = 6, T = 0: the marker opens the template and is followed by 00.
+    {"marker alone", "AUTHOR"s},
+    // H = 7, T = 3.
+    {"one byte before the marker", "xAUTHORabc"s},
+    // The scan stops at the first completion; the author text is "AUTHOR".
+    {"marker twice", "AUTHORAUTHOR"s},
+    // The second A breaks the match the first began and begins none itself.
+    {"doubled A", "AAUTHOR\0AUTHORabc"s},
+    {"doubled A, then a plain byte", "AAUTHORxAUTHORabc"s},
+    {"A breaking three matched bytes", "AUTAUTHOR\0AUTHOR"s},
+    {"A breaking five matched bytes", "AUTHOAUTHOR\0AUTHORz"s},
+    {"00 breaking a match", "AUTH\0AUTHOR!"s},
+    // The comparison is exact and case-sensitive.
+    {"lower-case marker", "author\0AUTHORme"s},
+    {"last letter in lower case", "AUTHOr\0AUTHORme"s},
+    // 00 and FF are header bytes like any other.
+    {"00 and FF in header and author text", "\xff\0\xff"s "AUTHOR\xff\x01"s},
+    // A run of A bytes alternates between beginning and breaking a match, so
+    // the last A of a run of 70,000 breaks one and "UTHOR" follows no match.
+    {"long run of A", std::string(69999, 'A') + "AUTHOR\0AUTHOR"s},
+    {"long header", std::string(100000, 'h') + "AUTHOR" + std::string(3000, 't')},
+};
+
+TEST(HeaderCopy, CopiesHeaderAndAuthorTextUpToTheTerminator) {
+    for (const LeadCase& row : kLeads) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        const std::string template_bytes = make_template(row.lead);
+        folder.write_inputs(template_bytes);
+        expect_packed(folder, expected_pet(template_bytes, row.lead.size(), default_frames()));
+    }
+}
+
+TEST(HeaderCopy, PetBeginsWithTemplateThroughFramePrefixZero) {
+    PetFolder folder;
+    const std::string lead = "HEAD\0AUTHOR"s;
+    const std::string template_bytes = make_template(lead);
+    folder.write_inputs(template_bytes);
+    ASSERT_EQ(folder.run().status, 0);
+
+    const std::string pet = folder.read("pet.ZRV");
+    EXPECT_EQ(pet.size(), lead.size() + kAllRecordsSize);
+    EXPECT_EQ(pet.substr(0, lead.size() + kPrefixSize),
+              template_bytes.substr(0, lead.size() + kPrefixSize));
+}
+
+struct ShortPrefixRunCase {
+    const char* name;
+    std::string prefix_run;  // all the template holds after the author text
+};
+
+// The template ends inside the prefix run: the prefixes it does not supply
+// are 00, and every record keeps its length.
+const ShortPrefixRunCase kShortPrefixRuns[] = {
+    {"terminator only", "\0"s},
+    {"within frame prefix 0", "\0ab"s},
+    {"within frame prefix 7", default_prefix_run().substr(0, 30)},
+    {"one byte short", default_prefix_run().substr(0, kPrefixRunSize - 1)},
+};
+
+TEST(HeaderCopy, TemplateEndingInsideThePrefixRunGivesZeroBytes) {
+    const std::string lead = "AUTHORme";
+    for (const ShortPrefixRunCase& row : kShortPrefixRuns) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        const std::string template_bytes = make_template(lead, row.prefix_run, "");
+        folder.write_inputs(template_bytes);
+        expect_packed(folder, expected_pet(template_bytes, lead.size(), default_frames()));
+    }
+}
+
+TEST(HeaderCopy, BytesAfterThePrefixRunAreNeverRead) {
+    const std::string lead = "AUTHORme";
+    const std::string tails[] = {"", "AUTHOR", std::string(200000, '\xee')};
+    for (const std::string& tail : tails) {
+        SCOPED_TRACE("tail of " + std::to_string(tail.size()) + " bytes");
+        PetFolder folder;
+        folder.write_inputs(make_template(lead, default_prefix_run(), tail));
+        expect_packed(folder, expected_pet(make_template(lead, default_prefix_run(), ""),
+                                           lead.size(), default_frames()));
+    }
+}
+
+struct MalformedCase {
+    const char* name;
+    std::string template_bytes;
+};
+
+const MalformedCase kMalformed[] = {
+    {"empty", ""s},
+    {"no marker", "HEADER WITHOUT A MARKER\0\0\0\0"s},
+    {"ends inside the marker", "headAUTHO"s},
+    {"only marker broken by a doubled A", "AAUTHOR\0\0\0\0"s},
+    {"lower-case marker only", "author\0\0\0\0"s},
+    {"ends right after the marker", "AUTHOR"s},
+    {"ends inside the author text", "AUTHORsomebody"s},
+};
+
+TEST(HeaderCopy, TemplateWithoutMarkerOrTerminatorIsAFormatError) {
+    for (const MalformedCase& row : kMalformed) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(row.template_bytes);
+        folder.write("pet.ZRV", "earlier pet");
+        expect_failure(folder, kFormatError);
+    }
+}
+
+}  // namespace
+}  // namespace petpack::test

@@ -1,0 +1,339 @@
+#include "pet_folder.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+namespace petpack::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+fs::path make_unique_directory() {
+    static std::mt19937_64 random{std::random_device{}()};
+    for (;;) {
+        std::ostringstream name;
+        name << "petpack-test-" << std::hex << random();
+        const fs::path path = fs::temp_directory_path() / name.str();
+        if (fs::create_directory(path)) {
+            return path;
+        }
+    }
+}
+
+#ifdef _WIN32
+
+// Where one run's standard output and standard error are captured.
+struct Capture {
+    fs::path out;
+    fs::path err;
+};
+
+Capture capture_paths(const fs::path& root, std::size_t index) {
+    const std::string n = std::to_string(index);
+    return {root / ("stdout" + n), root / ("stderr" + n)};
+}
+
+RunResult collect(const Capture& capture, int status) {
+    RunResult result{read_file(capture.out), read_file(capture.err), status};
+    fs::remove(capture.out);
+    fs::remove(capture.err);
+    return result;
+}
+
+HANDLE inheritable_file(const fs::path& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder,
+                                   std::size_t count, const RunOptions& options) {
+    const std::wstring program = fs::path(PETPACK_EXE).make_preferred().wstring();
+    std::wstring command_line = L"\"" + program + L"\"";
+    for (const std::string& argument : options.arguments) {
+        command_line += L" " + fs::path(argument).wstring();
+    }
+
+    std::vector<PROCESS_INFORMATION> processes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Capture capture = capture_paths(root, i);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
+        startup.hStdOutput = inheritable_file(capture.out, GENERIC_WRITE, CREATE_ALWAYS);
+        startup.hStdError = inheritable_file(capture.err, GENERIC_WRITE, CREATE_ALWAYS);
+        std::wstring arguments = command_line;
+        const BOOL started = CreateProcessW(program.c_str(), arguments.data(), nullptr, nullptr,
+                                            TRUE, 0, nullptr, folder.c_str(), &startup,
+                                            &processes[i]);
+        CloseHandle(startup.hStdInput);
+        CloseHandle(startup.hStdOutput);
+        CloseHandle(startup.hStdError);
+        if (!started) {
+            ADD_FAILURE() << "cannot start " << fs::path(program).string() << ": error "
+                          << GetLastError();
+            processes[i].hProcess = nullptr;
+        }
+    }
+
+    std::vector<RunResult> results;
+    for (std::size_t i = 0; i < count; ++i) {
+        DWORD status = static_cast<DWORD>(-1);
+        if (processes[i].hProcess != nullptr) {
+            WaitForSingleObject(processes[i].hProcess, INFINITE);
+            GetExitCodeProcess(processes[i].hProcess, &status);
+            CloseHandle(processes[i].hProcess);
+            CloseHandle(processes[i].hThread);
+        }
+        results.push_back(collect(capture_paths(root, i), static_cast<int>(status)));
+    }
+    return results;
+}
+
+#else
+
+// A started run: its process and the read ends of the pipes that carry its
+// standard output and standard error. Pipes, not files, so that a file size
+// limit set for the run does not cut what it prints.
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    int err = -1;
+};
+
+// Runs in the child between fork and exec, so it calls only functions that
+// are safe there.
+[[noreturn]] void exec_petpack(const char* folder, int out, int err,
+                               const std::vector<char*>& argv, const RunOptions& options) {
+    const int in = open("/dev/null", O_RDONLY);
+    if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder) != 0) {
+        _exit(126);
+    }
+    if (options.file_size_limit) {
+        const rlimit size{*options.file_size_limit, *options.file_size_limit};
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_FSIZE, &size);
+        setrlimit(RLIMIT_CORE, &no_core);
+        std::signal(SIGXFSZ, options.die_at_limit ? SIG_DFL : SIG_IGN);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+Child start(const char* folder, const std::vector<char*>& argv, const RunOptions& options) {
+    int out[2];
+    int err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        exec_petpack(folder, out[1], err[1], argv, options);
+    }
+    if (pid < 0) {
+        ADD_FAILURE() << "fork failed";
+    }
+    close(out[1]);
+    close(err[1]);
+    return {pid, out[0], err[0]};
+}
+
+std::string drain(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return bytes;
+}
+
+// petpack prints one short line at most, far less than a pipe holds, so the
+// pipes are read only once the run has ended.
+RunResult finish(const Child& child) {
+    int status = -1;
+    if (child.pid > 0 && waitpid(child.pid, &status, 0) == child.pid) {
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    RunResult result;
+    result.out = drain(child.out);
+    result.err = drain(child.err);
+    result.status = status;
+    return result;
+}
+
+std::vector<RunResult> run_petpack(const fs::path&, const fs::path& folder, std::size_t count,
+                                   const RunOptions& options) {
+    std::vector<std::string> arguments{PETPACK_EXE};
+    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    std::vector<Child> children;
+    for (std::size_t i = 0; i < count; ++i) {
+        children.push_back(start(folder.c_str(), argv, options));
+    }
+    std::vector<RunResult> results;
+    for (const Child& child : children) {
+        results.push_back(finish(child));
+    }
+    return results;
+}
+
+#endif
+
+std::size_t first_difference(std::string_view a, std::string_view b) {
+    std::size_t offset = 0;
+    while (offset < a.size() && offset < b.size() && a[offset] == b[offset]) {
+        ++offset;
+    }
+    return offset;
+}
+
+}  // namespace
+
+PetFolder::PetFolder() : root_(make_unique_directory()), folder_(root_ / "pet") {
+    fs::create_directory(folder_);
+}
+
+PetFolder::~PetFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void PetFolder::write(const std::string& name, std::string_view bytes) const {
+    std::ofstream file(folder_ / name, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(file.good()) << "cannot write " << name;
+}
+
+void PetFolder::write_inputs(std::string_view template_bytes, const Frames& frames) const {
+    write(file_names[kTemplateName], template_bytes);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        write(file_names[frame], frames[frame]);
+    }
+}
+
+void PetFolder::make_directory(const std::string& name) const {
+    fs::create_directories(folder_ / name);
+}
+
+void PetFolder::remove(const std::string& name) const { fs::remove_all(folder_ / name); }
+
+void PetFolder::link(const std::string& name, const std::string& target) const {
+    fs::create_symlink(target, folder_ / name);
+}
+
+std::string PetFolder::read(const std::string& name) const { return read_file(folder_ / name); }
+
+Snapshot PetFolder::snapshot() const {
+    Snapshot entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+        const std::string name = entry.path().lexically_relative(folder_).generic_string();
+        if (entry.is_symlink()) {
+            entries[name] = "link:" + fs::read_symlink(entry.path()).generic_string();
+        } else if (entry.is_directory()) {
+            entries[name] = "dir";
+        } else {
+            entries[name] = file_entry(read_file(entry.path()));
+        }
+    }
+    return entries;
+}
+
+RunResult PetFolder::run(const RunOptions& options) const {
+    return run_petpack(root_, folder_, 1, options).front();
+}
+
+std::vector<RunResult> PetFolder::run_together(std::size_t count) const {
+    return run_petpack(root_, folder_, count, {});
+}
+
+std::string no_frame_message(std::size_t frame) {
+    return "\x89\xe6\x91\x9c\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc" + std::to_string(frame) +
+           "\x94\xd4\x96\xda\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81\x42";
+}
+
+std::string message_line(std::string_view text) {
+#ifdef _WIN32
+    return std::string(text) + "\r\n";
+#else
+    return std::string(text) + "\n";
+#endif
+}
+
+void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options) {
+    Snapshot expected = folder.snapshot();
+    expected[file_names[kOutputName]] = file_entry(pet);
+    const RunResult result = folder.run(options);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
+void expect_failure(const PetFolder& folder, std::string_view message, const RunOptions& options) {
+    const Snapshot expected = folder.snapshot();
+    const RunResult result = folder.run(options);
+    EXPECT_EQ(result.out, message_line(message));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
+testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual) {
+    if (expected == actual) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "expected " << expected.size() << " bytes, got " << actual.size()
+           << "; first difference at offset " << first_difference(expected, actual);
+}
+
+testing::AssertionResult same_folder(const Snapshot& expected, const Snapshot& actual) {
+    std::ostringstream report;
+    for (const auto& [name, entry] : expected) {
+        const auto found = actual.find(name);
+        if (found == actual.end()) {
+            report << "\n  missing: " << name;
+        } else if (found->second != entry) {
+            report << "\n  changed: " << name << " ("
+                   << same_bytes(entry, found->second).message() << ")";
+        }
+    }
+    for (const auto& [name, entry] : actual) {
+        if (expected.count(name) == 0) {
+            report << "\n  unexpected: " << name;
+        }
+    }
+    if (report.str().empty()) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the folder differs:" << report.str();
+}
+
+}  // namespace petpack::test

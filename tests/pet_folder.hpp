@@ -1,0 +1,94 @@
+// A fresh folder per test case, in which the built petpack runs as its users
+// run it, and checks of the whole outcome: what it printed on standard output
+// and standard error, its exit status, and every file left in the folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pet_inputs.hpp"
+
+namespace petpack::test {
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+};
+
+struct RunOptions {
+    std::vector<std::string> arguments;
+    // Where set, writes beyond this many bytes of a file fail with EFBIG; at
+    // the limit the process dies of SIGXFSZ instead if die_at_limit is set.
+    std::optional<std::uint64_t> file_size_limit;
+    bool die_at_limit = false;
+};
+
+// Every entry below the folder, by relative path: "file:" and the bytes of a
+// regular file, "dir" for a directory, "link:" and the target of a link.
+using Snapshot = std::map<std::string, std::string>;
+
+class PetFolder {
+public:
+    PetFolder();
+    ~PetFolder();
+    PetFolder(const PetFolder&) = delete;
+    PetFolder& operator=(const PetFolder&) = delete;
+
+    const std::filesystem::path& path() const { return folder_; }
+
+    void write(const std::string& name, std::string_view bytes) const;
+    // Writes org.bin and the twenty frame images.
+    void write_inputs(std::string_view template_bytes, const Frames& frames = default_frames()) const;
+    void make_directory(const std::string& name) const;
+    void remove(const std::string& name) const;
+    void link(const std::string& name, const std::string& target) const;
+    std::string read(const std::string& name) const;
+    Snapshot snapshot() const;
+
+    RunResult run(const RunOptions& options = {}) const;
+    // Starts `count` runs at once and waits for all of them.
+    std::vector<RunResult> run_together(std::size_t count) const;
+
+private:
+    std::filesystem::path root_;    // holds the folder and the captured output
+    std::filesystem::path folder_;  // where petpack runs
+};
+
+// The messages petpack prints, as bytes. The Japanese ones are Shift_JIS.
+// "org.binがありません。"
+inline constexpr std::string_view kNoTemplate =
+    "org.bin\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81\x42";
+inline constexpr std::string_view kOutputOpenError = "OUT FILE OPEN ERROR";
+inline constexpr std::string_view kFormatError = "org.bin FORMAT ERROR";
+inline constexpr std::string_view kWriteError = "OUT FILE WRITE ERROR";
+// "画像ファイルの<frame>番目がありません。"
+std::string no_frame_message(std::size_t frame);
+
+// The bytes a message is printed as: its text and the platform's newline.
+std::string message_line(std::string_view text);
+
+inline std::string file_entry(std::string_view bytes) { return "file:" + std::string(bytes); }
+
+// Runs petpack in the folder and expects success: nothing printed, exit
+// status 0, and the folder as it was but for pet.ZRV, which holds `pet`.
+void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options = {});
+
+// Runs petpack in the folder and expects it to print `message` alone, end
+// with exit status 1, and leave the folder exactly as it was.
+void expect_failure(const PetFolder& folder, std::string_view message,
+                    const RunOptions& options = {});
+
+// Compares long byte strings, reporting the sizes and the first offset at
+// which they differ instead of the bytes themselves.
+testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
+testing::AssertionResult same_folder(const Snapshot& expected, const Snapshot& actual);
+
+}  // namespace petpack::test
