@@ -81,12 +81,12 @@ Pixels draw(Facing facing, int step) {
     if (facing == Facing::front || facing == Facing::waving) {
         ellipse(pixels, 32, 46 - bob, 8, 7, kBelly);
     }
-    if (facing == Facing::waving) {
-        outlined(pixels, 47, step % 2 == 0 ? 30 : 37, 3, 5, kFur);
-    }
     outlined(pixels, head_x - 11, 11 - bob, 4, 5, kFur);  // ears
     outlined(pixels, head_x + 11, 11 - bob, 4, 5, kFur);
     outlined(pixels, head_x, 24 - bob, 16, 13, kFur);
+    if (facing == Facing::waving) {
+        outlined(pixels, 48, step % 2 == 0 ? 33 : 39, 3, 5, kFur);  // paw
+    }
 
     switch (facing) {
         case Facing::front:
