@@ -52,34 +52,25 @@ TEST(Frames, FirstMissingFrameImageIsTheOneReported) {
     expect_failure(folder, no_frame_message(5));
 }
 
-TEST(Frames, FrameImageThatCannotBeReadIsMissing) {
-    struct Row {
-        const char* name;
-        void (*spoil)(const PetFolder& folder);
-    };
-    const Row rows[] = {
-        // fopen opens a directory on some platforms; only reading it fails.
-        {"directory named r03.bmp",
-         [](const PetFolder& folder) {
-             folder.remove("r03.bmp");
-             folder.make_directory("r03.bmp");
-         }},
-#ifndef _WIN32
-        // Reading the start of a process's own memory fails with EIO.
-        {"r03.bmp a link to an unreadable file",
-         [](const PetFolder& folder) {
-             folder.remove("r03.bmp");
-             folder.link("r03.bmp", "/proc/self/mem");
-         }},
-#endif
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        PetFolder folder;
-        folder.write_inputs(make_template(kLead));
-        row.spoil(folder);
-        expect_failure(folder, no_frame_message(6));
+TEST(Frames, DirectoryInPlaceOfAFrameImageIsMissing) {
+    // fopen opens a directory on some platforms; only reading it fails.
+    PetFolder folder;
+    folder.write_inputs(make_template(kLead));
+    folder.remove("r03.bmp");
+    folder.make_directory("r03.bmp");
+    expect_failure(folder, no_frame_message(6));
+}
+
+TEST(Frames, FrameImageThatFailsToReadIsMissing) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "needs a file whose reads fail: Linux's /proc/self/mem";
     }
+    // Reading the start of a process's own memory fails with EIO.
+    PetFolder folder;
+    folder.write_inputs(make_template(kLead));
+    folder.remove("r03.bmp");
+    folder.link("r03.bmp", "/proc/self/mem");
+    expect_failure(folder, no_frame_message(6));
 }
 
 TEST(Frames, FrameImagesOfAnySizeGiveFullRecords) {

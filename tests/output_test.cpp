@@ -64,22 +64,6 @@ const FailureCase kFailures[] = {
      no_frame_message(8), false},
     {"last frame image missing", [](const PetFolder& f) { f.remove("f14.bmp"); },
      no_frame_message(19), false},
-#ifndef _WIN32
-    // The temporary file goes beside the file a link names; here it cannot
-    // be created.
-    {"pet.ZRV links into a missing folder",
-     [](const PetFolder& f) { f.link("pet.ZRV", "missing/pet.ZRV"); },
-     std::string(kOutputOpenError), true},
-    {"pet.ZRV links into a regular file",
-     [](const PetFolder& f) { f.link("pet.ZRV", "org.bin/pet.ZRV"); },
-     std::string(kOutputOpenError), true},
-    {"pet.ZRV is a link loop",
-     [](const PetFolder& f) {
-         f.link("pet.ZRV", "loop.ZRV");
-         f.link("loop.ZRV", "pet.ZRV");
-     },
-     std::string(kOutputOpenError), true},
-#endif
 };
 
 TEST(Output, FailedRunLeavesTheFolderAsItWas) {
@@ -98,6 +82,32 @@ TEST(Output, FailedRunLeavesTheFolderAsItWas) {
             row.spoil(folder);
             expect_failure(folder, row.message);
         }
+    }
+}
+
+TEST(Output, BrokenSymbolicLinkIsNotOpened) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "creating symbolic links needs a privilege on Windows";
+    }
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // name, target
+    };
+    // The temporary file goes beside the file a link names; here it cannot
+    // be created.
+    const Row rows[] = {
+        {"link into a missing folder", {{"pet.ZRV", "missing/pet.ZRV"}}},
+        {"link into a regular file", {{"pet.ZRV", "org.bin/pet.ZRV"}}},
+        {"link loop", {{"pet.ZRV", "loop.ZRV"}, {"loop.ZRV", "pet.ZRV"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kLead));
+        for (const auto& [name, target] : row.links) {
+            folder.link(name, target);
+        }
+        expect_failure(folder, kOutputOpenError);
     }
 }
 
@@ -130,7 +140,15 @@ TEST(Output, LockedPetIsNotOpened) {
     CloseHandle(lock);
 }
 
+bool under_wine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 TEST(Output, ReadOnlyPetIsNotOpened) {
+    if (under_wine()) {
+        GTEST_SKIP() << "wine keeps the read-only attribute as Unix permissions, which root ignores";
+    }
     PetFolder folder;
     folder.write_inputs(make_template(kLead));
     folder.write("pet.ZRV", kEarlierPet);
@@ -140,11 +158,7 @@ TEST(Output, ReadOnlyPetIsNotOpened) {
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(Output, SymbolicLinks) { GTEST_SKIP() << "symbolic links need privileges on Windows"; }
-
-TEST(Output, WriteFailures) { GTEST_SKIP() << "Windows has no per-process file size limit"; }
-
-#else
+#endif
 
 struct LinkCase {
     const char* name;
@@ -163,6 +177,9 @@ const LinkCase kLinks[] = {
 };
 
 TEST(Output, SymbolicLinkStaysALink) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "creating symbolic links needs a privilege on Windows";
+    }
     for (const LinkCase& row : kLinks) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
@@ -184,6 +201,9 @@ TEST(Output, SymbolicLinkStaysALink) {
 }
 
 TEST(Output, AbsoluteSymbolicLinkStaysALink) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "creating symbolic links needs a privilege on Windows";
+    }
     PetFolder folder;
     folder.write_inputs(make_template(kLead));
     folder.make_directory("pets");
@@ -196,6 +216,9 @@ TEST(Output, AbsoluteSymbolicLinkStaysALink) {
 }
 
 TEST(Output, FailedWriteAtAnyByteKeepsTheEarlierPet) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "Windows has no per-process file size limit";
+    }
     // A long header makes the first failures fall inside the header copy.
     const std::string lead = std::string(9000, 'h') + "AUTHORsomebody";
     const std::string template_bytes = make_template(lead);
@@ -225,6 +248,9 @@ TEST(Output, FailedWriteAtAnyByteKeepsTheEarlierPet) {
 }
 
 TEST(Output, FileLeftByAnInterruptedRunBlocksNothing) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "the run is interrupted by a file size limit, which Windows lacks";
+    }
     PetFolder folder;
     folder.write_inputs(make_template(kLead));
     folder.write("pet.ZRV", kEarlierPet);
@@ -240,8 +266,6 @@ TEST(Output, FileLeftByAnInterruptedRunBlocksNothing) {
     // The leftover stays as it is: it may belong to a run still going on.
     expect_packed(folder, full_pet());
 }
-
-#endif
 
 }  // namespace
 }  // namespace petpack::test

@@ -17,6 +17,12 @@
 
 namespace petpack::test {
 
+#ifdef _WIN32
+inline constexpr bool kOnWindows = true;
+#else
+inline constexpr bool kOnWindows = false;
+#endif
+
 struct RunResult {
     std::string out;
     std::string err;
@@ -27,6 +33,7 @@ struct RunOptions {
     std::vector<std::string> arguments;
     // Where set, writes beyond this many bytes of a file fail with EFBIG; at
     // the limit the process dies of SIGXFSZ instead if die_at_limit is set.
+    // Windows has no such limit and ignores it.
     std::optional<std::uint64_t> file_size_limit;
     bool die_at_limit = false;
 };
