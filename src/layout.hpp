@@ -45,12 +45,13 @@ inline constexpr std::size_t kPrefixRunSize = kFrameCount * kPrefixSize;
 // per pixel. Images of any other shape are copied all the same.
 inline constexpr std::size_t kImageHeaderSize = 14;
 inline constexpr std::size_t kInfoHeaderSize = 40;
-inline constexpr std::size_t kColourTableSize = 256 * 4;
+inline constexpr std::size_t kColourCount = 256;
+inline constexpr std::size_t kColourEntrySize = 4;  // blue, green, red, 0
+inline constexpr std::size_t kColourTableSize = kColourCount * kColourEntrySize;
 inline constexpr std::size_t kImageWidth = 64;
 inline constexpr std::size_t kImageHeight = 64;
 inline constexpr std::size_t kPixelDataSize = kImageWidth * kImageHeight;
-inline constexpr std::size_t kPayloadSize =
-    kInfoHeaderSize + kColourTableSize + kPixelDataSize;
+inline constexpr std::size_t kPayloadSize = kInfoHeaderSize + kColourTableSize + kPixelDataSize;
 inline constexpr std::size_t kImageFileSize = kImageHeaderSize + kPayloadSize;
 
 inline constexpr std::size_t kRecordSize = kPrefixSize + kPayloadSize;

@@ -33,15 +33,13 @@ std::FILE* stream = nullptr;
 
 int process_id() { return _getpid(); }
 
-std::FILE* open_existing_for_writing(const fs::path& path) {
-    return _wfopen(path.c_str(), L"r+b");
-}
+std::FILE* open_existing_for_writing(const fs::path& path) { return _wfopen(path.c_str(), L"r+b"); }
 
 // The C runtime's fopen ignores the "x" mode here, so the exclusive create is
 // done on a descriptor.
 std::FILE* create_exclusive(const fs::path& path) {
-    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                          _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
         return nullptr;
     }
@@ -107,9 +105,9 @@ bool target_is_writable(const fs::path& path) {
 }
 
 std::FILE* create_temp_beside(const fs::path& target) {
-    auto seed = static_cast<unsigned long>(process_id()) * 2654435761UL ^
-                static_cast<unsigned long>(
-                    std::chrono::steady_clock::now().time_since_epoch().count());
+    auto seed =
+        static_cast<unsigned long>(process_id()) * 2654435761UL ^
+        static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt, seed += 0x9e3779b9UL) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08lx.tmp", seed & 0xffffffffUL);

@@ -19,7 +19,8 @@ TEST(Frames, RecordsFollowTheAuthorTextAtFixedOffsets) {
 
     const std::string pet = folder.read("pet.ZRV");
     ASSERT_EQ(pet.size(), kLead.size() + 103280);
-    for (const std::size_t frame : {0, 1, 8, 19}) {
+    const std::size_t checked[] = {0, 1, 8, 19};
+    for (const std::size_t frame : checked) {
         SCOPED_TRACE("frame record " + std::to_string(frame));
         const std::size_t record = kLead.size() + 5164 * frame;
         EXPECT_EQ(pet.substr(record, 4), default_prefix_run().substr(4 * frame, 4));
@@ -31,7 +32,7 @@ TEST(Frames, MissingFrameImageIsReportedWithItsFrameNumber) {
     // f01.bmp is frame 0, l01.bmp frame 8 and f14.bmp frame 19: the number
     // printed is the image's zero-based place in the file table.
     const std::pair<const char*, std::size_t> rows[] = {
-        {"f01.bmp", 0}, {"f04.bmp", 3}, {"r01.bmp", 4}, {"l01.bmp", 8},
+        {"f01.bmp", 0},  {"f04.bmp", 3},  {"r01.bmp", 4},  {"l01.bmp", 8},
         {"b04.bmp", 15}, {"f11.bmp", 16}, {"f14.bmp", 19},
     };
     for (const auto& [name, frame] : rows) {

@@ -34,7 +34,7 @@ const LeadCase kLeads[] = {
     {"lower-case marker", "author\0AUTHORme"s},
     {"last letter in lower case", "AUTHOr\0AUTHORme"s},
     // 00 and FF are header bytes like any other.
-    {"00 and FF in header and author text", "\xff\0\xff"s "AUTHOR\xff\x01"s},
+    {"00 and FF in header and author text", "\xff\0\xff"s + "AUTHOR\xff\x01"},
     // A run of A bytes alternates between beginning and breaking a match, so
     // the last A of a run of 70,000 breaks one and "UTHOR" follows no match.
     {"long run of A", std::string(69999, 'A') + "AUTHOR\0AUTHOR"s},

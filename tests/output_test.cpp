@@ -16,7 +16,9 @@ using namespace std::string_literals;
 const std::string kLead = "PET HEADER\0AUTHORsomebody"s;
 const std::string kEarlierPet = "the pet the user already has";
 
-std::string full_pet() { return expected_pet(make_template(kLead), kLead.size(), default_frames()); }
+std::string full_pet() {
+    return expected_pet(make_template(kLead), kLead.size(), default_frames());
+}
 
 TEST(Output, ReplacesAnEarlierPet) {
     PetFolder folder;
@@ -60,8 +62,8 @@ const FailureCase kFailures[] = {
      std::string(kOutputOpenError), true},
     {"template without marker", [](const PetFolder& f) { f.write("org.bin", "no marker"); },
      std::string(kFormatError), false},
-    {"frame image 8 missing", [](const PetFolder& f) { f.remove("l01.bmp"); },
-     no_frame_message(8), false},
+    {"frame image 8 missing", [](const PetFolder& f) { f.remove("l01.bmp"); }, no_frame_message(8),
+     false},
     {"last frame image missing", [](const PetFolder& f) { f.remove("f14.bmp"); },
      no_frame_message(19), false},
 };
@@ -133,8 +135,8 @@ TEST(Output, LockedPetIsNotOpened) {
     PetFolder folder;
     folder.write_inputs(make_template(kLead));
     folder.write("pet.ZRV", kEarlierPet);
-    const HANDLE lock = CreateFileW((folder.path() / "pet.ZRV").c_str(), GENERIC_READ, 0,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE lock = CreateFileW((folder.path() / "pet.ZRV").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     expect_failure(folder, kOutputOpenError);
     CloseHandle(lock);
@@ -147,7 +149,8 @@ bool under_wine() {
 
 TEST(Output, ReadOnlyPetIsNotOpened) {
     if (under_wine()) {
-        GTEST_SKIP() << "wine keeps the read-only attribute as Unix permissions, which root ignores";
+        GTEST_SKIP()
+            << "wine keeps the read-only attribute as Unix permissions, which root ignores";
     }
     PetFolder folder;
     folder.write_inputs(make_template(kLead));
@@ -163,14 +166,13 @@ TEST(Output, ReadOnlyPetIsNotOpened) {
 struct LinkCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> links;  // name, target
-    std::string receiver;  // the file that receives the pet
+    std::string receiver;                                    // the file that receives the pet
 };
 
 const LinkCase kLinks[] = {
     {"link to a file in a subfolder", {{"pet.ZRV", "pets/real.ZRV"}}, "pets/real.ZRV"},
     {"link to a file not there yet", {{"pet.ZRV", "pets/new.ZRV"}}, "pets/new.ZRV"},
-    {"link to a link", {{"pet.ZRV", "chain.ZRV"}, {"chain.ZRV", "pets/real.ZRV"}},
-     "pets/real.ZRV"},
+    {"link to a link", {{"pet.ZRV", "chain.ZRV"}, {"chain.ZRV", "pets/real.ZRV"}}, "pets/real.ZRV"},
     {"link relative to the link's own folder",
      {{"pet.ZRV", "pets/hop.ZRV"}, {"pets/hop.ZRV", "real.ZRV"}},
      "pets/real.ZRV"},
@@ -224,8 +226,8 @@ TEST(Output, FailedWriteAtAnyByteKeepsTheEarlierPet) {
     const std::string template_bytes = make_template(lead);
     const std::string pet = expected_pet(template_bytes, lead.size(), default_frames());
 
-    std::vector<std::uint64_t> limits{0, 1, 4095, 4096, 4097, lead.size() - 1, lead.size(),
-                                      lead.size() + 3, pet.size() - 1};
+    std::vector<std::uint64_t> limits{
+        0, 1, 4095, 4096, 4097, lead.size() - 1, lead.size(), lead.size() + 3, pet.size() - 1};
     for (std::uint64_t limit = 997; limit < pet.size(); limit += 997) {
         limits.push_back(limit);
     }

@@ -31,7 +31,7 @@ fs::path make_unique_directory() {
     for (;;) {
         std::ostringstream name;
         name << "petpack-test-" << std::hex << random();
-        const fs::path path = fs::temp_directory_path() / name.str();
+        fs::path path = fs::temp_directory_path() / name.str();
         if (fs::create_directory(path)) {
             return path;
         }
@@ -64,8 +64,8 @@ HANDLE inheritable_file(const fs::path& path, DWORD access, DWORD disposition) {
                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder,
-                                   std::size_t count, const RunOptions& options) {
+std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder, std::size_t count,
+                                   const RunOptions& options) {
     const std::wstring program = fs::path(PETPACK_EXE).make_preferred().wstring();
     std::wstring command_line = L"\"" + program + L"\"";
     for (const std::string& argument : options.arguments) {
@@ -82,9 +82,9 @@ std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder,
         startup.hStdOutput = inheritable_file(capture.out, GENERIC_WRITE, CREATE_ALWAYS);
         startup.hStdError = inheritable_file(capture.err, GENERIC_WRITE, CREATE_ALWAYS);
         std::wstring arguments = command_line;
-        const BOOL started = CreateProcessW(program.c_str(), arguments.data(), nullptr, nullptr,
-                                            TRUE, 0, nullptr, folder.c_str(), &startup,
-                                            &processes[i]);
+        const BOOL started =
+            CreateProcessW(program.c_str(), arguments.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                           folder.c_str(), &startup, &processes[i]);
         CloseHandle(startup.hStdInput);
         CloseHandle(startup.hStdOutput);
         CloseHandle(startup.hStdError);
@@ -122,8 +122,8 @@ struct Child {
 
 // Runs in the child between fork and exec, so it calls only functions that
 // are safe there.
-[[noreturn]] void exec_petpack(const char* folder, int out, int err,
-                               const std::vector<char*>& argv, const RunOptions& options) {
+[[noreturn]] void exec_petpack(const char* folder, int out, int err, const std::vector<char*>& argv,
+                               const RunOptions& options) {
     const int in = open("/dev/null", O_RDONLY);
     if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder) != 0) {
         _exit(126);
@@ -183,21 +183,24 @@ RunResult finish(const Child& child) {
     return result;
 }
 
-std::vector<RunResult> run_petpack(const fs::path&, const fs::path& folder, std::size_t count,
-                                   const RunOptions& options) {
+std::vector<RunResult> run_petpack(const fs::path& /*root*/, const fs::path& folder,
+                                   std::size_t count, const RunOptions& options) {
     std::vector<std::string> arguments{PETPACK_EXE};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
 
     std::vector<Child> children;
+    children.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         children.push_back(start(folder.c_str(), argv, options));
     }
     std::vector<RunResult> results;
+    results.reserve(count);
     for (const Child& child : children) {
         results.push_back(finish(child));
     }
@@ -321,8 +324,8 @@ testing::AssertionResult same_folder(const Snapshot& expected, const Snapshot& a
         if (found == actual.end()) {
             report << "\n  missing: " << name;
         } else if (found->second != entry) {
-            report << "\n  changed: " << name << " ("
-                   << same_bytes(entry, found->second).message() << ")";
+            report << "\n  changed: " << name << " (" << same_bytes(entry, found->second).message()
+                   << ")";
         }
     }
     for (const auto& [name, entry] : actual) {

@@ -49,20 +49,21 @@ public:
     PetFolder(const PetFolder&) = delete;
     PetFolder& operator=(const PetFolder&) = delete;
 
-    const std::filesystem::path& path() const { return folder_; }
+    [[nodiscard]] const std::filesystem::path& path() const { return folder_; }
 
     void write(const std::string& name, std::string_view bytes) const;
     // Writes org.bin and the twenty frame images.
-    void write_inputs(std::string_view template_bytes, const Frames& frames = default_frames()) const;
+    void write_inputs(std::string_view template_bytes,
+                      const Frames& frames = default_frames()) const;
     void make_directory(const std::string& name) const;
     void remove(const std::string& name) const;
     void link(const std::string& name, const std::string& target) const;
-    std::string read(const std::string& name) const;
-    Snapshot snapshot() const;
+    [[nodiscard]] std::string read(const std::string& name) const;
+    [[nodiscard]] Snapshot snapshot() const;
 
-    RunResult run(const RunOptions& options = {}) const;
+    [[nodiscard]] RunResult run(const RunOptions& options = {}) const;
     // Starts `count` runs at once and waits for all of them.
-    std::vector<RunResult> run_together(std::size_t count) const;
+    [[nodiscard]] std::vector<RunResult> run_together(std::size_t count) const;
 
 private:
     std::filesystem::path root_;    // holds the folder and the captured output

@@ -10,7 +10,7 @@
 namespace petpack::bitmap {
 
 using Colour = std::array<std::uint8_t, 3>;  // red, green, blue
-using Palette = std::array<Colour, 256>;
+using Palette = std::array<Colour, kColourCount>;
 // Colour indices, top row first, each row left to right.
 using Pixels = std::array<std::uint8_t, kPixelDataSize>;
 

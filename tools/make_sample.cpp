@@ -13,9 +13,9 @@
 
 namespace {
 
-using petpack::bitmap::Pixels;
 using petpack::kImageHeight;
 using petpack::kImageWidth;
+using petpack::bitmap::Pixels;
 
 enum Ink : std::uint8_t { kPaper, kLine, kFur, kBelly, kEye, kCheek, kShadow };
 
@@ -49,7 +49,8 @@ void ellipse(Pixels& pixels, int cx, int cy, int rx, int ry, Ink ink) {
             const long dx = x - cx;
             const long dy = y - cy;
             if (dx * dx * ry * ry + dy * dy * rx * rx <= long{rx} * rx * ry * ry) {
-                pixels[static_cast<std::size_t>(y) * kImageWidth + static_cast<std::size_t>(x)] = ink;
+                pixels[static_cast<std::size_t>(y) * kImageWidth + static_cast<std::size_t>(x)] =
+                    ink;
             }
         }
     }
@@ -148,10 +149,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path directory = argc > 1 ? argv[1] : ".";
     const auto palette = make_palette();
 
-    bool written = write_file(directory / petpack::file_names[petpack::kTemplateName],
-                              make_template());
+    bool written =
+        write_file(directory / petpack::file_names[petpack::kTemplateName], make_template());
     for (std::size_t frame = 0; frame < petpack::kFrameCount; ++frame) {
-        const Pixels pixels = draw(kGroups[frame / kStepsPerGroup], frame % kStepsPerGroup);
+        const Pixels pixels =
+            draw(kGroups[frame / kStepsPerGroup], static_cast<int>(frame % kStepsPerGroup));
         written = write_file(directory / petpack::file_names[frame],
                              petpack::bitmap::encode(pixels, palette)) &&
                   written;
