@@ -1,6 +1,8 @@
 #include "output_file.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -104,13 +106,18 @@ bool target_is_writable(const fs::path& path) {
     return true;
 }
 
+// The first name comes from the process id and the clock, so that runs at
+// the same moment try different names; each later attempt steps on by an odd
+// constant, which visits every 32-bit suffix before repeating one.
 std::FILE* create_temp_beside(const fs::path& target) {
-    auto seed =
-        static_cast<unsigned long>(process_id()) * 2654435761UL ^
-        static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt, seed += 0x9e3779b9UL) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08lx.tmp", seed & 0xffffffffUL);
+    constexpr std::uint32_t kStep = 0x9e3779b9;
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto suffix_number =
+        static_cast<std::uint32_t>(process_id()) * kStep ^ static_cast<std::uint32_t>(ticks);
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt, suffix_number += kStep) {
+        char suffix[sizeof ".12345678.tmp"];
+        std::snprintf(suffix, sizeof suffix, ".%08lx.tmp",
+                      static_cast<unsigned long>(suffix_number));
         temp_path = target;
         temp_path += suffix;
         errno = 0;
