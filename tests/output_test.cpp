@@ -167,10 +167,12 @@ struct LinkCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> links;  // name, target
     std::string receiver;                                    // the file that receives the pet
+    bool absolute = false;  // the first link's target is an absolute path
 };
 
 const LinkCase kLinks[] = {
     {"link to a file in a subfolder", {{"pet.ZRV", "pets/real.ZRV"}}, "pets/real.ZRV"},
+    {"absolute link", {{"pet.ZRV", "pets/real.ZRV"}}, "pets/real.ZRV", true},
     {"link to a file not there yet", {{"pet.ZRV", "pets/new.ZRV"}}, "pets/new.ZRV"},
     {"link to a link", {{"pet.ZRV", "chain.ZRV"}, {"chain.ZRV", "pets/real.ZRV"}}, "pets/real.ZRV"},
     {"link relative to the link's own folder",
@@ -189,32 +191,13 @@ TEST(Output, SymbolicLinkStaysALink) {
         folder.make_directory("pets");
         folder.write("pets/real.ZRV", kEarlierPet);
         for (const auto& [name, target] : row.links) {
-            folder.link(name, target);
+            const bool absolute = row.absolute && name == row.links.front().first;
+            folder.link(name, absolute ? (folder.path() / target).string() : target);
         }
         Snapshot expected = folder.snapshot();
         expected[row.receiver] = file_entry(full_pet());
-
-        const RunResult result = folder.run();
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.status, 0);
-        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+        expect_success(folder, expected);
     }
-}
-
-TEST(Output, AbsoluteSymbolicLinkStaysALink) {
-    if (kOnWindows) {
-        GTEST_SKIP() << "creating symbolic links needs a privilege on Windows";
-    }
-    PetFolder folder;
-    folder.write_inputs(make_template(kLead));
-    folder.make_directory("pets");
-    folder.link("pet.ZRV", (folder.path() / "pets" / "real.ZRV").string());
-    Snapshot expected = folder.snapshot();
-    expected["pets/real.ZRV"] = file_entry(full_pet());
-    const RunResult result = folder.run();
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
 TEST(Output, FailedWriteAtAnyByteKeepsTheEarlierPet) {

@@ -289,14 +289,18 @@ std::string message_line(std::string_view text) {
 #endif
 }
 
-void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options) {
-    Snapshot expected = folder.snapshot();
-    expected[file_names[kOutputName]] = file_entry(pet);
+void expect_success(const PetFolder& folder, const Snapshot& expected, const RunOptions& options) {
     const RunResult result = folder.run(options);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
+void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options) {
+    Snapshot expected = folder.snapshot();
+    expected[file_names[kOutputName]] = file_entry(pet);
+    expect_success(folder, expected, options);
 }
 
 void expect_failure(const PetFolder& folder, std::string_view message, const RunOptions& options) {

@@ -86,7 +86,12 @@ std::string message_line(std::string_view text);
 inline std::string file_entry(std::string_view bytes) { return "file:" + std::string(bytes); }
 
 // Runs petpack in the folder and expects success: nothing printed, exit
-// status 0, and the folder as it was but for pet.ZRV, which holds `pet`.
+// status 0, and the folder as `expected` says.
+void expect_success(const PetFolder& folder, const Snapshot& expected,
+                    const RunOptions& options = {});
+
+// The same, for a folder that is to be as it was but for pet.ZRV, which is to
+// hold `pet`.
 void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options = {});
 
 // Runs petpack in the folder and expects it to print `message` alone, end
