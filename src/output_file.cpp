@@ -35,7 +35,48 @@ std::FILE* stream = nullptr;
 
 int process_id() { return _getpid(); }
 
-std::FILE* open_existing_for_writing(const fs::path& path) { return _wfopen(path.c_str(), L"r+b"); }
+// Windows refuses to open or replace a file while another process holds it in
+// a conflicting way, even for a moment: a concurrent run checking or replacing
+// pet.ZRV, a virus scanner. Such refusals are retried for half a second before
+// they count.
+constexpr int kBusyRetries = 50;
+constexpr DWORD kBusyWaitMilliseconds = 10;
+
+template <typename Attempt>
+bool retry_while_busy(Attempt attempt) {
+    for (int retry = 0;; ++retry) {
+        if (attempt()) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (retry == kBusyRetries ||
+            (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) {
+            return false;
+        }
+        Sleep(kBusyWaitMilliseconds);
+    }
+}
+
+// A read-only file or a directory is refused at once. Any other file must
+// open for writing; the open shares everything, so that it never stands in
+// the way of a concurrent run's replace.
+bool existing_file_is_writable(const fs::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        return false;
+    }
+    return retry_while_busy([&path] {
+        const HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        CloseHandle(probe);
+        return true;
+    });
+}
 
 // The C runtime's fopen ignores the "x" mode here, so the exclusive create is
 // done on a descriptor.
@@ -55,15 +96,22 @@ std::FILE* create_exclusive(const fs::path& path) {
 
 // C rename refuses to replace an existing file on Windows.
 bool replace_file(const fs::path& from, const fs::path& to) {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return retry_while_busy([&from, &to] {
+        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    });
 }
 
 #else
 
 int process_id() { return static_cast<int>(getpid()); }
 
-std::FILE* open_existing_for_writing(const fs::path& path) {
-    return std::fopen(path.c_str(), "r+b");
+bool existing_file_is_writable(const fs::path& path) {
+    std::FILE* probe = std::fopen(path.c_str(), "r+b");
+    if (probe == nullptr) {
+        return false;
+    }
+    std::fclose(probe);
+    return true;
 }
 
 // "x" makes the create exclusive: it fails on any existing name, a dangling
@@ -95,15 +143,7 @@ fs::path resolve_links(fs::path path) {
 
 bool target_is_writable(const fs::path& path) {
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) {
-        return true;
-    }
-    std::FILE* probe = open_existing_for_writing(path);
-    if (probe == nullptr) {
-        return false;
-    }
-    std::fclose(probe);
-    return true;
+    return !fs::exists(fs::symlink_status(path, error)) || existing_file_is_writable(path);
 }
 
 // The first name comes from the process id and the clock, so that runs at

@@ -81,16 +81,21 @@ std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder,
         startup.hStdInput = inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
         startup.hStdOutput = inheritable_file(capture.out, GENERIC_WRITE, CREATE_ALWAYS);
         startup.hStdError = inheritable_file(capture.err, GENERIC_WRITE, CREATE_ALWAYS);
-        std::wstring arguments = command_line;
-        const BOOL started =
-            CreateProcessW(program.c_str(), arguments.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                           folder.c_str(), &startup, &processes[i]);
+        // wine now and then fails to start one of several processes started
+        // at once, with ERROR_INTERNAL_ERROR; another try succeeds.
+        BOOL started = FALSE;
+        DWORD error = ERROR_INTERNAL_ERROR;
+        for (int attempt = 0; attempt < 5 && !started && error == ERROR_INTERNAL_ERROR; ++attempt) {
+            std::wstring arguments = command_line;
+            started = CreateProcessW(program.c_str(), arguments.data(), nullptr, nullptr, TRUE, 0,
+                                     nullptr, folder.c_str(), &startup, &processes[i]);
+            error = GetLastError();
+        }
         CloseHandle(startup.hStdInput);
         CloseHandle(startup.hStdOutput);
         CloseHandle(startup.hStdError);
         if (!started) {
-            ADD_FAILURE() << "cannot start " << fs::path(program).string() << ": error "
-                          << GetLastError();
+            ADD_FAILURE() << "cannot start " << fs::path(program).string() << ": error " << error;
             processes[i].hProcess = nullptr;
         }
     }
