@@ -9,8 +9,8 @@
 //
 // In the template, the author text is followed by an 80-byte prefix run: the
 // twenty frame prefixes, the first of which begins with the 00 byte that ends
-// the author text. In a frame image, the payload is everything after the
-// 14-byte bitmap file header. Nothing else is interpreted.
+// the author text. In a frame image, the payload is the 5,160 bytes that
+// follow the 14-byte bitmap file header. Nothing else is interpreted.
 #pragma once
 
 #include <array>
