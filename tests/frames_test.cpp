@@ -7,22 +7,17 @@
 namespace petpack::test {
 namespace {
 
-using namespace std::string_literals;
-
-const std::string kLead = "PET HEADER\0AUTHORsomebody"s;
-
 TEST(Frames, RecordsFollowTheAuthorTextAtFixedOffsets) {
     PetFolder folder;
-    const std::string template_bytes = make_template(kLead);
-    folder.write_inputs(template_bytes);
-    expect_packed(folder, expected_pet(template_bytes, kLead.size(), default_frames()));
+    folder.write_inputs(make_template(kPlainLead));
+    expect_packed(folder, plain_pet());
 
     const std::string pet = folder.read("pet.ZRV");
-    ASSERT_EQ(pet.size(), kLead.size() + 103280);
+    ASSERT_EQ(pet.size(), kPlainLead.size() + 103280);
     const std::size_t checked[] = {0, 1, 8, 19};
     for (const std::size_t frame : checked) {
         SCOPED_TRACE("frame record " + std::to_string(frame));
-        const std::size_t record = kLead.size() + 5164 * frame;
+        const std::size_t record = kPlainLead.size() + 5164 * frame;
         EXPECT_EQ(pet.substr(record, 4), default_prefix_run().substr(4 * frame, 4));
         EXPECT_TRUE(same_bytes(default_frames()[frame].substr(14), pet.substr(record + 4, 5160)));
     }
@@ -38,7 +33,7 @@ TEST(Frames, MissingFrameImageIsReportedWithItsFrameNumber) {
     for (const auto& [name, frame] : rows) {
         SCOPED_TRACE(name);
         PetFolder folder;
-        folder.write_inputs(make_template(kLead));
+        folder.write_inputs(make_template(kPlainLead));
         folder.remove(name);
         expect_failure(folder, no_frame_message(frame));
     }
@@ -46,7 +41,7 @@ TEST(Frames, MissingFrameImageIsReportedWithItsFrameNumber) {
 
 TEST(Frames, FirstMissingFrameImageIsTheOneReported) {
     PetFolder folder;
-    folder.write_inputs(make_template(kLead));
+    folder.write_inputs(make_template(kPlainLead));
     folder.remove("r02.bmp");
     folder.remove("b01.bmp");
     folder.remove("f13.bmp");
@@ -56,7 +51,7 @@ TEST(Frames, FirstMissingFrameImageIsTheOneReported) {
 TEST(Frames, DirectoryInPlaceOfAFrameImageIsMissing) {
     // fopen opens a directory on some platforms; only reading it fails.
     PetFolder folder;
-    folder.write_inputs(make_template(kLead));
+    folder.write_inputs(make_template(kPlainLead));
     folder.remove("r03.bmp");
     folder.make_directory("r03.bmp");
     expect_failure(folder, no_frame_message(6));
@@ -68,7 +63,7 @@ TEST(Frames, FrameImageThatFailsToReadIsMissing) {
     }
     // Reading the start of a process's own memory fails with EIO.
     PetFolder folder;
-    folder.write_inputs(make_template(kLead));
+    folder.write_inputs(make_template(kPlainLead));
     folder.remove("r03.bmp");
     folder.link("r03.bmp", "/proc/self/mem");
     expect_failure(folder, no_frame_message(6));
@@ -99,9 +94,9 @@ TEST(Frames, FrameImagesOfAnySizeGiveFullRecords) {
         PetFolder folder;
         Frames frames = default_frames();
         frames[5] = row.image;
-        const std::string template_bytes = make_template(kLead);
+        const std::string template_bytes = make_template(kPlainLead);
         folder.write_inputs(template_bytes, frames);
-        expect_packed(folder, expected_pet(template_bytes, kLead.size(), frames));
+        expect_packed(folder, expected_pet(template_bytes, kPlainLead.size(), frames));
     }
 }
 

@@ -11,28 +11,21 @@
 namespace petpack::test {
 namespace {
 
-using namespace std::string_literals;
-
-const std::string kLead = "PET HEADER\0AUTHORsomebody"s;
 const std::string kEarlierPet = "the pet the user already has";
-
-std::string full_pet() {
-    return expected_pet(make_template(kLead), kLead.size(), default_frames());
-}
 
 TEST(Output, ReplacesAnEarlierPet) {
     PetFolder folder;
-    folder.write_inputs(make_template(kLead));
+    folder.write_inputs(make_template(kPlainLead));
     folder.write("pet.ZRV", kEarlierPet + std::string(200000, 'x'));
-    expect_packed(folder, full_pet());
+    expect_packed(folder, plain_pet());
 }
 
 TEST(Output, IgnoresTheCommandLine) {
     PetFolder folder;
-    folder.write_inputs(make_template(kLead));
+    folder.write_inputs(make_template(kPlainLead));
     RunOptions options;
     options.arguments = {"--help", "other.ZRV", "f01.bmp"};
-    expect_packed(folder, full_pet(), options);
+    expect_packed(folder, plain_pet(), options);
 }
 
 struct FailureCase {
@@ -77,7 +70,7 @@ TEST(Output, FailedRunLeavesTheFolderAsItWas) {
             SCOPED_TRACE(std::string(row.name) +
                          (earlier_pet ? ", with an earlier pet.ZRV" : ", without pet.ZRV"));
             PetFolder folder;
-            folder.write_inputs(make_template(kLead));
+            folder.write_inputs(make_template(kPlainLead));
             if (earlier_pet) {
                 folder.write("pet.ZRV", kEarlierPet);
             }
@@ -105,7 +98,7 @@ TEST(Output, BrokenSymbolicLinkIsNotOpened) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
-        folder.write_inputs(make_template(kLead));
+        folder.write_inputs(make_template(kPlainLead));
         for (const auto& [name, target] : row.links) {
             folder.link(name, target);
         }
@@ -115,9 +108,9 @@ TEST(Output, BrokenSymbolicLinkIsNotOpened) {
 
 TEST(Output, ConcurrentRunsLeaveOneCompletePet) {
     PetFolder folder;
-    folder.write_inputs(make_template(kLead));
+    folder.write_inputs(make_template(kPlainLead));
     Snapshot expected = folder.snapshot();
-    expected["pet.ZRV"] = file_entry(full_pet());
+    expected["pet.ZRV"] = file_entry(plain_pet());
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         for (const RunResult& result : folder.run_together(4)) {
@@ -133,7 +126,7 @@ TEST(Output, ConcurrentRunsLeaveOneCompletePet) {
 
 TEST(Output, LockedPetIsNotOpened) {
     PetFolder folder;
-    folder.write_inputs(make_template(kLead));
+    folder.write_inputs(make_template(kPlainLead));
     folder.write("pet.ZRV", kEarlierPet);
     const HANDLE lock = CreateFileW((folder.path() / "pet.ZRV").c_str(), GENERIC_READ, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -153,7 +146,7 @@ TEST(Output, ReadOnlyPetIsNotOpened) {
             << "wine keeps the read-only attribute as Unix permissions, which root ignores";
     }
     PetFolder folder;
-    folder.write_inputs(make_template(kLead));
+    folder.write_inputs(make_template(kPlainLead));
     folder.write("pet.ZRV", kEarlierPet);
     const auto path = folder.path() / "pet.ZRV";
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -187,7 +180,7 @@ TEST(Output, SymbolicLinkStaysALink) {
     for (const LinkCase& row : kLinks) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
-        folder.write_inputs(make_template(kLead));
+        folder.write_inputs(make_template(kPlainLead));
         folder.make_directory("pets");
         folder.write("pets/real.ZRV", kEarlierPet);
         for (const auto& [name, target] : row.links) {
@@ -195,7 +188,7 @@ TEST(Output, SymbolicLinkStaysALink) {
             folder.link(name, absolute ? (folder.path() / target).string() : target);
         }
         Snapshot expected = folder.snapshot();
-        expected[row.receiver] = file_entry(full_pet());
+        expected[row.receiver] = file_entry(plain_pet());
         expect_success(folder, expected);
     }
 }
@@ -237,7 +230,7 @@ TEST(Output, FileLeftByAnInterruptedRunBlocksNothing) {
         GTEST_SKIP() << "the run is interrupted by a file size limit, which Windows lacks";
     }
     PetFolder folder;
-    folder.write_inputs(make_template(kLead));
+    folder.write_inputs(make_template(kPlainLead));
     folder.write("pet.ZRV", kEarlierPet);
     const Snapshot before = folder.snapshot();
 
@@ -249,7 +242,7 @@ TEST(Output, FileLeftByAnInterruptedRunBlocksNothing) {
         << "the killed run left no temporary file";
 
     // The leftover stays as it is: it may belong to a run still going on.
-    expect_packed(folder, full_pet());
+    expect_packed(folder, plain_pet());
 }
 
 }  // namespace

@@ -74,4 +74,8 @@ std::string expected_pet(std::string_view template_bytes, std::size_t lead_size,
     return pet;
 }
 
+std::string plain_pet() {
+    return expected_pet(make_template(kPlainLead), kPlainLead.size(), default_frames());
+}
+
 }  // namespace petpack::test

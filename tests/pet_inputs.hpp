@@ -30,10 +30,18 @@ std::string make_template(std::string_view lead, std::string_view prefix_run,
                           std::string_view unread = kUnread);
 std::string make_template(std::string_view lead);
 
+// A header and author text for cases about something else: a 00 in the
+// header, then the marker and a short author text.
+inline constexpr char kPlainLeadBytes[] = "PET HEADER\0AUTHORsomebody";
+inline constexpr std::string_view kPlainLead(kPlainLeadBytes, sizeof kPlainLeadBytes - 1);
+
 // The pet data file for a template whose header and author text are its first
 // `lead_size` bytes. Bytes that the template or a short image does not supply
 // are 00.
 std::string expected_pet(std::string_view template_bytes, std::size_t lead_size,
                          const Frames& frames);
+
+// The pet data file for make_template(kPlainLead) and the default frames.
+std::string plain_pet();
 
 }  // namespace petpack::test
