@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "bitmap.hpp"
-#include "layout.hpp"
+#include "support/bitmap.hpp"
+#include "format/layout.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pet_folder.hpp"
+#include "support/pet_folder.hpp"
 
 #include <fstream>
 #include <iterator>

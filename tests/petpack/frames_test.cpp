@@ -2,7 +2,7 @@
 // frame images of odd sizes and shapes.
 #include <string>
 
-#include "pet_folder.hpp"
+#include "support/pet_folder.hpp"
 
 namespace petpack::test {
 namespace {

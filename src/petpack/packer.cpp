@@ -1,10 +1,10 @@
-#include "packer.hpp"
+#include "petpack/packer.hpp"
 
 #include <cstdlib>
 
-#include "frames.hpp"
-#include "input.hpp"
-#include "output_file.hpp"
+#include "petpack/frames.hpp"
+#include "files/input.hpp"
+#include "files/output_file.hpp"
 
 namespace petpack {
 

@@ -1,4 +1,4 @@
-#include "bitmap.hpp"
+#include "support/bitmap.hpp"
 
 namespace petpack::bitmap {
 namespace {

@@ -2,7 +2,7 @@
 // failed run leaves the folder exactly as it was.
 #include <string>
 
-#include "pet_folder.hpp"
+#include "support/pet_folder.hpp"
 
 #ifdef _WIN32
 #include <windows.h>

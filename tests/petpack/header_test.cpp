@@ -2,7 +2,7 @@
 // templates that end early.
 #include <string>
 
-#include "pet_folder.hpp"
+#include "support/pet_folder.hpp"
 
 namespace petpack::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "layout.hpp"
+#include "format/layout.hpp"
 
 namespace petpack::bitmap {
 

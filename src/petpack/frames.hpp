@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "packer.hpp"
+#include "petpack/packer.hpp"
 
 namespace petpack {
 

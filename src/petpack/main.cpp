@@ -1,3 +1,3 @@
-#include "packer.hpp"
+#include "petpack/packer.hpp"
 
 int main() { return petpack::run_packer(); }

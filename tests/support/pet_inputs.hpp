@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "layout.hpp"
+#include "format/layout.hpp"
 
 namespace petpack::test {
 

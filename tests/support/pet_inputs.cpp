@@ -1,6 +1,6 @@
-#include "pet_inputs.hpp"
+#include "support/pet_inputs.hpp"
 
-#include "bitmap.hpp"
+#include "support/bitmap.hpp"
 
 namespace petpack::test {
 namespace {

@@ -1,8 +1,8 @@
-#include "frames.hpp"
+#include "petpack/frames.hpp"
 
 #include <algorithm>
 
-#include "input.hpp"
+#include "files/input.hpp"
 
 namespace petpack {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pet_inputs.hpp"
+#include "support/pet_inputs.hpp"
 
 namespace petpack::test {
 
