@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "petpack/packer.hpp"
+#include "petpack/step.hpp"
 
 namespace petpack {
 

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "petpack/frames.hpp"
 #include "files/input.hpp"
 #include "files/output_file.hpp"
+#include "format/layout.hpp"
+#include "petpack/frames.hpp"
+#include "petpack/header_copy.hpp"
 
 namespace petpack {
-
-std::array<unsigned char, kBlockSize> transfer_buffer{};
 
 namespace {
 
@@ -25,13 +25,6 @@ constexpr char kFrameMissing[] =
     "\x89\xe6\x91\x9c\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc"
     "%d"
     "\x94\xd4\x96\xda\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81\x42";
-
-// A template that ends early is malformed; one that fails to read is not
-// readable at all.
-Status end_of_template(std::FILE* template_stream) {
-    return std::ferror(template_stream) != 0 ? Status::template_unreadable
-                                             : Status::template_malformed;
-}
 
 int report(const Outcome& outcome) {
     switch (outcome.status) {
@@ -58,44 +51,6 @@ int report(const Outcome& outcome) {
 }
 
 }  // namespace
-
-Status copy_header(std::FILE* template_stream, std::FILE* output) {
-    // Each header byte is written before it is compared. The byte that breaks
-    // a partial match is not compared with the marker's first byte again, so
-    // it never begins a new match: "AAUTHOR" holds no marker.
-    std::size_t matched = 0;
-    while (matched < kMarkerSize) {
-        const int byte = std::getc(template_stream);
-        if (byte == EOF) {
-            return end_of_template(template_stream);
-        }
-        if (std::putc(byte, output) == EOF) {
-            return Status::write_failed;
-        }
-        matched = byte == static_cast<unsigned char>(kMarker[matched]) ? matched + 1 : 0;
-    }
-
-    // The author text runs up to a 00 byte, the terminator. The terminator
-    // and the three bytes after it are frame prefix 0, which frame assembly
-    // writes.
-    for (;;) {
-        const int byte = std::getc(template_stream);
-        if (byte == EOF) {
-            return end_of_template(template_stream);
-        }
-        if (byte == 0) {
-            break;
-        }
-        if (std::putc(byte, output) == EOF) {
-            return Status::write_failed;
-        }
-    }
-    transfer_buffer[0] = 0;
-    if (!read_block(template_stream, transfer_buffer.data() + 1, kPrefixSize - 1)) {
-        return Status::template_unreadable;
-    }
-    return Status::packed;
-}
 
 int run_packer() {
     std::FILE* template_stream = open_input(file_names[kTemplateName]);

@@ -9,6 +9,11 @@ namespace {
 
 using namespace std::string_literals;
 
+// The size of the blocks in which the template is read, and header filler
+// that leaves `left` bytes before the end of the first block.
+constexpr std::size_t kBlock = 64 * 1024;
+std::string filler_to_block_end(std::size_t left) { return std::string(kBlock - left, 'h'); }
+
 struct LeadCase {
     const char* name;
     std::string lead;  // the header and the author text, up to the terminator
@@ -39,6 +44,16 @@ const LeadCase kLeads[] = {
     // the last A of a run of 70,000 breaks one and "UTHOR" follows no match.
     {"long run of A", std::string(69999, 'A') + "AUTHOR\0AUTHOR"s},
     {"long header", std::string(100000, 'h') + "AUTHOR" + std::string(3000, 't')},
+    // The template is read in blocks; a match, the marker or the author text
+    // may span two of them.
+    {"marker across a block boundary", filler_to_block_end(3) + "AUTHOR" + "author text"},
+    {"marker ending a block", filler_to_block_end(6) + "AUTHOR" + "author text"},
+    {"marker's last byte opening a block", filler_to_block_end(5) + "AUTHOR" + "author text"},
+    {"match broken by a block's first byte", filler_to_block_end(3) + "AUTAUTHOR\0AUTHORabc"s},
+    {"terminator ending a block", filler_to_block_end(8) + "AUTHORme"},
+    {"terminator opening a block", filler_to_block_end(9) + "AUTHORme!"},
+    {"author text across two blocks", "AUTHOR" + std::string(kBlock * 2 + 17, 't')},
+    {"match broken at a stdio buffer's end", std::string(4096 - 3, 'h') + "AUTAUTHOR\0AUTHORabc"s},
 };
 
 TEST(HeaderCopy, CopiesHeaderAndAuthorTextUpToTheTerminator) {
@@ -114,15 +129,23 @@ const MalformedCase kMalformed[] = {
     {"lower-case marker only", "author\0\0\0\0"s},
     {"ends right after the marker", "AUTHOR"s},
     {"ends inside the author text", "AUTHORsomebody"s},
+    {"300 KB of 00 bytes", std::string(300000, '\0')},
+    {"long author text without an end", "AUTHOR" + std::string(200000, 't')},
 };
 
 TEST(HeaderCopy, TemplateWithoutMarkerOrTerminatorIsAFormatError) {
+    // The template is judged before any byte is written: even where no byte
+    // could be written at all, the message is the format error.
+    RunOptions nothing_fits;
+    nothing_fits.file_size_limit = 0;
     for (const MalformedCase& row : kMalformed) {
-        SCOPED_TRACE(row.name);
-        PetFolder folder;
-        folder.write_inputs(row.template_bytes);
-        folder.write("pet.ZRV", "earlier pet");
-        expect_failure(folder, kFormatError);
+        for (const RunOptions& options : {RunOptions{}, nothing_fits}) {
+            SCOPED_TRACE(std::string(row.name) + (options.file_size_limit ? ", no room" : ""));
+            PetFolder folder;
+            folder.write_inputs(row.template_bytes);
+            folder.write("pet.ZRV", "earlier pet");
+            expect_failure(folder, kFormatError, options);
+        }
     }
 }
 
