@@ -1,15 +1,16 @@
-// Reading the template and the frame images.
+// Opening and reading input files: the template, the frame images, a pet.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 
 namespace petpack {
 
-// Opens an input file for binary reading. A directory is no input file,
-// though some platforms let fopen open one, so it yields nullptr as a missing
-// file does.
-std::FILE* open_input(const char* name);
+// Opens a regular file for binary reading. Anything else at the name (a
+// folder, a FIFO, a device, a socket) is no input, as a missing file is, and
+// yields nullptr; the open never waits, not even for a FIFO's writer.
+std::FILE* open_input(const std::filesystem::path& name);
 
 // Reads up to size bytes into buffer and sets the bytes the file did not
 // supply, at its end, to 00. Returns false on a read error.

@@ -57,22 +57,31 @@ int run_packer() {
     if (template_stream == nullptr) {
         return report({Status::template_unreadable});
     }
-    std::FILE* output = open_output(file_names[kOutputName]);
-    if (output == nullptr) {
+    OutputFile output;
+    if (!output.open(file_names[kOutputName])) {
         std::fclose(template_stream);
         return report({Status::output_unavailable});
     }
 
-    Outcome outcome{copy_header(template_stream, output)};
+    Outcome outcome{copy_header(template_stream, output.stream())};
     if (outcome.status == Status::packed) {
-        outcome = pack_frames(template_stream, output);
+        outcome = pack_frames(template_stream, output.stream());
     }
     std::fclose(template_stream);
 
     if (outcome.status != Status::packed) {
-        discard_output();
-    } else if (!commit_output()) {
-        outcome.status = Status::write_failed;
+        output.discard();
+    } else {
+        switch (output.commit()) {
+            case OutputFile::Commit::done:
+                break;
+            case OutputFile::Commit::write_failed:
+                outcome.status = Status::write_failed;
+                break;
+            case OutputFile::Commit::target_busy:
+                outcome.status = Status::output_unavailable;
+                break;
+        }
     }
     return report(outcome);
 }

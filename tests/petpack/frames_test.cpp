@@ -65,7 +65,7 @@ TEST(Frames, FrameImageThatFailsToReadIsMissing) {
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
     folder.remove("r03.bmp");
-    folder.link("r03.bmp", "/proc/self/mem");
+    ASSERT_TRUE(folder.link("r03.bmp", "/proc/self/mem"));
     expect_failure(folder, no_frame_message(6));
 }
 

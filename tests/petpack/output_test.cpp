@@ -1,17 +1,39 @@
 // The output file: a run replaces pet.ZRV only with a complete file, and a
 // failed run leaves the folder exactly as it was.
+#include <atomic>
+#include <csignal>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/pet_folder.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/inotify.h>
 #endif
 
 namespace petpack::test {
 namespace {
 
 const std::string kEarlierPet = "the pet the user already has";
+
+// Inputs whose template has a header long enough to take a while to copy,
+// mostly a hole that costs nothing to make.
+void write_inputs_with_long_header(const PetFolder& folder) {
+    constexpr std::uint64_t kHoleSize = 128 * 1024 * 1024;
+    folder.write_inputs("");
+    const auto template_path = folder.path() / "org.bin";
+    std::filesystem::resize_file(template_path, kHoleSize);
+    std::ofstream append(template_path, std::ios::binary | std::ios::app);
+    append << make_template("AUTHORme");
+}
 
 TEST(Output, ReplacesAnEarlierPet) {
     PetFolder folder;
@@ -82,7 +104,7 @@ TEST(Output, FailedRunLeavesTheFolderAsItWas) {
 
 TEST(Output, BrokenSymbolicLinkIsNotOpened) {
     if (kOnWindows) {
-        GTEST_SKIP() << "creating symbolic links needs a privilege on Windows";
+        GTEST_SKIP() << "wine shows a link to nothing as no file at all";
     }
     struct Row {
         const char* name;
@@ -100,7 +122,7 @@ TEST(Output, BrokenSymbolicLinkIsNotOpened) {
         PetFolder folder;
         folder.write_inputs(make_template(kPlainLead));
         for (const auto& [name, target] : row.links) {
-            folder.link(name, target);
+            ASSERT_TRUE(folder.link(name, target));
         }
         expect_failure(folder, kOutputOpenError);
     }
@@ -124,27 +146,66 @@ TEST(Output, ConcurrentRunsLeaveOneCompletePet) {
 
 #ifdef _WIN32
 
-TEST(Output, LockedPetIsNotOpened) {
-    PetFolder folder;
-    folder.write_inputs(make_template(kPlainLead));
-    folder.write("pet.ZRV", kEarlierPet);
-    const HANDLE lock = CreateFileW((folder.path() / "pet.ZRV").c_str(), GENERIC_READ, 0, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    expect_failure(folder, kOutputOpenError);
-    CloseHandle(lock);
+TEST(Output, PetHeldByAnotherProgramIsNotOpened) {
+    // What another program lets others do with pet.ZRV while it holds it
+    // open. None of these lets it be replaced, which deletes it.
+    const std::pair<const char*, DWORD> holders[] = {
+        {"shares nothing", 0},
+        {"shares reading", FILE_SHARE_READ},
+        {"shares reading and writing, as C's fopen does", FILE_SHARE_READ | FILE_SHARE_WRITE},
+    };
+    for (const auto& [name, share_mode] : holders) {
+        SCOPED_TRACE(name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        folder.write("pet.ZRV", kEarlierPet);
+        const HANDLE holder =
+            CreateFileW((folder.path() / "pet.ZRV").c_str(), GENERIC_READ, share_mode, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        expect_failure(folder, kOutputOpenError);
+        CloseHandle(holder);
+    }
 }
 
-bool under_wine() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+TEST(Output, TemporaryFileCannotBeKeptFromGoing) {
+    // Another program opens every new file in the folder as soon as it
+    // appears, without letting it be deleted, and holds it past the run.
+    PetFolder folder;
+    write_inputs_with_long_header(folder);
+    folder.write("pet.ZRV", kEarlierPet);
+    folder.remove("f14.bmp");
+    const Snapshot before = folder.snapshot();
+
+    std::atomic<bool> run_over{false};
+    std::vector<HANDLE> held;
+    std::thread holder([&] {
+        while (!run_over) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+                if (before.count(entry.path().filename().string()) != 0) {
+                    continue;
+                }
+                const HANDLE file = CreateFileW(entry.path().c_str(), GENERIC_READ,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (file != INVALID_HANDLE_VALUE) {
+                    held.push_back(file);
+                }
+            }
+        }
+    });
+    const RunResult result = folder.run();
+    run_over = true;
+    holder.join();
+    for (const HANDLE file : held) {
+        CloseHandle(file);
+    }
+    EXPECT_EQ(result.out, message_line(no_frame_message(19)));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
 TEST(Output, ReadOnlyPetIsNotOpened) {
-    if (under_wine()) {
-        GTEST_SKIP()
-            << "wine keeps the read-only attribute as Unix permissions, which root ignores";
-    }
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
     folder.write("pet.ZRV", kEarlierPet);
@@ -160,36 +221,175 @@ struct LinkCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> links;  // name, target
     std::string receiver;                                    // the file that receives the pet
-    bool absolute = false;  // the first link's target is an absolute path
+    bool absolute = false;        // the first link's target is an absolute path
+    bool receiver_exists = true;  // the receiver holds an earlier pet
 };
+
+// A file name of 250 bytes, near the 255 that a name may have: a temporary
+// file named after it would not fit.
+const std::string kLongName = std::string(246, 'n') + ".ZRV";
 
 const LinkCase kLinks[] = {
     {"link to a file in a subfolder", {{"pet.ZRV", "pets/real.ZRV"}}, "pets/real.ZRV"},
     {"absolute link", {{"pet.ZRV", "pets/real.ZRV"}}, "pets/real.ZRV", true},
-    {"link to a file not there yet", {{"pet.ZRV", "pets/new.ZRV"}}, "pets/new.ZRV"},
+    {"link to a file not there yet", {{"pet.ZRV", "pets/new.ZRV"}}, "pets/new.ZRV", false, false},
     {"link to a link", {{"pet.ZRV", "chain.ZRV"}, {"chain.ZRV", "pets/real.ZRV"}}, "pets/real.ZRV"},
     {"link relative to the link's own folder",
      {{"pet.ZRV", "pets/hop.ZRV"}, {"pets/hop.ZRV", "real.ZRV"}},
      "pets/real.ZRV"},
+    {"link to a file with a long name", {{"pet.ZRV", "pets/" + kLongName}}, "pets/" + kLongName},
 };
 
 TEST(Output, SymbolicLinkStaysALink) {
-    if (kOnWindows) {
-        GTEST_SKIP() << "creating symbolic links needs a privilege on Windows";
-    }
     for (const LinkCase& row : kLinks) {
+        if (kOnWindows && !row.receiver_exists) {
+            // wine shows a link to nothing as no file at all.
+            continue;
+        }
         SCOPED_TRACE(row.name);
         PetFolder folder;
         folder.write_inputs(make_template(kPlainLead));
         folder.make_directory("pets");
-        folder.write("pets/real.ZRV", kEarlierPet);
+        if (row.receiver_exists) {
+            folder.write(row.receiver, kEarlierPet);
+        }
         for (const auto& [name, target] : row.links) {
             const bool absolute = row.absolute && name == row.links.front().first;
-            folder.link(name, absolute ? (folder.path() / target).string() : target);
+            if (!folder.link(name, absolute ? (folder.path() / target).string() : target)) {
+                GTEST_SKIP() << "this process may not make symbolic links (under wine, "
+                                "tests/wine/petpack_under_wine.sh makes them)";
+            }
         }
         Snapshot expected = folder.snapshot();
         expected[row.receiver] = file_entry(plain_pet());
+        if (kOnWindows) {
+            // The folder's listing shows no links here: each reads as the
+            // file it finally names, which is the receiver.
+            for (const auto& link : row.links) {
+                expected[link.first] = file_entry(plain_pet());
+            }
+        }
         expect_success(folder, expected);
+    }
+}
+
+#ifndef _WIN32
+
+mode_t mode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+TEST(Output, ReplacedPetKeepsItsPermissions) {
+    const mode_t modes[] = {0600, 0640, 0604, 0660, 0444};
+    for (const mode_t mode : modes) {
+        SCOPED_TRACE("mode " + std::to_string(mode >> 6) + std::to_string((mode >> 3) & 7) +
+                     std::to_string(mode & 7));
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        folder.write("pet.ZRV", kEarlierPet);
+        ASSERT_EQ(chmod((folder.path() / "pet.ZRV").c_str(), mode), 0);
+        expect_packed(folder, plain_pet());
+        EXPECT_EQ(mode_of(folder.path() / "pet.ZRV"), mode);
+    }
+}
+
+TEST(Output, NewPetGetsTheDefaultMode) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    expect_packed(folder, plain_pet());
+    EXPECT_EQ(mode_of(folder.path() / "pet.ZRV"), 0666 & ~mask);
+}
+
+TEST(Output, ReplacedPetKeepsItsOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    // Owned by another user and group, as in a folder shared with them.
+    constexpr uid_t kOwner = 4321;
+    constexpr gid_t kGroup = 8765;
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    folder.write("pet.ZRV", kEarlierPet);
+    const auto pet = folder.path() / "pet.ZRV";
+    ASSERT_EQ(chown(pet.c_str(), kOwner, kGroup), 0);
+    ASSERT_EQ(chmod(pet.c_str(), 0640), 0);
+    expect_packed(folder, plain_pet());
+
+    struct stat status {};
+    ASSERT_EQ(stat(pet.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kOwner);
+    EXPECT_EQ(status.st_gid, kGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0640U);
+}
+
+#endif
+
+#ifdef __linux__
+
+TEST(Output, EarlierPetIsNeverOpened) {
+    // A file watcher sees any open of the earlier pet; the run only replaces
+    // it.
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    folder.write("pet.ZRV", kEarlierPet);
+    Snapshot expected = folder.snapshot();
+    expected["pet.ZRV"] = file_entry(plain_pet());
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, (folder.path() / "pet.ZRV").c_str(),
+                                IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE),
+              0);
+    const RunResult result = folder.run();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, 0);
+
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = read(watcher, events, sizeof events);
+    close(watcher);
+    for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        EXPECT_EQ(event->mask & (IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE), 0U)
+            << "event mask " << std::hex << event->mask;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
+#endif
+
+TEST(Output, InterruptedRunLeavesTheFolderAsItWas) {
+    // The run is interrupted once it has begun to write.
+#ifdef _WIN32
+    // Windows has no signals; the process is terminated.
+    const int signals[] = {SIGTERM};
+#else
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
+    for (const int signal_number : signals) {
+        SCOPED_TRACE("signal " + std::to_string(signal_number));
+        PetFolder folder;
+        write_inputs_with_long_header(folder);
+        folder.write("pet.ZRV", kEarlierPet);
+        const Snapshot before = folder.snapshot();
+
+        const auto writing = [&folder, &before] {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+                const std::string name = entry.path().filename().string();
+                std::error_code error;
+                if (before.count(name) == 0 && entry.file_size(error) > 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const RunResult result = folder.run_interrupted(signal_number, writing);
+        EXPECT_EQ(result.status, 128 + signal_number);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
     }
 }
 

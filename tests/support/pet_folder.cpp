@@ -1,15 +1,22 @@
 #include "support/pet_folder.hpp"
 
+#include <array>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +30,15 @@ namespace fs = std::filesystem;
 
 std::string read_file(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    std::error_code error;
+    const auto size = fs::file_size(path, error);  // none for a FIFO
+    bytes.reserve(error ? 0 : static_cast<std::size_t>(size));
+    std::array<char, 64 * 1024> block;
+    while (file.read(block.data(), block.size()) || file.gcount() > 0) {
+        bytes.append(block.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    return bytes;
 }
 
 fs::path make_unique_directory() {
@@ -64,52 +79,79 @@ HANDLE inheritable_file(const fs::path& path, DWORD access, DWORD disposition) {
                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder, std::size_t count,
-                                   const RunOptions& options) {
+// A started run and where its output goes.
+struct Child {
+    PROCESS_INFORMATION process{};
+    Capture capture;
+};
+
+Child start(const fs::path& root, const fs::path& folder, std::size_t index,
+            const RunOptions& options) {
     const std::wstring program = fs::path(PETPACK_EXE).make_preferred().wstring();
     std::wstring command_line = L"\"" + program + L"\"";
     for (const std::string& argument : options.arguments) {
         command_line += L" " + fs::path(argument).wstring();
     }
 
-    std::vector<PROCESS_INFORMATION> processes(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Capture capture = capture_paths(root, i);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
-        startup.hStdOutput = inheritable_file(capture.out, GENERIC_WRITE, CREATE_ALWAYS);
-        startup.hStdError = inheritable_file(capture.err, GENERIC_WRITE, CREATE_ALWAYS);
-        // wine now and then fails to start one of several processes started
-        // at once, with ERROR_INTERNAL_ERROR; another try succeeds.
-        BOOL started = FALSE;
-        DWORD error = ERROR_INTERNAL_ERROR;
-        for (int attempt = 0; attempt < 5 && !started && error == ERROR_INTERNAL_ERROR; ++attempt) {
-            std::wstring arguments = command_line;
-            started = CreateProcessW(program.c_str(), arguments.data(), nullptr, nullptr, TRUE, 0,
-                                     nullptr, folder.c_str(), &startup, &processes[i]);
-            error = GetLastError();
-        }
-        CloseHandle(startup.hStdInput);
-        CloseHandle(startup.hStdOutput);
-        CloseHandle(startup.hStdError);
-        if (!started) {
-            ADD_FAILURE() << "cannot start " << fs::path(program).string() << ": error " << error;
-            processes[i].hProcess = nullptr;
-        }
+    Child child;
+    child.capture = capture_paths(root, index);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    startup.hStdOutput = inheritable_file(child.capture.out, GENERIC_WRITE, CREATE_ALWAYS);
+    startup.hStdError = inheritable_file(child.capture.err, GENERIC_WRITE, CREATE_ALWAYS);
+    // wine now and then fails to start one of several processes started at
+    // once, with ERROR_INTERNAL_ERROR; another try succeeds.
+    BOOL started = FALSE;
+    DWORD error = ERROR_INTERNAL_ERROR;
+    for (int attempt = 0; attempt < 5 && !started && error == ERROR_INTERNAL_ERROR; ++attempt) {
+        std::wstring arguments = command_line;
+        started = CreateProcessW(program.c_str(), arguments.data(), nullptr, nullptr, TRUE, 0,
+                                 nullptr, folder.c_str(), &startup, &child.process);
+        error = GetLastError();
     }
+    CloseHandle(startup.hStdInput);
+    CloseHandle(startup.hStdOutput);
+    CloseHandle(startup.hStdError);
+    if (!started) {
+        ADD_FAILURE() << "cannot start " << fs::path(program).string() << ": error " << error;
+        child.process.hProcess = nullptr;
+    }
+    return child;
+}
 
-    std::vector<RunResult> results;
+RunResult finish(const Child& child) {
+    DWORD status = static_cast<DWORD>(-1);
+    if (child.process.hProcess != nullptr) {
+        WaitForSingleObject(child.process.hProcess, INFINITE);
+        GetExitCodeProcess(child.process.hProcess, &status);
+        CloseHandle(child.process.hProcess);
+        CloseHandle(child.process.hThread);
+    }
+    return collect(child.capture, static_cast<int>(status));
+}
+
+bool has_ended(const Child& child) {
+    return child.process.hProcess == nullptr ||
+           WaitForSingleObject(child.process.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+// Windows ends a process without a signal; the status it is given stands for
+// the signal.
+void interrupt(const Child& child, int signal_number) {
+    TerminateProcess(child.process.hProcess, static_cast<UINT>(128 + signal_number));
+}
+
+std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder, std::size_t count,
+                                   const RunOptions& options) {
+    std::vector<Child> children;
     for (std::size_t i = 0; i < count; ++i) {
-        DWORD status = static_cast<DWORD>(-1);
-        if (processes[i].hProcess != nullptr) {
-            WaitForSingleObject(processes[i].hProcess, INFINITE);
-            GetExitCodeProcess(processes[i].hProcess, &status);
-            CloseHandle(processes[i].hProcess);
-            CloseHandle(processes[i].hThread);
-        }
-        results.push_back(collect(capture_paths(root, i), static_cast<int>(status)));
+        children.push_back(start(root, folder, i, options));
+    }
+    std::vector<RunResult> results;
+    for (const Child& child : children) {
+        results.push_back(finish(child));
     }
     return results;
 }
@@ -125,6 +167,8 @@ struct Child {
     int err = -1;
 };
 
+constexpr unsigned kHangGuardSeconds = 60;
+
 // Runs in the child between fork and exec, so it calls only functions that
 // are safe there.
 [[noreturn]] void exec_petpack(const char* folder, int out, int err, const std::vector<char*>& argv,
@@ -133,6 +177,8 @@ struct Child {
     if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder) != 0) {
         _exit(126);
     }
+    // A run that hangs ends here instead of holding up the whole suite.
+    alarm(kHangGuardSeconds);
     if (options.file_size_limit) {
         const rlimit size{*options.file_size_limit, *options.file_size_limit};
         const rlimit no_core{0, 0};
@@ -188,21 +234,39 @@ RunResult finish(const Child& child) {
     return result;
 }
 
-std::vector<RunResult> run_petpack(const fs::path& /*root*/, const fs::path& folder,
-                                   std::size_t count, const RunOptions& options) {
-    std::vector<std::string> arguments{PETPACK_EXE};
-    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
+// The program and its arguments, as execv takes them.
+struct Argv {
+    explicit Argv(const RunOptions& options) : arguments{PETPACK_EXE} {
+        arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+        for (std::string& argument : arguments) {
+            pointers.push_back(argument.data());
+        }
+        pointers.push_back(nullptr);
     }
-    argv.push_back(nullptr);
+    std::vector<std::string> arguments;
+    std::vector<char*> pointers;
+};
 
+bool has_ended(const Child& child) {
+    siginfo_t ended{};
+    return waitid(P_PID, static_cast<id_t>(child.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           ended.si_pid != 0;
+}
+
+void interrupt(const Child& child, int signal_number) { kill(child.pid, signal_number); }
+
+Child start(const fs::path& /*root*/, const fs::path& folder, std::size_t /*index*/,
+            const RunOptions& options) {
+    const Argv argv(options);
+    return start(folder.c_str(), argv.pointers, options);
+}
+
+std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder, std::size_t count,
+                                   const RunOptions& options) {
     std::vector<Child> children;
     children.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        children.push_back(start(folder.c_str(), argv, options));
+        children.push_back(start(root, folder, i, options));
     }
     std::vector<RunResult> results;
     results.reserve(count);
@@ -252,25 +316,98 @@ void PetFolder::make_directory(const std::string& name) const {
 
 void PetFolder::remove(const std::string& name) const { fs::remove_all(folder_ / name); }
 
-void PetFolder::link(const std::string& name, const std::string& target) const {
-    fs::create_symlink(target, folder_ / name);
+#ifdef _WIN32
+
+bool under_wine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
+// wine's CreateSymbolicLinkW reports success and makes no link.
+bool PetFolder::link(const std::string& name, const std::string& target) const {
+    const fs::path link = folder_ / name;
+    if (under_wine()) {
+        return false;
+    }
+    const DWORD directory =
+        fs::is_directory(link.parent_path() / target) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+    return CreateSymbolicLinkW(link.c_str(), fs::path(target).make_preferred().c_str(),
+                               directory | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+}
+
+#else
+
+bool PetFolder::link(const std::string& name, const std::string& target) const {
+    std::error_code error;
+    fs::create_symlink(target, folder_ / name, error);
+    EXPECT_FALSE(error) << "cannot link " << name << " to " << target << ": " << error.message();
+    return !error;
+}
+
+#endif
+
 std::string PetFolder::read(const std::string& name) const { return read_file(folder_ / name); }
+
+#ifndef _WIN32
+
+void PetFolder::make_fifo(const std::string& name) const {
+    ASSERT_EQ(mkfifo((folder_ / name).c_str(), 0644), 0) << "cannot make the FIFO " << name;
+}
+
+void PetFolder::make_socket(const std::string& name) const {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (folder_ / name).string();
+    ASSERT_LT(path.size(), sizeof address.sun_path) << "socket path too long: " << path;
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(fd);
+    ASSERT_EQ(bound, 0) << "cannot bind the socket " << name;
+}
+
+bool PetFolder::make_device(const std::string& name, unsigned major_number,
+                            unsigned minor_number) const {
+    return mknod((folder_ / name).c_str(), S_IFCHR | 0666, makedev(major_number, minor_number)) ==
+           0;
+}
+
+#endif
 
 Snapshot PetFolder::snapshot() const {
     Snapshot entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
         const std::string name = entry.path().lexically_relative(folder_).generic_string();
-        if (entry.is_symlink()) {
-            entries[name] = "link:" + fs::read_symlink(entry.path()).generic_string();
-        } else if (entry.is_directory()) {
-            entries[name] = "dir";
-        } else {
-            entries[name] = file_entry(read_file(entry.path()));
+        switch (entry.symlink_status().type()) {
+            case fs::file_type::symlink:
+                entries[name] = "link:" + fs::read_symlink(entry.path()).generic_string();
+                break;
+            case fs::file_type::directory:
+                entries[name] = "dir";
+                break;
+            case fs::file_type::regular:
+                entries[name] = file_entry(read_file(entry.path()));
+                break;
+            default:
+                entries[name] = "special";  // a FIFO, a socket or a device
+                break;
         }
     }
     return entries;
+}
+
+RunResult PetFolder::run_interrupted(int signal_number, const std::function<bool()>& ready) const {
+    const auto child = start(root_, folder_, 0, {});
+    while (!ready()) {
+        if (has_ended(child)) {
+            ADD_FAILURE() << "the run ended before it could be interrupted";
+            return finish(child);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    interrupt(child, signal_number);
+    return finish(child);
 }
 
 RunResult PetFolder::run(const RunOptions& options) const {

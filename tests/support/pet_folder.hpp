@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ struct RunOptions {
 };
 
 // Every entry below the folder, by relative path: "file:" and the bytes of a
-// regular file, "dir" for a directory, "link:" and the target of a link.
+// regular file, "dir" for a directory, "link:" and the target of a link,
+// "special" for a FIFO, a socket or a device.
 using Snapshot = std::map<std::string, std::string>;
 
 class PetFolder {
@@ -57,8 +59,22 @@ public:
                       const Frames& frames = default_frames()) const;
     void make_directory(const std::string& name) const;
     void remove(const std::string& name) const;
-    void link(const std::string& name, const std::string& target) const;
+    // Makes a symbolic link; false where the platform lets the process make
+    // none (Windows without the privilege).
+    [[nodiscard]] bool link(const std::string& name, const std::string& target) const;
     [[nodiscard]] std::string read(const std::string& name) const;
+#ifndef _WIN32
+    void make_fifo(const std::string& name) const;
+    void make_socket(const std::string& name) const;
+    // A character device; false where the process may not make one.
+    [[nodiscard]] bool make_device(const std::string& name, unsigned major_number,
+                                   unsigned minor_number) const;
+#endif
+    // Starts petpack, and sends it the signal as soon as ready() holds. On
+    // Windows the process is terminated, with 128 + the signal's number as
+    // its exit status.
+    [[nodiscard]] RunResult run_interrupted(int signal_number,
+                                            const std::function<bool()>& ready) const;
     [[nodiscard]] Snapshot snapshot() const;
 
     [[nodiscard]] RunResult run(const RunOptions& options = {}) const;
@@ -69,6 +85,10 @@ private:
     std::filesystem::path root_;    // holds the folder and the captured output
     std::filesystem::path folder_;  // where petpack runs
 };
+
+#ifdef _WIN32
+bool under_wine();
+#endif
 
 // The messages petpack prints, as bytes. The Japanese ones are Shift_JIS.
 // "org.binがありません。"
