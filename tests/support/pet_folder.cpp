@@ -18,8 +18,10 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #endif
 
@@ -87,7 +89,7 @@ struct Child {
 
 Child start(const fs::path& root, const fs::path& folder, std::size_t index,
             const RunOptions& options) {
-    const std::wstring program = fs::path(PETPACK_EXE).make_preferred().wstring();
+    const std::wstring program = fs::path(options.program).make_preferred().wstring();
     std::wstring command_line = L"\"" + program + L"\"";
     for (const std::string& argument : options.arguments) {
         command_line += L" " + fs::path(argument).wstring();
@@ -169,9 +171,69 @@ struct Child {
 
 constexpr unsigned kHangGuardSeconds = 60;
 
+// The program, its arguments and its environment, as execve takes them.
+class Command {
+public:
+    explicit Command(const RunOptions& options) : arguments_{options.program} {
+        arguments_.insert(arguments_.end(), options.arguments.begin(), options.arguments.end());
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            environment_.emplace_back(*variable);
+        }
+        for (const std::string& variable : options.environment) {
+            const std::string name = variable.substr(0, variable.find('=') + 1);
+            environment_.erase(std::remove_if(environment_.begin(), environment_.end(),
+                                              [&name](const std::string& existing) {
+                                                  return existing.compare(0, name.size(), name) ==
+                                                         0;
+                                              }),
+                               environment_.end());
+            environment_.push_back(variable);
+        }
+        argv_ = pointers(arguments_);
+        envp_ = pointers(environment_);
+    }
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    [[nodiscard]] char* const* argv() const { return argv_.data(); }
+    [[nodiscard]] char* const* envp() const { return envp_.data(); }
+
+private:
+    static std::vector<char*> pointers(std::vector<std::string>& strings) {
+        std::vector<char*> list;
+        for (std::string& string : strings) {
+            list.push_back(string.data());
+        }
+        list.push_back(nullptr);
+        return list;
+    }
+
+    std::vector<std::string> arguments_;
+    std::vector<std::string> environment_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
+
+// A terminal for a run's standard output: the run writes to `run_end`, the
+// test reads `test_end`. It passes bytes as they are, without turning a
+// newline into CR LF.
+bool open_terminal(int& test_end, int& run_end) {
+    test_end = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (test_end < 0 || grantpt(test_end) != 0 || unlockpt(test_end) != 0) {
+        return false;
+    }
+    run_end = open(ptsname(test_end), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios settings{};
+    if (run_end < 0 || tcgetattr(run_end, &settings) != 0) {
+        return false;
+    }
+    settings.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    return tcsetattr(run_end, TCSANOW, &settings) == 0;
+}
+
 // Runs in the child between fork and exec, so it calls only functions that
 // are safe there.
-[[noreturn]] void exec_petpack(const char* folder, int out, int err, const std::vector<char*>& argv,
+[[noreturn]] void exec_program(const char* folder, int out, int err, const Command& command,
                                const RunOptions& options) {
     const int in = open("/dev/null", O_RDONLY);
     if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder) != 0) {
@@ -186,20 +248,22 @@ constexpr unsigned kHangGuardSeconds = 60;
         setrlimit(RLIMIT_CORE, &no_core);
         std::signal(SIGXFSZ, options.die_at_limit ? SIG_DFL : SIG_IGN);
     }
-    execv(argv[0], argv.data());
+    execve(command.argv()[0], command.argv(), command.envp());
     _exit(127);
 }
 
-Child start(const char* folder, const std::vector<char*>& argv, const RunOptions& options) {
+Child start(const char* folder, const Command& command, const RunOptions& options) {
     int out[2];
     int err[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe failed";
+    const bool opened =
+        options.terminal ? open_terminal(out[0], out[1]) : pipe2(out, O_CLOEXEC) == 0;
+    if (!opened || pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "cannot make the run's standard output";
         return {};
     }
     const pid_t pid = fork();
     if (pid == 0) {
-        exec_petpack(folder, out[1], err[1], argv, options);
+        exec_program(folder, out[1], err[1], command, options);
     }
     if (pid < 0) {
         ADD_FAILURE() << "fork failed";
@@ -209,6 +273,7 @@ Child start(const char* folder, const std::vector<char*>& argv, const RunOptions
     return {pid, out[0], err[0]};
 }
 
+// A terminal's end reports EIO once the run has ended and its output is read.
 std::string drain(int fd) {
     std::string bytes;
     char buffer[4096];
@@ -234,19 +299,6 @@ RunResult finish(const Child& child) {
     return result;
 }
 
-// The program and its arguments, as execv takes them.
-struct Argv {
-    explicit Argv(const RunOptions& options) : arguments{PETPACK_EXE} {
-        arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
-        for (std::string& argument : arguments) {
-            pointers.push_back(argument.data());
-        }
-        pointers.push_back(nullptr);
-    }
-    std::vector<std::string> arguments;
-    std::vector<char*> pointers;
-};
-
 bool has_ended(const Child& child) {
     siginfo_t ended{};
     return waitid(P_PID, static_cast<id_t>(child.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
@@ -257,8 +309,8 @@ void interrupt(const Child& child, int signal_number) { kill(child.pid, signal_n
 
 Child start(const fs::path& /*root*/, const fs::path& folder, std::size_t /*index*/,
             const RunOptions& options) {
-    const Argv argv(options);
-    return start(folder.c_str(), argv.pointers, options);
+    const Command command(options);
+    return start(folder.c_str(), command, options);
 }
 
 std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder, std::size_t count,

@@ -31,7 +31,13 @@ struct RunResult {
 };
 
 struct RunOptions {
+    std::string program = PETPACK_EXE;
     std::vector<std::string> arguments;
+    // POSIX: variables ("NAME=value") set for the run, and whether its
+    // standard output is a terminal (one that passes bytes unchanged) instead
+    // of a pipe.
+    std::vector<std::string> environment;
+    bool terminal = false;
     // Where set, writes beyond this many bytes of a file fail with EFBIG; at
     // the limit the process dies of SIGXFSZ instead if die_at_limit is set.
     // Windows has no such limit and ignores it.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the Windows tests cannot arrange from inside wine, checked from the
 # host: wine makes no symbolic links of its own but follows the host's, so
-# the links are made here and petpack.exe runs among them.
+# the links are made here and petpack.exe runs among them; and petpack.exe
+# runs in a terminal, which wine makes its console.
 # Usage: petpack_under_wine.sh petpack.exe petpack_sample.exe
 set -euo pipefail
 petpack=$1
@@ -52,6 +53,65 @@ link_case "link to a file in a subfolder" pets/real.ZRV pet.ZRV=pets/real.ZRV
 link_case "absolute link" pets/real.ZRV "pet.ZRV=$work/case/pets/real.ZRV"
 link_case "link to a link" pets/real.ZRV pet.ZRV=chain.ZRV chain.ZRV=pets/real.ZRV
 link_case "link relative to its own folder" pets/real.ZRV pet.ZRV=pets/hop.ZRV pets/hop.ZRV=real.ZRV
+
+# petpack.exe in a terminal, which is then its console and its alone, as a
+# double-clicked petpack.exe's window is: a message comes as UTF-8, then the
+# prompt, and the run ends only at a key pressed after the prompt.
+# `script` gives the command a terminal; its output is the terminal's.
+prompt="Press any key to close this window."
+terminal_case() {
+  local name=$1 folder=$2 command=$3 expect_status=$4 expect_message=$5 expect_prompt=$6
+  local out=$work/terminal.out keys=$work/keys
+  rm -f "$out" "$keys"
+  mkfifo "$keys"
+  (cd "$folder" && exec script -qec "$command" /dev/null <"$keys" >"$out" 2>&1) &
+  local run=$!
+  exec 3>"$keys"
+  if [[ $expect_prompt == yes ]]; then
+    local waited=0
+    until grep -q "$prompt" "$out" || ((waited++ == 300)); do sleep 0.1; done
+    grep -q "$prompt" "$out" || fail "$name: no prompt"
+    # Still running: it waits for the key.
+    sleep 1
+    kill -0 "$run" 2>/dev/null || fail "$name: ended before a key was pressed"
+    printf x >&3
+  fi
+  local status=0
+  wait "$run" || status=$?
+  exec 3>&-
+  [[ $status == "$expect_status" ]] || fail "$name: exit status $status, expected $expect_status"
+  if [[ -n $expect_message ]]; then
+    grep -qF "$expect_message" "$out" || fail "$name: no \"$expect_message\" in $(od -c "$out")"
+  else
+    [[ $(tr -d '\r\n' <"$out" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g') == "" ]] ||
+      fail "$name: printed $(od -c "$out")"
+  fi
+  if [[ $expect_prompt == no ]] && grep -q "$prompt" "$out"; then
+    fail "$name: asked for a key"
+  fi
+}
+
+empty=$work/empty
+mkdir "$empty"
+terminal_case "no template, own console" "$empty" "wine '$petpack'" 1 "org.binがありません。" yes
+cp -r "$inputs" "$work/missing"
+rm "$work/missing/r04.bmp"
+terminal_case "frame 7 missing, own console" "$work/missing" "wine '$petpack'" 1 \
+  "画像ファイルの7番目がありません。" yes
+# From a Command Prompt, whose console it shares: no wait.
+terminal_case "no template, from cmd" "$empty" "wine cmd /c '$petpack'" 1 \
+  "org.binがありません。" no
+terminal_case "success, own console" "$inputs" "wine '$petpack'" 0 "" no
+rm -f "$inputs/pet.ZRV"
+# Redirected: the Shift_JIS bytes and CR LF as ever, and no wait.
+redirected=$(cd "$empty" && wine "$petpack" </dev/null | od -An -tx1 | tr -d ' \n') || true
+[[ $redirected == 6f72672e62696e82aa82a082e882dc82b982f181420d0a ]] ||
+  fail "redirected: printed $redirected"
+
+# Windows lifts its old limit of 260 characters on a path for programs that
+# declare they can take longer ones. wine starts no program in a folder whose
+# path passes that limit, so only the declaration is checked.
+grep -q "<ws2:longPathAware>true</ws2:longPathAware>" "$petpack" || fail "petpack.exe declares no long paths"
 
 if ((failures)); then
   echo "$failures check(s) failed"
