@@ -8,14 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "support/bitmap.hpp"
+#include "format/frame.hpp"
 #include "format/layout.hpp"
 
 namespace {
 
 using petpack::kImageHeight;
 using petpack::kImageWidth;
-using petpack::bitmap::Pixels;
+using petpack::Pixels;
 
 enum Ink : std::uint8_t { kPaper, kLine, kFur, kBelly, kEye, kCheek, kShadow };
 
@@ -27,8 +27,8 @@ constexpr Facing kGroups[] = {Facing::front, Facing::right, Facing::left, Facing
 constexpr int kStepsPerGroup = 4;
 static_assert(std::size(kGroups) * kStepsPerGroup == petpack::kFrameCount);
 
-petpack::bitmap::Palette make_palette() {
-    petpack::bitmap::Palette palette{};
+petpack::Palette make_palette() {
+    petpack::Palette palette{};
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const auto grey = static_cast<std::uint8_t>(i);
         palette[i] = {grey, grey, grey};
@@ -147,16 +147,17 @@ bool write_file(const std::filesystem::path& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path directory = argc > 1 ? argv[1] : ".";
-    const auto palette = make_palette();
+    petpack::Picture picture;
+    picture.palette = make_palette();
 
     bool written =
         write_file(directory / petpack::file_names[petpack::kTemplateName], make_template());
     for (std::size_t frame = 0; frame < petpack::kFrameCount; ++frame) {
-        const Pixels pixels =
+        picture.pixels =
             draw(kGroups[frame / kStepsPerGroup], static_cast<int>(frame % kStepsPerGroup));
-        written = write_file(directory / petpack::file_names[frame],
-                             petpack::bitmap::encode(pixels, palette)) &&
-                  written;
+        written =
+            write_file(directory / petpack::file_names[frame], petpack::encode_frame(picture)) &&
+            written;
     }
     if (!written) {
         std::fprintf(stderr, "petpack_sample: cannot write the sample into %s\n",

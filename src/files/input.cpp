@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #ifdef _WIN32
@@ -55,6 +57,37 @@ std::FILE* open_input(const std::filesystem::path& name) {
 }
 
 #endif
+
+std::optional<std::uint64_t> input_size(std::FILE* input) {
+#ifdef _WIN32
+    struct _stat64 status {};
+    if (_fstat64(_fileno(input), &status) != 0) {
+        return std::nullopt;
+    }
+#else
+    struct stat status {};
+    if (fstat(fileno(input), &status) != 0) {
+        return std::nullopt;
+    }
+#endif
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+Copy copy_bytes(std::FILE* from, std::FILE* to, std::uint64_t size) {
+    constexpr std::size_t kCopyBlockSize = 64 * 1024;
+    std::array<unsigned char, kCopyBlockSize> block;
+    for (std::uint64_t left = size; left != 0;) {
+        const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+        if (std::fread(block.data(), 1, step, from) != step) {
+            return std::ferror(from) != 0 ? Copy::read_failed : Copy::ended_early;
+        }
+        if (std::fwrite(block.data(), step, 1, to) != 1) {
+            return Copy::write_failed;
+        }
+        left -= step;
+    }
+    return Copy::done;
+}
 
 bool read_block(std::FILE* input, unsigned char* buffer, std::size_t size) {
     const std::size_t got = std::fread(buffer, 1, size, input);

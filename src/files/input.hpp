@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace petpack {
 
@@ -12,8 +14,16 @@ namespace petpack {
 // yields nullptr; the open never waits, not even for a FIFO's writer.
 std::FILE* open_input(const std::filesystem::path& name);
 
+// The size of an open input file.
+std::optional<std::uint64_t> input_size(std::FILE* input);
+
 // Reads up to size bytes into buffer and sets the bytes the file did not
 // supply, at its end, to 00. Returns false on a read error.
 bool read_block(std::FILE* input, unsigned char* buffer, std::size_t size);
+
+enum class Copy { done, ended_early, read_failed, write_failed };
+
+// Copies size bytes from one stream to another, in blocks.
+Copy copy_bytes(std::FILE* from, std::FILE* to, std::uint64_t size);
 
 }  // namespace petpack

@@ -1,8 +1,5 @@
 #include "petpack/header_copy.hpp"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "files/input.hpp"
 #include "format/lead.hpp"
 
@@ -26,18 +23,15 @@ Status copy_header(std::FILE* template_stream, std::FILE* output) {
         return Status::template_unreadable;
     }
 
-    constexpr std::size_t kCopyBlockSize = 64 * 1024;
-    std::array<unsigned char, kCopyBlockSize> block;
-    for (std::uint64_t left = lead.size; left != 0;) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
-        if (std::fread(block.data(), 1, size, template_stream) != size) {
-            return std::ferror(template_stream) != 0 ? Status::template_unreadable
-                                                     : Status::template_malformed;
-        }
-        if (std::fwrite(block.data(), size, 1, output) != 1) {
+    switch (copy_bytes(template_stream, output, lead.size)) {
+        case Copy::done:
+            break;
+        case Copy::ended_early:
+            return Status::template_malformed;
+        case Copy::read_failed:
+            return Status::template_unreadable;
+        case Copy::write_failed:
             return Status::write_failed;
-        }
-        left -= size;
     }
 
     // The terminator and the three bytes after it are frame prefix 0, which

@@ -18,6 +18,16 @@ void put32(std::string& out, std::size_t value) {
 
 }  // namespace
 
+void put16(std::string& bytes, std::size_t at, std::uint16_t value) {
+    bytes[at] = static_cast<char>(value & 0xff);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    put16(bytes, at, static_cast<std::uint16_t>(value & 0xffff));
+    put16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
 std::string encode(const Pixels& pixels, const Palette& palette) {
     constexpr auto kPixelOffset = kImageHeaderSize + kInfoHeaderSize + kColourTableSize;
     static_assert(kImageWidth % 4 == 0, "rows of 8-bit pixels need no padding");

@@ -19,4 +19,9 @@ using Pixels = std::array<std::uint8_t, kPixelDataSize>;
 // The file is exactly kImageFileSize bytes long.
 std::string encode(const Pixels& pixels, const Palette& palette);
 
+// Overwrites a little-endian field of a bitmap, for frames with one thing
+// wrong.
+void put16(std::string& bytes, std::size_t at, std::uint16_t value);
+void put32(std::string& bytes, std::size_t at, std::uint32_t value);
+
 }  // namespace petpack::bitmap

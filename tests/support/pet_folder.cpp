@@ -92,7 +92,7 @@ Child start(const fs::path& root, const fs::path& folder, std::size_t index,
     const std::wstring program = fs::path(options.program).make_preferred().wstring();
     std::wstring command_line = L"\"" + program + L"\"";
     for (const std::string& argument : options.arguments) {
-        command_line += L" " + fs::path(argument).wstring();
+        command_line += L" \"" + fs::u8path(argument).wstring() + L"\"";
     }
 
     Child child;
@@ -350,7 +350,7 @@ PetFolder::~PetFolder() {
 }
 
 void PetFolder::write(const std::string& name, std::string_view bytes) const {
-    std::ofstream file(folder_ / name, std::ios::binary | std::ios::trunc);
+    std::ofstream file(folder_ / fs::u8path(name), std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(file.good()) << "cannot write " << name;
 }
@@ -363,10 +363,12 @@ void PetFolder::write_inputs(std::string_view template_bytes, const Frames& fram
 }
 
 void PetFolder::make_directory(const std::string& name) const {
-    fs::create_directories(folder_ / name);
+    fs::create_directories(folder_ / fs::u8path(name));
 }
 
-void PetFolder::remove(const std::string& name) const { fs::remove_all(folder_ / name); }
+void PetFolder::remove(const std::string& name) const {
+    fs::remove_all(folder_ / fs::u8path(name));
+}
 
 #ifdef _WIN32
 
@@ -377,7 +379,7 @@ bool under_wine() {
 
 // wine's CreateSymbolicLinkW reports success and makes no link.
 bool PetFolder::link(const std::string& name, const std::string& target) const {
-    const fs::path link = folder_ / name;
+    const fs::path link = folder_ / fs::u8path(name);
     if (under_wine()) {
         return false;
     }
@@ -398,7 +400,9 @@ bool PetFolder::link(const std::string& name, const std::string& target) const {
 
 #endif
 
-std::string PetFolder::read(const std::string& name) const { return read_file(folder_ / name); }
+std::string PetFolder::read(const std::string& name) const {
+    return read_file(folder_ / fs::u8path(name));
+}
 
 #ifndef _WIN32
 
@@ -430,7 +434,8 @@ bool PetFolder::make_device(const std::string& name, unsigned major_number,
 Snapshot PetFolder::snapshot() const {
     Snapshot entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
-        const std::string name = entry.path().lexically_relative(folder_).generic_string();
+        const auto relative = entry.path().lexically_relative(folder_).generic_u8string();
+        const std::string name(relative.begin(), relative.end());
         switch (entry.symlink_status().type()) {
             case fs::file_type::symlink:
                 entries[name] = "link:" + fs::read_symlink(entry.path()).generic_string();
@@ -481,6 +486,23 @@ std::string message_line(std::string_view text) {
 #else
     return std::string(text) + "\n";
 #endif
+}
+
+RunOptions petkit(std::vector<std::string> arguments) {
+    RunOptions options;
+    options.program = PETKIT_EXE;
+    options.arguments = std::move(arguments);
+    return options;
+}
+
+void expect_unchanged(const PetFolder& folder, const RunOptions& options, std::string_view out,
+                      int status) {
+    const Snapshot expected = folder.snapshot();
+    const RunResult result = folder.run(options);
+    EXPECT_EQ(result.out, out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, status);
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
 void expect_success(const PetFolder& folder, const Snapshot& expected, const RunOptions& options) {

@@ -111,6 +111,15 @@ std::string message_line(std::string_view text);
 
 inline std::string file_entry(std::string_view bytes) { return "file:" + std::string(bytes); }
 
+// Options that run petkit with these arguments.
+RunOptions petkit(std::vector<std::string> arguments);
+
+// Runs the program the options name and expects it to print `out` on
+// standard output and nothing on standard error, to end with `status`, and to
+// leave the folder exactly as it was.
+void expect_unchanged(const PetFolder& folder, const RunOptions& options, std::string_view out,
+                      int status);
+
 // Runs petpack in the folder and expects success: nothing printed, exit
 // status 0, and the folder as `expected` says.
 void expect_success(const PetFolder& folder, const Snapshot& expected,

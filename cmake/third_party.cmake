@@ -1,0 +1,19 @@
+# CLI11 and stb come as headers from Debian's packages libcli11-dev and
+# libstb-dev. They are copied into the build tree, so that a cross build
+# takes them without taking the host's other headers, and included as system
+# headers, so that their warnings are not ours.
+set(PETPACK_THIRD_PARTY_HEADERS /usr/include CACHE PATH
+    "Where the CLI and stb header folders are (Debian: /usr/include)")
+set(petpack_third_party ${CMAKE_BINARY_DIR}/third_party)
+foreach(folder CLI stb)
+  if(NOT EXISTS ${PETPACK_THIRD_PARTY_HEADERS}/${folder})
+    message(FATAL_ERROR "${PETPACK_THIRD_PARTY_HEADERS}/${folder} is missing: "
+                        "apt-get install libcli11-dev libstb-dev")
+  endif()
+  file(COPY ${PETPACK_THIRD_PARTY_HEADERS}/${folder} DESTINATION ${petpack_third_party})
+endforeach()
+
+add_library(petkit_cli11 INTERFACE)
+target_include_directories(petkit_cli11 SYSTEM INTERFACE ${petpack_third_party})
+add_library(petkit_stb INTERFACE)
+target_include_directories(petkit_stb SYSTEM INTERFACE ${petpack_third_party})

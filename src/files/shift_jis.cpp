@@ -1,0 +1,75 @@
+#include "files/shift_jis.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+
+#include <cerrno>
+#endif
+
+namespace petpack {
+namespace {
+
+constexpr char kReplacement[] = "\xef\xbf\xbd";  // U+FFFD in UTF-8
+
+}  // namespace
+
+#ifdef _WIN32
+
+std::string shift_jis_to_utf8(std::string_view text) {
+    std::string utf8;
+    // A character is one or two bytes: convert one at a time, so that a bad
+    // one is replaced alone.
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const bool two_bytes = (lead >= 0x81 && lead <= 0x9f) || (lead >= 0xe0 && lead <= 0xfc);
+        const std::size_t length = two_bytes && at + 1 < text.size() ? 2 : 1;
+        wchar_t wide[2];
+        const int count = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, text.data() + at,
+                                              static_cast<int>(length), wide, 2);
+        char bytes[8];
+        const int size = count > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, count, bytes,
+                                                         sizeof bytes, nullptr, nullptr)
+                                   : 0;
+        if (size > 0) {
+            utf8.append(bytes, static_cast<std::size_t>(size));
+            at += length;
+        } else {
+            utf8 += kReplacement;
+            at += 1;
+        }
+    }
+    return utf8;
+}
+
+#else
+
+std::string shift_jis_to_utf8(std::string_view text) {
+    const iconv_t converter = iconv_open("UTF-8", "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return std::string(text);
+    }
+    std::string utf8;
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char out_block[256];
+    while (in_left != 0) {
+        char* out = out_block;
+        std::size_t out_left = sizeof out_block;
+        const std::size_t done = iconv(converter, &in, &in_left, &out, &out_left);
+        utf8.append(out_block, static_cast<std::size_t>(out - out_block));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // An invalid or cut-off sequence: replace one byte and go on.
+            utf8 += kReplacement;
+            ++in;
+            --in_left;
+        }
+    }
+    iconv_close(converter);
+    return utf8;
+}
+
+#endif
+
+}  // namespace petpack

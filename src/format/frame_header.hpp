@@ -1,0 +1,88 @@
+// The header of a frame image, and what a frame must hold to be packed into
+// a correct payload.
+//
+// A frame image begins with the 14-byte bitmap file header and the 40-byte
+// information header, all fields little-endian:
+//
+//   file header          "BM", file size (4), reserved (2 + 2), pixel data offset (4)
+//   information header   its own size (4), width (4), height (4, signed: positive
+//                        for rows stored bottom-up), planes (2), bits per pixel (2),
+//                        compression (4), pixel data size (4), resolution (4 + 4),
+//                        colours used (4), colours important (4)
+//
+// The information header opens the payload, so a pet's frame record holds it
+// too, without the file header.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format/layout.hpp"
+
+namespace petpack {
+
+inline constexpr std::size_t kFrameHeaderSize = kImageHeaderSize + kInfoHeaderSize;
+inline constexpr std::size_t kPixelOffset = kImageHeaderSize + kInfoHeaderSize + kColourTableSize;
+static_assert(kFrameHeaderSize == 54);
+static_assert(kPixelOffset == 1078);
+
+// What can be wrong with a frame image, each with the value found and what a
+// frame needs, in words for its user.
+struct Finding {
+    enum class Field {
+        size,
+        signature,
+        info_header_size,
+        width,
+        height,
+        planes,
+        bits_per_pixel,
+        compression,
+        colour_count,
+        pixel_offset,
+    };
+    Field field;
+    std::string text;
+};
+
+// The information header's fields, as far as the bytes reach.
+struct InfoHeader {
+    std::size_t available = 0;  // bytes of the header that were there
+    std::uint32_t size = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t planes = 0;
+    std::uint16_t bits_per_pixel = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t colours_used = 0;
+};
+
+InfoHeader read_info_header(std::string_view bytes);
+
+// Judges a frame image from its first bytes (at least kFrameHeaderSize of
+// them, where the file has them) and its size. No findings: the image is
+// sound.
+std::vector<Finding> judge_frame_image(std::string_view first_bytes, std::uint64_t file_size);
+
+// Judges the information header at the start of a frame record's payload.
+std::vector<Finding> judge_payload(std::string_view payload);
+
+// "1 byte", "2 bytes".
+std::string byte_count(std::uint64_t count);
+
+// What a sound frame is, for a line that says so: "64×64, 8 bits per pixel,
+// 256 colours, rows bottom-up".
+std::string describe_sound_frame();
+
+// The bitmap file header of a sound frame image: "BM", its size, and its
+// pixel data after the whole colour table.
+std::array<unsigned char, kImageHeaderSize> standard_file_header();
+
+// A sound frame's information header.
+std::array<unsigned char, kInfoHeaderSize> standard_info_header();
+
+}  // namespace petpack

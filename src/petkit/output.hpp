@@ -1,0 +1,45 @@
+// What petkit's commands share to say what they found: lines on standard
+// output, each naming its file, and the words for a file that cannot be read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace petkit {
+
+inline constexpr std::size_t kShownAuthorText = 60;
+
+// A path as the user wrote it, in UTF-8.
+std::string display(const std::filesystem::path& path);
+
+// A path from the command line, which is UTF-8.
+std::filesystem::path from_utf8(const std::string& path);
+
+// One line of output. A Shift_JIS author text in it is shown as such to a
+// file or a pipe, and as its characters on a terminal that shows Unicode.
+class Line {
+public:
+    Line() = default;
+    explicit Line(std::string_view text) { *this << text; }
+    Line& operator<<(std::string_view text);
+    // Quotes the start of a Shift_JIS text whose whole length is given, up to
+    // kShownAuthorText bytes and cut between characters, with its control
+    // bytes as \xNN.
+    Line& author_text(std::string_view shift_jis, std::uint64_t whole_size);
+    void write() const;
+
+private:
+    std::string bytes_;
+    std::string unicode_;
+};
+
+inline void say(std::string_view text) { Line(text).write(); }
+
+// Why a file that was to be read could not be opened, in a few words: it is
+// missing, a folder, not a regular file, or unreadable.
+std::string why_unreadable(const std::filesystem::path& path);
+
+}  // namespace petkit

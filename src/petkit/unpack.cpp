@@ -1,0 +1,181 @@
+// petkit unpack: writes the template and the twenty frame images from which
+// petpack rebuilds a pet byte for byte.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "files/input.hpp"
+#include "files/output_file.hpp"
+#include "format/frame_header.hpp"
+#include "format/layout.hpp"
+#include "format/pet.hpp"
+#include "petkit/commands.hpp"
+#include "petkit/output.hpp"
+
+namespace petkit {
+namespace {
+
+namespace fs = std::filesystem;
+using petpack::file_names;
+using petpack::kFrameCount;
+
+// org.bin and the frame images, in the file table's order.
+constexpr std::size_t kUnpackedFiles = kFrameCount + 1;
+
+std::vector<std::string> unpacked_names() {
+    std::vector<std::string> names;
+    names.reserve(kUnpackedFiles);
+    names.emplace_back(file_names[petpack::kTemplateName]);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        names.emplace_back(file_names[frame]);
+    }
+    return names;
+}
+
+// What this run has made, undone if it cannot finish: the files it created
+// (not the ones it replaced, which are complete) and the folders it made.
+class Undo {
+public:
+    void created(fs::path path) { paths_.push_back(std::move(path)); }
+    void done() { paths_.clear(); }
+    ~Undo() {
+        for (auto path = paths_.rbegin(); path != paths_.rend(); ++path) {
+            std::error_code ignored;
+            fs::remove(*path, ignored);
+        }
+    }
+    Undo() = default;
+    Undo(const Undo&) = delete;
+    Undo& operator=(const Undo&) = delete;
+
+private:
+    std::vector<fs::path> paths_;  // in the order they were made
+};
+
+// Makes the folder and any missing parents, remembering each for the undo.
+bool make_folder(const fs::path& folder, Undo& undo) {
+    std::vector<fs::path> missing;
+    std::error_code error;
+    for (fs::path at = folder; !at.empty() && !fs::exists(at, error); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+        if (!fs::create_directory(*at, error)) {
+            return false;
+        }
+        undo.created(*at);
+    }
+    return fs::is_directory(folder, error);
+}
+
+// Writes one file through a temporary file and a rename: `copied` bytes
+// from the stream, if one is given, then `bytes`.
+bool write_file(const fs::path& path, std::FILE* copy_from, std::uint64_t copied,
+                std::string_view bytes, Undo& undo) {
+    std::error_code error;
+    const bool existed = fs::exists(fs::symlink_status(path, error));
+    petpack::OutputFile output;
+    if (!output.open(path)) {
+        return false;
+    }
+    if ((copy_from != nullptr &&
+         petpack::copy_bytes(copy_from, output.stream(), copied) != petpack::Copy::done) ||
+        std::fwrite(bytes.data(), 1, bytes.size(), output.stream()) != bytes.size() ||
+        output.commit() != petpack::OutputFile::Commit::done) {
+        return false;
+    }
+    if (!existed) {
+        undo.created(path);
+    }
+    return true;
+}
+
+}  // namespace
+
+int unpack(const UnpackArguments& arguments) {
+    const fs::path pet_path = from_utf8(arguments.pet);
+    const fs::path folder = from_utf8(arguments.folder);
+    const std::string pet_name = display(pet_path);
+
+    std::FILE* const input = petpack::open_input(pet_path);
+    if (input == nullptr) {
+        say("cannot read " + pet_name + ": " + why_unreadable(pet_path));
+        return kProblem;
+    }
+    const auto size = petpack::input_size(input);
+    const petpack::Pet pet = petpack::read_pet(input, size.value_or(0));
+    const auto refuse = [&](const std::string& why) {
+        std::fclose(input);
+        say(pet_name + " is no pet data file: " + why);
+        return kProblem;
+    };
+    switch (pet.lead.problem) {
+        case petpack::Lead::Problem::none:
+            break;
+        case petpack::Lead::Problem::no_marker:
+            return refuse("no marker \"AUTHOR\"");
+        case petpack::Lead::Problem::no_terminator:
+            return refuse("the author text has no end");
+        case petpack::Lead::Problem::read_error:
+            std::fclose(input);
+            say("cannot read " + pet_name);
+            return kProblem;
+    }
+    if (!pet.sound()) {
+        const std::uint64_t expected = pet.lead.size + petpack::kAllRecordsSize;
+        return refuse(std::to_string(pet.size) + " bytes, where its lead of " +
+                      std::to_string(pet.lead.size) + " bytes makes " + std::to_string(expected));
+    }
+
+    std::error_code error;
+    const fs::file_status folder_status = fs::status(folder, error);
+    if (fs::exists(folder_status) && !fs::is_directory(folder_status)) {
+        std::fclose(input);
+        say("cannot unpack into " + display(folder) + ": not a folder");
+        return kProblem;
+    }
+    const std::vector<std::string> names = unpacked_names();
+    std::string existing;
+    for (const std::string& name : names) {
+        if (fs::exists(fs::symlink_status(folder / name, error))) {
+            existing += (existing.empty() ? "" : ", ") + name;
+        }
+    }
+    if (!existing.empty() && !arguments.force) {
+        std::fclose(input);
+        say(display(folder) + " already holds " + existing + "; --force replaces them");
+        return kProblem;
+    }
+
+    Undo undo;
+    bool written = make_folder(folder, undo);
+    // org.bin: the pet's lead, copied from it, then the prefix run.
+    std::string prefix_run;
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        prefix_run += pet.prefix(frame);
+    }
+    std::rewind(input);
+    written = written && write_file(folder / names.front(), input, pet.lead.size, prefix_run, undo);
+    std::fclose(input);
+    // Each frame image: the standard file header, then the record's payload
+    // as it is.
+    const auto file_header = petpack::standard_file_header();
+    for (std::size_t frame = 0; written && frame < kFrameCount; ++frame) {
+        std::string image(file_header.begin(), file_header.end());
+        image += pet.payload(frame);
+        written = write_file(folder / names[frame + 1], nullptr, 0, image, undo);
+    }
+    if (!written) {
+        say("cannot write into " + display(folder) + "; the files this run created are removed");
+        return kProblem;
+    }
+    undo.done();
+    say("unpacked " + pet_name + " into " + display(folder) + ": " + names.front() + " and " +
+        std::to_string(kFrameCount) + " frame images");
+    return kSound;
+}
+
+}  // namespace petkit

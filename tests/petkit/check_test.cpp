@@ -1,0 +1,324 @@
+// petkit check: a line for each input petpack would read, or for each part
+// of a pet, with the verdict first; it never writes.
+#include <string>
+#include <vector>
+
+#include "support/bitmap.hpp"
+#include "support/pet_folder.hpp"
+
+namespace petpack::test {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr char kSoundFrame[] = "64×64, 8 bits per pixel, 256 colours, rows bottom-up";
+
+std::string lines(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& text : texts) {
+        out += message_line(text);
+    }
+    return out;
+}
+
+std::string frame_label(std::size_t frame) {
+    return std::string(file_names[frame]) + " (frame " + std::to_string(frame) + ")";
+}
+
+// The lines for a sound folder of make_template(kPlainLead) and the default
+// frames, with `replaced` put in place of the line at that index (0 is
+// org.bin, 1 + k is frame k).
+std::vector<std::string> sound_folder_lines() {
+    std::vector<std::string> out{
+        "OK   org.bin: header 17 bytes, author text \"somebody\" (8 bytes), then the prefix run "
+        "of 80 bytes"};
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        out.push_back("OK   " + frame_label(frame) + ": " + kSoundFrame);
+    }
+    return out;
+}
+
+TEST(Check, SoundFolderIsSoundLineByLine) {
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    std::vector<std::string> expected = sound_folder_lines();
+    expected.push_back("all 21 inputs are sound");
+    for (const auto& arguments :
+         {std::vector<std::string>{"check"}, std::vector<std::string>{"check", "."}}) {
+        SCOPED_TRACE(arguments.size() == 1 ? "no PATH" : "PATH .");
+        expect_unchanged(folder, petkit(arguments), lines(expected), 0);
+    }
+}
+
+struct FrameFault {
+    const char* name;
+    void (*spoil)(std::string& image);
+    const char* finding;  // a word the finding must hold
+};
+
+// Offsets in a bitmap: the file header's fields, then the information
+// header's, which begins at byte 14.
+const FrameFault kFrameFaults[] = {
+    {"signature", [](std::string& i) { i[1] = 'A'; }, "signature \"BA\""},
+    {"OS/2 information header", [](std::string& i) { bitmap::put32(i, 14, 12); },
+     "information header of 12 bytes"},
+    {"V4 information header", [](std::string& i) { bitmap::put32(i, 14, 108); }, "BITMAPV4HEADER"},
+    {"V5 information header", [](std::string& i) { bitmap::put32(i, 14, 124); }, "BITMAPV5HEADER"},
+    {"32 wide", [](std::string& i) { bitmap::put32(i, 18, 32); }, "width 32"},
+    {"65 high", [](std::string& i) { bitmap::put32(i, 22, 65); }, "height 65"},
+    {"rows top-down", [](std::string& i) { bitmap::put32(i, 22, static_cast<std::uint32_t>(-64)); },
+     "top-down"},
+    {"2 planes", [](std::string& i) { bitmap::put16(i, 26, 2); }, "2 planes"},
+    {"24 bits per pixel", [](std::string& i) { bitmap::put16(i, 28, 24); }, "24 bits per pixel"},
+    {"4 bits per pixel", [](std::string& i) { bitmap::put16(i, 28, 4); }, "4 bits per pixel"},
+    {"RLE8", [](std::string& i) { bitmap::put32(i, 30, 1); }, "compression 1 (RLE8)"},
+    {"16-colour table", [](std::string& i) { bitmap::put32(i, 46, 16); },
+     "colour table of 16 colours"},
+    {"pixel data elsewhere", [](std::string& i) { bitmap::put32(i, 10, 118); },
+     "pixel data at byte 118"},
+    {"one byte short", [](std::string& i) { i.pop_back(); }, "5173 bytes"},
+    {"header only", [](std::string& i) { i.resize(54); }, "54 bytes"},
+    {"ends inside the file header", [](std::string& i) { i.resize(10); }, "10 bytes"},
+    {"empty", [](std::string& i) { i.clear(); }, "0 bytes"},
+};
+
+TEST(Check, EachFrameFaultIsNamed) {
+    for (const FrameFault& row : kFrameFaults) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        Frames frames = default_frames();
+        row.spoil(frames[5]);
+        folder.write_inputs(make_template(kPlainLead), frames);
+        const RunResult result = folder.run(petkit({"check"}));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.out.find("BAD  r02.bmp (frame 5): "), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(row.finding), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(message_line("1 of 21 inputs has problems")), std::string::npos)
+            << result.out;
+        // Every other input is judged sound as before.
+        for (const std::string& line : sound_folder_lines()) {
+            if (line.find("r02.bmp") == std::string::npos) {
+                EXPECT_NE(result.out.find(message_line(line)), std::string::npos) << line;
+            }
+        }
+    }
+}
+
+TEST(Check, FrameFaultsAreAllListed) {
+    // A 24-bit 32×32 bitmap: each field that differs is its own line.
+    PetFolder folder;
+    Frames frames = default_frames();
+    bitmap::put32(frames[0], 18, 32);
+    bitmap::put32(frames[0], 22, 32);
+    bitmap::put16(frames[0], 28, 24);
+    bitmap::put32(frames[0], 46, 0);
+    folder.write_inputs(make_template(kPlainLead), frames);
+    std::vector<std::string> expected = sound_folder_lines();
+    expected[1] = "BAD  f01.bmp (frame 0): width 32; a frame needs 64";
+    expected.insert(expected.begin() + 2,
+                    {"BAD  f01.bmp (frame 0): height 32; a frame needs 64",
+                     "BAD  f01.bmp (frame 0): 24 bits per pixel; a frame needs 8 (256 colours)"});
+    expected.push_back("1 of 21 inputs has problems");
+    expect_unchanged(folder, petkit({"check"}), lines(expected), 1);
+}
+
+TEST(Check, SoundFramesOfOtherLengthsAndColourCounts) {
+    struct Row {
+        const char* name;
+        void (*change)(std::string& image);
+        std::string note;  // after the sound frame's description
+    };
+    const Row rows[] = {
+        {"longer than a frame", [](std::string& i) { i += "0123456789"; },
+         "; the 10 bytes after byte 5174 are not packed"},
+        // Colour count 0 means all 256 colours at 8 bits per pixel.
+        {"colour count 0", [](std::string& i) { bitmap::put32(i, 46, 0); }, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        Frames frames = default_frames();
+        row.change(frames[19]);
+        folder.write_inputs(make_template(kPlainLead), frames);
+        std::vector<std::string> expected = sound_folder_lines();
+        expected.back() += row.note;
+        expected.push_back("all 21 inputs are sound");
+        expect_unchanged(folder, petkit({"check"}), lines(expected), 0);
+    }
+}
+
+TEST(Check, MissingInputsAreNamedWithTheirFrameNumber) {
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    folder.remove("l01.bmp");
+    folder.remove("f14.bmp");
+    folder.make_directory("f14.bmp");
+    folder.remove("org.bin");
+    std::vector<std::string> expected = sound_folder_lines();
+    expected[0] = "BAD  org.bin: missing";
+    expected[1 + 8] = "BAD  l01.bmp (frame 8): missing";
+    expected[1 + 19] = "BAD  f14.bmp (frame 19): a folder, not a file";
+    expected.push_back("3 of 21 inputs have problems");
+    expect_unchanged(folder, petkit({"check"}), lines(expected), 1);
+}
+
+struct TemplateFault {
+    const char* name;
+    std::string template_bytes;
+    std::string line;  // the line for org.bin
+};
+
+const TemplateFault kTemplateFaults[] = {
+    {"no marker", "HEADER\0\0\0\0"s, "BAD  org.bin: no marker \"AUTHOR\"; petpack refuses it"},
+    // The same scan as petpack's: a byte that breaks a match begins none.
+    {"only marker broken by a doubled A", "AAUTHOR\0\0\0\0"s,
+     "BAD  org.bin: no marker \"AUTHOR\"; petpack refuses it"},
+    {"no terminator", "AUTHORsomebody"s,
+     "BAD  org.bin: the author text has no end (no 00 byte after the marker \"AUTHOR\"); "
+     "petpack refuses it"},
+    {"short prefix run", "AUTHORme"s + std::string(30, '\0'),
+     "BAD  org.bin: only 30 bytes follow the author text; the prefix run needs 80, so frame "
+     "prefixes 7 to 19 would be made up with 00 bytes"},
+    {"terminator only", "AUTHORme\0"s,
+     "BAD  org.bin: only 1 byte follows the author text; the prefix run needs 80, so frame "
+     "prefixes 0 to 19 would be made up with 00 bytes"},
+};
+
+TEST(Check, TemplateFaultsSayWhy) {
+    for (const TemplateFault& row : kTemplateFaults) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(row.template_bytes);
+        std::vector<std::string> expected = sound_folder_lines();
+        expected[0] = row.line;
+        expected.push_back("1 of 21 inputs has problems");
+        expect_unchanged(folder, petkit({"check"}), lines(expected), 1);
+    }
+}
+
+TEST(Check, TemplateLeadIsFoundByPetpacksRule) {
+    struct Row {
+        const char* name;
+        std::string lead;
+        std::string facts;
+    };
+    const Row rows[] = {
+        {"marker alone", "AUTHOR", "header 6 bytes, author text \"\" (0 bytes)"},
+        {"doubled A", "AAUTHOR\0AUTHORabc"s, "header 14 bytes, author text \"abc\" (3 bytes)"},
+        {"marker twice", "AUTHORAUTHOR", "header 6 bytes, author text \"AUTHOR\" (6 bytes)"},
+        // Control bytes are shown, not sent to the terminal.
+        {"control bytes", "AUTHORa\x1b[2Jb\x7f",
+         "header 6 bytes, author text "
+         "\"a\\x1b[2Jb\\x7f\" (7 bytes)"},
+        {"long author text", "AUTHOR" + std::string(70, 't'),
+         "header 6 bytes, author text \"" + std::string(60, 't') + "...\" (70 bytes)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(row.lead));
+        std::vector<std::string> expected = sound_folder_lines();
+        expected[0] = "OK   org.bin: " + row.facts + ", then the prefix run of 80 bytes";
+        expected.push_back("all 21 inputs are sound");
+        expect_unchanged(folder, petkit({"check"}), lines(expected), 0);
+    }
+}
+
+TEST(Check, ShiftJisAuthorTextIsJapaneseOnAUtf8Terminal) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "Windows has no terminals of this kind";
+    }
+    // "ペット" in Shift_JIS, as a Japanese template holds it.
+    const std::string shift_jis = "\x83\x79\x83\x62\x83\x67";
+    struct Row {
+        const char* name;
+        bool terminal;
+        std::string shown;
+    };
+    const Row rows[] = {
+        {"pipe: the bytes as they are", false, shift_jis},
+        {"UTF-8 terminal: the characters", true, "ペット"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template("AUTHOR" + shift_jis));
+        RunOptions options = petkit({"check"});
+        options.terminal = row.terminal;
+        options.environment = {"LC_ALL=C.UTF-8"};
+        const RunResult result = folder.run(options);
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+                  "OK   org.bin: header 6 bytes, author text \"" + row.shown +
+                      "\" (6 bytes), then the prefix run of 80 bytes");
+        EXPECT_EQ(result.status, 0);
+    }
+}
+
+// The lines for a sound pet, packed from make_template(kPlainLead) and the
+// default frames, named `name`.
+std::vector<std::string> sound_pet_lines(const std::string& name) {
+    std::vector<std::string> out{"OK   " + name +
+                                 ": header 17 bytes, author text \"somebody\" (8 bytes), then "
+                                 "20 frame records"};
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        out.push_back("OK   " + name + " frame " + std::to_string(frame) + " (" +
+                      file_names[frame] + "): " + kSoundFrame);
+    }
+    return out;
+}
+
+TEST(Check, SoundPetIsSoundLineByLine) {
+    PetFolder folder;
+    folder.write("my.ZRV", plain_pet());
+    std::vector<std::string> expected = sound_pet_lines("my.ZRV");
+    expected.push_back("my.ZRV: a sound pet");
+    expect_unchanged(folder, petkit({"check", "my.ZRV"}), lines(expected), 0);
+}
+
+struct PetFault {
+    const char* name;
+    std::string pet;
+    std::string line;  // a line the output must hold
+};
+
+std::string pet_with_frame_5_spoiled() {
+    std::string pet = plain_pet();
+    // Frame 5's information header: its bits per pixel.
+    bitmap::put16(pet, kPlainLead.size() + 5 * 5164 + 4 + 14, 24);
+    return pet;
+}
+
+const PetFault kPetFaults[] = {
+    {"no marker", "no marker here", "BAD  pet.ZRV: no marker \"AUTHOR\": no pet data file"},
+    {"no terminator", "xxAUTHORabc",
+     "BAD  pet.ZRV: the author text has no end (no 00 byte after the marker \"AUTHOR\"): no "
+     "pet data file"},
+    {"one byte short", plain_pet().substr(0, plain_pet().size() - 1),
+     "BAD  pet.ZRV: 103304 bytes; with its lead of 25 bytes a pet has 103305 (1 byte short)"},
+    {"ten bytes over", plain_pet() + "0123456789",
+     "BAD  pet.ZRV: 103315 bytes; with its lead of 25 bytes a pet has 103305 (10 bytes over)"},
+    {"half a pet", plain_pet().substr(0, kPlainLead.size() + 5164 * 10),
+     "BAD  pet.ZRV frame 10 (l03.bmp): the file ends before it"},
+    {"frame 5 of 24 bits", pet_with_frame_5_spoiled(),
+     "BAD  pet.ZRV frame 5 (r02.bmp): 24 bits per pixel; a frame needs 8 (256 colours)"},
+};
+
+TEST(Check, PetFaultsAreNamed) {
+    for (const PetFault& row : kPetFaults) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write("pet.ZRV", row.pet);
+        const RunResult result = folder.run(petkit({"check", "pet.ZRV"}));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.out.find(message_line(row.line)), std::string::npos) << result.out;
+    }
+}
+
+TEST(Check, MissingPathIsAProblem) {
+    PetFolder folder;
+    expect_unchanged(folder, petkit({"check", "nothing.ZRV"}),
+                     message_line("BAD  nothing.ZRV: missing"), 1);
+}
+
+}  // namespace
+}  // namespace petpack::test

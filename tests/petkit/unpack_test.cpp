@@ -1,0 +1,223 @@
+// petkit unpack: the twenty-one files from which petpack rebuilds a pet byte
+// for byte, refusals that leave everything as it was, and writes that fail.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/bitmap.hpp"
+#include "support/pet_folder.hpp"
+
+namespace petpack::test {
+namespace {
+
+using namespace std::string_literals;
+
+// What unpack must write, worked out from the pet's layout: org.bin is the
+// lead and the twenty prefixes; a frame image is the standard 14-byte file
+// header and the record's payload.
+std::string expected_template(std::string_view pet, std::size_t lead_size) {
+    std::string bytes(pet.substr(0, lead_size));
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        bytes += pet.substr(lead_size + frame * 5164, 4);
+    }
+    return bytes;
+}
+
+std::string expected_image(std::string_view pet, std::size_t lead_size, std::size_t frame) {
+    std::string image = "BM"s + std::string(12, '\0');
+    bitmap::put32(image, 2, 5174);
+    bitmap::put32(image, 10, 1078);
+    return image + std::string(pet.substr(lead_size + frame * 5164 + 4, 5160));
+}
+
+// The folder as it was, with the unpacked files added under `prefix`.
+Snapshot with_unpacked(Snapshot folder, std::string_view pet, std::size_t lead_size,
+                       const std::string& prefix = "") {
+    folder[prefix + "org.bin"] = file_entry(expected_template(pet, lead_size));
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        folder[prefix + file_names[frame]] = file_entry(expected_image(pet, lead_size, frame));
+    }
+    return folder;
+}
+
+// A pet of random bytes: a header without the marker's first letter, the
+// marker, an author text without 00, and records whose first prefix begins
+// with the terminator.
+std::string random_pet(std::mt19937& random, std::size_t& lead_size) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<std::size_t> length(0, 300);
+    std::string pet;
+    for (std::size_t i = length(random); i > 0; --i) {
+        const char c = static_cast<char>(byte(random));
+        pet += c == 'A' ? 'a' : c;
+    }
+    pet += "AUTHOR";
+    for (std::size_t i = length(random); i > 0; --i) {
+        pet += static_cast<char>(1 + byte(random) % 255);
+    }
+    lead_size = pet.size();
+    std::string records(103280, '\0');
+    for (char& c : records) {
+        c = static_cast<char>(byte(random));
+    }
+    records[0] = '\0';
+    return pet + records;
+}
+
+RunResult expect_unpacked(const PetFolder& folder, const std::vector<std::string>& arguments,
+                          const Snapshot& expected, const std::string& said) {
+    const RunResult result = folder.run(petkit(arguments));
+    EXPECT_EQ(result.out, message_line(said));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    return result;
+}
+
+TEST(Unpack, PetpackRebuildsEveryPetByteForByte) {
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("random pet " + std::to_string(round));
+        std::size_t lead_size = 0;
+        const std::string pet = random_pet(random, lead_size);
+        PetFolder folder;
+        folder.write("old.ZRV", pet);
+        const Snapshot expected = with_unpacked(folder.snapshot(), pet, lead_size);
+        expect_unpacked(folder, {"unpack", "old.ZRV"}, expected,
+                        "unpacked old.ZRV into .: org.bin and 20 frame images");
+
+        expect_packed(folder, pet);
+    }
+}
+
+TEST(Unpack, MakesTheFolderAndItsParents) {
+    PetFolder folder;
+    folder.write("pet.ZRV", plain_pet());
+    Snapshot expected = with_unpacked(folder.snapshot(), plain_pet(), kPlainLead.size(), "a/b/");
+    expected["a"] = "dir";
+    expected["a/b"] = "dir";
+    expect_unpacked(folder, {"unpack", "pet.ZRV", "a/b"}, expected,
+                    "unpacked pet.ZRV into a/b: org.bin and 20 frame images");
+}
+
+TEST(Unpack, JapaneseNamesWork) {
+    // "ペット.ZRV" into the folder "猫の絵", then checked there.
+    PetFolder folder;
+    folder.write("ペット.ZRV", plain_pet());
+    const Snapshot expected =
+        with_unpacked(folder.snapshot(), plain_pet(), kPlainLead.size(), "猫の絵/");
+    Snapshot with_folder = expected;
+    with_folder["猫の絵"] = "dir";
+    expect_unpacked(folder, {"unpack", "ペット.ZRV", "猫の絵"}, with_folder,
+                    "unpacked ペット.ZRV into 猫の絵: org.bin and 20 frame images");
+    const RunResult checked = folder.run(petkit({"check", "猫の絵"}));
+    EXPECT_EQ(checked.status, 0) << checked.out;
+}
+
+TEST(Unpack, ForceReplacesOnlyItsOwnFiles) {
+    PetFolder folder;
+    folder.write("pet.ZRV", plain_pet());
+    folder.write("org.bin", "an earlier template");
+    folder.write("f01.bmp", "an earlier frame");
+    folder.write("notes.txt", "the user's own file");
+    const Snapshot expected = with_unpacked(folder.snapshot(), plain_pet(), kPlainLead.size());
+    expect_unpacked(folder, {"unpack", "pet.ZRV", "--force"}, expected,
+                    "unpacked pet.ZRV into .: org.bin and 20 frame images");
+}
+
+struct Refusal {
+    const char* name;
+    void (*prepare)(const PetFolder& folder);
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+const Refusal kRefusals[] = {
+    {"pet missing",
+     [](const PetFolder&) {},
+     {"unpack", "nothing.ZRV"},
+     "cannot read nothing.ZRV: missing"},
+    {"pet is a folder",
+     [](const PetFolder& f) { f.make_directory("dir.ZRV"); },
+     {"unpack", "dir.ZRV"},
+     "cannot read dir.ZRV: a folder, not a file"},
+    {"no marker",
+     [](const PetFolder& f) { f.write("x.ZRV", std::string(103300, 'x')); },
+     {"unpack", "x.ZRV"},
+     "x.ZRV is no pet data file: no marker \"AUTHOR\""},
+    {"no terminator",
+     [](const PetFolder& f) { f.write("x.ZRV", "AUTHOR" + std::string(9, 't')); },
+     {"unpack", "x.ZRV"},
+     "x.ZRV is no pet data file: the author text has no end"},
+    {"one byte short",
+     [](const PetFolder& f) { f.write("x.ZRV", plain_pet().substr(0, plain_pet().size() - 1)); },
+     {"unpack", "x.ZRV"},
+     "x.ZRV is no pet data file: 103304 bytes, where its lead of 25 bytes makes 103305"},
+    {"one byte over",
+     [](const PetFolder& f) { f.write("x.ZRV", plain_pet() + "!"); },
+     {"unpack", "x.ZRV", "out"},
+     "x.ZRV is no pet data file: 103306 bytes, where its lead of 25 bytes makes 103305"},
+    {"files already there",
+     [](const PetFolder& f) {
+         f.write("x.ZRV", plain_pet());
+         f.write("out/org.bin", "an earlier template");
+         f.make_directory("out/r02.bmp");
+     },
+     {"unpack", "x.ZRV", "out"},
+     "out already holds org.bin, r02.bmp; --force replaces them"},
+    {"folder is a file",
+     [](const PetFolder& f) {
+         f.write("x.ZRV", plain_pet());
+         f.remove("out");
+         f.write("out", "a file");
+     },
+     {"unpack", "x.ZRV", "out"},
+     "cannot unpack into out: not a folder"},
+};
+
+TEST(Unpack, RefusalsLeaveEverythingAsItWas) {
+    for (const Refusal& row : kRefusals) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.make_directory("out");
+        row.prepare(folder);
+        expect_unchanged(folder, petkit(row.arguments), message_line(row.message), 1);
+    }
+}
+
+TEST(Unpack, FailedWriteRemovesWhatTheRunCreated) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "Windows has no per-process file size limit";
+    }
+    // org.bin fits under the limit, a frame image does not.
+    struct Row {
+        const char* name;
+        bool earlier_files;  // org.bin and f01.bmp are there already; --force
+    };
+    for (const Row& row : {Row{"into a new folder", false}, Row{"replacing files", true}}) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write("pet.ZRV", plain_pet());
+        std::vector<std::string> arguments{"unpack", "pet.ZRV", "new/folder"};
+        if (row.earlier_files) {
+            folder.write("org.bin", "an earlier template");
+            folder.write("f01.bmp", "an earlier frame");
+            arguments = {"unpack", "pet.ZRV", "--force"};
+        }
+        Snapshot expected = folder.snapshot();
+        if (row.earlier_files) {
+            // A replaced file is complete, or as it was.
+            expected["org.bin"] = file_entry(expected_template(plain_pet(), kPlainLead.size()));
+        }
+        RunOptions options = petkit(arguments);
+        options.file_size_limit = 5000;
+        const RunResult result = folder.run(options);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.out.find("the files this run created are removed"), std::string::npos)
+            << result.out;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+}  // namespace
+}  // namespace petpack::test
