@@ -6,8 +6,9 @@
 #    in alternating batches, and the ratio of their medians is printed, for
 #    petpack replacing an earlier pet.ZRV and for petpack in a folder without
 #    one.
-# 2. Templates whose header before the marker is 16, 32 and 64 MiB: wall
-#    time should grow linearly with the header and peak memory stay flat.
+# 2. Templates whose header before the marker is 16, 32 and 64 MiB, against
+#    cat of the same files: wall time should grow linearly with the header,
+#    stay within twice cat's, and peak memory stay flat.
 #
 # Needs hyperfine, jq and GNU time (Debian packages hyperfine, jq, time).
 set -euo pipefail
@@ -55,14 +56,23 @@ for name in petpack fresh; do
 done
 
 echo
-echo "== header before the marker: time and peak memory"
-printf '%-8s %12s %14s\n' header "median ms" "peak RSS KiB"
+echo "== header before the marker: petpack against cat of the same files into one file"
+# Both write a new file, or both replace the file of the run before: petpack
+# renames its new file over it, cat truncates it. On ext4 either way of
+# replacing a file makes the new blocks go to disk at once.
+printf '%-8s %-10s %12s %10s %7s %14s\n' header output "petpack ms" "cat ms" ratio "peak RSS KiB"
 for mib in 16 32 64; do
   { head -c $((mib * 1024 * 1024)) /dev/zero | tr '\0' 'h'
     printf 'AUTHORbenchmark\0'
     head -c 79 /dev/zero; } >org.bin
-  hyperfine --style none -N --warmup 1 --runs 5 --export-json "$work/big.json" "$petpack" >/dev/null 2>&1
-  ms=$(jq '.results[0].median * 1000 | round' "$work/big.json")
-  rss=$(/usr/bin/time -f %M "$petpack" 2>&1 >/dev/null)
-  printf '%-8s %12s %14s\n' "${mib} MiB" "$ms" "$rss"
+  for output in new replaced; do
+    prepare=$([[ $output == new ]] && echo "rm -f pet.ZRV cat.out" || echo "true")
+    hyperfine --style none --warmup 2 --runs 10 --prepare "$prepare" \
+      --export-json "$work/big.json" "$petpack" "$cat_command > cat.out" >/dev/null 2>&1
+    ms=$(jq '.results[0].median * 1000 | round' "$work/big.json")
+    cat_ms=$(jq '.results[1].median * 1000 | round' "$work/big.json")
+    ratio=$(jq '.results[0].median / .results[1].median * 100 | round / 100' "$work/big.json")
+    rss=$(/usr/bin/time -f %M "$petpack" 2>&1 >/dev/null)
+    printf '%-8s %-10s %12s %10s %7s %14s\n' "${mib} MiB" "$output" "$ms" "$cat_ms" "$ratio" "$rss"
+  done
 done
