@@ -2,6 +2,7 @@
 // the command line. Paths are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,5 +25,19 @@ struct UnpackArguments {
     bool force = false;
 };
 int unpack(const UnpackArguments& arguments);
+
+struct FrameArguments {
+    std::vector<std::string> images;
+    std::optional<std::string> background;  // RRGGBB, hexadecimal
+};
+int frame(const FrameArguments& arguments);
+
+struct SheetArguments {
+    std::string source;
+    std::string out;
+    std::size_t scale = 2;
+};
+inline constexpr std::size_t kMaxScale = 16;
+int sheet(const SheetArguments& arguments);
 
 }  // namespace petkit

@@ -22,7 +22,18 @@ namespace {
 struct Arguments {
     CheckArguments check;
     UnpackArguments unpack;
+    FrameArguments frame;
+    SheetArguments sheet;
 };
+
+// A colour as six hexadecimal digits, red, green and blue.
+const CLI::Validator kColour(
+    [](const std::string& text) {
+        const bool hex = text.size() == 6 &&
+                         text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        return hex ? std::string() : "a colour is six hexadecimal digits, RRGGBB";
+    },
+    "RRGGBB");
 
 struct Command {
     const char* name;
@@ -47,6 +58,26 @@ const Command kCommands[] = {
                           "replace those of the files that are already there");
      },
      [](const Arguments& arguments) { return unpack(arguments.unpack); }},
+    {"frame", "Turn pictures (PNG, BMP, GIF, TGA, PNM, JPEG) into sound frame images",
+     [](CLI::App& command, Arguments& arguments) {
+         command.add_option("IMAGE", arguments.frame.images, "64×64 pictures; each gives NAME.bmp")
+             ->required();
+         command
+             .add_option("--background", arguments.frame.background,
+                         "the colour to put behind pixels that are not opaque")
+             ->check(kColour);
+     },
+     [](const Arguments& arguments) { return frame(arguments.frame); }},
+    {"sheet", "Draw the twenty frames of a folder or a pet into one PNG picture",
+     [](CLI::App& command, Arguments& arguments) {
+         command.add_option("SOURCE", arguments.sheet.source, "a folder of frame images or a pet")
+             ->required();
+         command.add_option("OUT", arguments.sheet.out, "the PNG file to write")->required();
+         command
+             .add_option("--scale", arguments.sheet.scale, "how many times their size (default 2)")
+             ->check(CLI::Range(std::size_t{1}, kMaxScale));
+     },
+     [](const Arguments& arguments) { return sheet(arguments.sheet); }},
 };
 
 int run(int argc, const char* const* argv) {

@@ -27,7 +27,7 @@ const TerminalCase kTerminals[] = {
 TEST(Console, JapaneseMessagesAreUtf8OnAUtf8Terminal) {
     if (kOnWindows) {
         GTEST_SKIP() << "Windows has no terminals of this kind; under wine, "
-                        "tests/wine/petpack_under_wine.sh runs petpack.exe in one";
+                        "tests/wine/under_wine.sh runs petpack.exe in one";
     }
     // The messages as a UTF-8 terminal shows them, spelled out here in the
     // file's own UTF-8.

@@ -257,7 +257,7 @@ TEST(Output, SymbolicLinkStaysALink) {
             const bool absolute = row.absolute && name == row.links.front().first;
             if (!folder.link(name, absolute ? (folder.path() / target).string() : target)) {
                 GTEST_SKIP() << "this process may not make symbolic links (under wine, "
-                                "tests/wine/petpack_under_wine.sh makes them)";
+                                "tests/wine/under_wine.sh makes them)";
             }
         }
         Snapshot expected = folder.snapshot();

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # What the Windows tests cannot arrange from inside wine, checked from the
 # host: wine makes no symbolic links of its own but follows the host's, so
-# the links are made here and petpack.exe runs among them; and petpack.exe
-# runs in a terminal, which wine makes its console.
-# Usage: petpack_under_wine.sh petpack.exe petpack_sample.exe
+# the links are made here and petpack.exe runs among them; petpack.exe and
+# petkit.exe run in a terminal, which wine makes their console; and a
+# wildcard reaches petkit.exe unexpanded, as from a Command Prompt.
+# Usage: under_wine.sh petpack.exe petkit.exe petpack_sample.exe
 set -euo pipefail
 petpack=$1
-sample=$2
+petkit=$2
+sample=$3
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -107,6 +109,20 @@ rm -f "$inputs/pet.ZRV"
 redirected=$(cd "$empty" && wine "$petpack" </dev/null | od -An -tx1 | tr -d ' \n') || true
 [[ $redirected == 6f72672e62696e82aa82a082e882dc82b982f181420d0a ]] ||
   fail "redirected: printed $redirected"
+
+# petkit.exe shows a Shift_JIS author text ("ペット") as its characters.
+japanese=$work/japanese
+cp -r "$inputs" "$japanese"
+{ printf 'AUTHOR\x83\x79\x83\x62\x83\x67\0'; head -c 79 /dev/zero; } >"$japanese/org.bin"
+terminal_case "petkit, Japanese author text" "$japanese" "wine '$petkit' check" 0 \
+  'author text "ペット" (6 bytes)' no
+
+# The C runtime expands a wildcard that the shell left alone.
+wildcard=$work/wildcard
+mkdir "$wildcard"
+for name in a b c; do cp "$inputs/f01.bmp" "$wildcard/$name.bmp"; done
+made=$(cd "$wildcard" && wine "$petkit" frame '*.bmp' </dev/null | grep -c "a frame from") || true
+[[ $made == 3 ]] || fail "petkit frame '*.bmp' made $made frames, not 3"
 
 # Windows lifts its old limit of 260 characters on a path for programs that
 # declare they can take longer ones. wine starts no program in a folder whose

@@ -1,0 +1,99 @@
+// petkit frame: turns the pictures people draw into sound frame images,
+// each written beside its source with the extension .bmp.
+#include "format/frame.hpp"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "files/input.hpp"
+#include "files/output_file.hpp"
+#include "petkit/commands.hpp"
+#include "petkit/import.hpp"
+#include "petkit/output.hpp"
+
+namespace petkit {
+namespace {
+
+namespace fs = std::filesystem;
+using petpack::Colour;
+
+// Far more than any picture of 64 × 64 pixels needs; a larger file is not
+// read into memory.
+constexpr std::uint64_t kMaxSourceSize = 64 * 1024 * 1024;
+
+// The source's bytes, or else why it cannot be read, as the words that
+// follow its name.
+std::optional<std::string> read_source(const fs::path& path, std::string& why_not) {
+    std::FILE* input = petpack::open_input(path);
+    if (input == nullptr) {
+        const std::string why = why_unreadable(path);
+        why_not = why == "cannot be read" ? why : "is " + why;
+        return std::nullopt;
+    }
+    const auto size = petpack::input_size(input);
+    const bool fits = size && *size <= kMaxSourceSize;
+    std::string bytes;
+    if (fits) {
+        bytes.resize(static_cast<std::size_t>(*size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), input));
+    }
+    const bool read = fits && std::ferror(input) == 0;
+    std::fclose(input);
+    if (!read) {
+        why_not = size && !fits ? "is too large for a picture of 64×64 pixels" : "cannot be read";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The command line has checked that it is six hexadecimal digits.
+std::optional<Colour> parse_background(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    const unsigned long value = std::stoul(*text, nullptr, 16);
+    return Colour{static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                  static_cast<std::uint8_t>(value)};
+}
+
+// Converts one source and writes its frame; false if it was refused.
+bool make_frame(const fs::path& source, const std::optional<Colour>& background) {
+    fs::path target = source;
+    target.replace_extension(".bmp");
+    std::string why_not;
+    const auto file = read_source(source, why_not);
+    const Imported imported =
+        file ? import_picture(*file, background) : Imported{std::nullopt, why_not};
+    if (!imported.picture) {
+        say(display(source) + " " + imported.text);
+        return false;
+    }
+    // Nothing is written for a refused picture, and a frame that replaces a
+    // file replaces it whole.
+    const std::string image = petpack::encode_frame(*imported.picture);
+    petpack::OutputFile output;
+    if (!output.open(target) ||
+        std::fwrite(image.data(), 1, image.size(), output.stream()) != image.size() ||
+        output.commit() != petpack::OutputFile::Commit::done) {
+        say(display(source) + ": cannot write " + display(target));
+        return false;
+    }
+    say(display(target) + ": a frame from " + display(source) + ", " + imported.text);
+    return true;
+}
+
+}  // namespace
+
+int frame(const FrameArguments& arguments) {
+    const std::optional<Colour> background = parse_background(arguments.background);
+    int status = kSound;
+    for (const std::string& name : arguments.images) {
+        if (!make_frame(from_utf8(name), background)) {
+            status = kProblem;
+        }
+    }
+    return status;
+}
+
+}  // namespace petkit

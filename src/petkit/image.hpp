@@ -1,0 +1,28 @@
+// A picture as petkit's commands handle it: colours with their opacity, the
+// top row first, each row left to right.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace petkit {
+
+struct Rgba {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    std::uint8_t alpha = 255;
+    friend bool operator==(const Rgba& a, const Rgba& b) {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+    }
+    friend bool operator!=(const Rgba& a, const Rgba& b) { return !(a == b); }
+};
+
+struct Image {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::vector<Rgba> pixels;
+};
+
+}  // namespace petkit

@@ -1,0 +1,28 @@
+// Importing a picture as a frame: 64×64 pixels exactly as the source shows
+// them, in a frame's 256-colour palette.
+//
+// An indexed source (a palette bitmap or a palette PNG) keeps its palette's
+// order and its pixel indices. Any other source of up to 256 colours gets
+// exactly its colours, in the order they first appear; one of more gets the
+// quantizer's 256. A pixel that is not opaque is refused unless a background
+// colour is named, over which it is then laid.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "format/frame.hpp"
+
+namespace petkit {
+
+struct Imported {
+    std::optional<petpack::Picture> picture;
+    // How the colours were kept, or else why the picture was refused, as the
+    // words that follow its name ("is 65×64; a frame is 64×64").
+    std::string text;
+};
+
+Imported import_picture(std::string_view file, const std::optional<petpack::Colour>& background);
+
+}  // namespace petkit

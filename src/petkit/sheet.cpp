@@ -1,0 +1,174 @@
+// petkit sheet: the whole pet in one picture, for a person who would rather
+// look than read.
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/input.hpp"
+#include "files/output_file.hpp"
+#include "format/frame.hpp"
+#include "format/frame_header.hpp"
+#include "format/layout.hpp"
+#include "format/pet.hpp"
+#include "petkit/commands.hpp"
+#include "petkit/image_codec.hpp"
+#include "petkit/output.hpp"
+
+namespace petkit {
+namespace {
+
+namespace fs = std::filesystem;
+using petpack::file_names;
+using petpack::kFrameCount;
+using petpack::kImageHeight;
+using petpack::kImageWidth;
+
+// The frames in file-table order, a group of four steps to a row: front,
+// right, left, back, then the second front set.
+constexpr std::size_t kColumns = 4;
+constexpr std::size_t kRows = kFrameCount / kColumns;
+static_assert(kRows * kColumns == kFrameCount);
+
+// Between the tiles and around them, before scaling.
+constexpr std::size_t kGap = 4;
+constexpr Rgba kBackground{176, 176, 176, 255};
+// A frame that is missing or not sound: an empty tile, crossed out.
+constexpr Rgba kEmptyTile{255, 255, 255, 255};
+constexpr Rgba kCross{204, 0, 0, 255};
+
+using Frames = std::array<std::optional<petpack::Picture>, kFrameCount>;
+
+std::string frame_name(std::size_t frame) {
+    return std::string(file_names[frame]) + " (frame " + std::to_string(frame) + ")";
+}
+
+// Reads the frames of a folder; returns a line for each that is missing or
+// not sound.
+std::vector<std::string> read_folder(const fs::path& folder, Frames& frames) {
+    std::vector<std::string> problems;
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const fs::path path = folder / file_names[frame];
+        std::FILE* input = petpack::open_input(path);
+        if (input == nullptr) {
+            problems.push_back(frame_name(frame) + ": " + why_unreadable(path));
+            continue;
+        }
+        std::string image(petpack::kImageFileSize, '\0');
+        image.resize(std::fread(image.data(), 1, image.size(), input));
+        const auto size = petpack::input_size(input);
+        const bool read = std::ferror(input) == 0 && size;
+        std::fclose(input);
+        if (!read) {
+            problems.push_back(frame_name(frame) + ": cannot be read");
+            continue;
+        }
+        const auto findings = petpack::judge_frame_image(image, *size);
+        if (!findings.empty()) {
+            problems.push_back(frame_name(frame) + ": " + findings.front().text);
+            continue;
+        }
+        frames[frame] =
+            petpack::decode_payload(std::string_view(image).substr(petpack::kImageHeaderSize));
+    }
+    return problems;
+}
+
+// Reads the frames of a pet; nothing if it is no pet data file.
+std::optional<std::vector<std::string>> read_pet(const fs::path& path, Frames& frames,
+                                                 std::string& why_not) {
+    std::FILE* input = petpack::open_input(path);
+    if (input == nullptr) {
+        why_not = why_unreadable(path);
+        return std::nullopt;
+    }
+    const auto size = petpack::input_size(input);
+    const petpack::Pet pet = petpack::read_pet(input, size.value_or(0));
+    std::fclose(input);
+    if (!size || !pet.sound()) {
+        why_not = "neither a folder nor a pet data file";
+        return std::nullopt;
+    }
+    std::vector<std::string> problems;
+    const std::string name = display(path);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const auto findings = petpack::judge_payload(pet.payload(frame));
+        if (!findings.empty()) {
+            problems.push_back(name + " frame " + std::to_string(frame) + " (" + file_names[frame] +
+                               "): " + findings.front().text);
+            continue;
+        }
+        frames[frame] = petpack::decode_payload(pet.payload(frame));
+    }
+    return problems;
+}
+
+Image draw_sheet(const Frames& frames, std::size_t scale) {
+    const std::size_t tile_width = kImageWidth * scale;
+    const std::size_t tile_height = kImageHeight * scale;
+    const std::size_t gap = kGap * scale;
+    Image sheet;
+    sheet.width = kColumns * tile_width + (kColumns + 1) * gap;
+    sheet.height = kRows * tile_height + (kRows + 1) * gap;
+    sheet.pixels.assign(sheet.width * sheet.height, kBackground);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const std::size_t left = gap + (frame % kColumns) * (tile_width + gap);
+        const std::size_t top = gap + (frame / kColumns) * (tile_height + gap);
+        for (std::size_t y = 0; y < tile_height; ++y) {
+            for (std::size_t x = 0; x < tile_width; ++x) {
+                Rgba& pixel = sheet.pixels[(top + y) * sheet.width + left + x];
+                if (const auto& picture = frames[frame]) {
+                    const std::size_t source = (y / scale) * kImageWidth + x / scale;
+                    const petpack::Colour& colour = picture->palette[picture->pixels[source]];
+                    pixel = {colour.red, colour.green, colour.blue, 255};
+                } else {
+                    // Both diagonals, as thick as one frame pixel.
+                    const bool on_cross = (x > y ? x - y : y - x) < scale ||
+                                          (x + y + 1 > tile_width ? x + y + 1 - tile_width
+                                                                  : tile_width - x - y - 1) < scale;
+                    pixel = on_cross ? kCross : kEmptyTile;
+                }
+            }
+        }
+    }
+    return sheet;
+}
+
+}  // namespace
+
+int sheet(const SheetArguments& arguments) {
+    const fs::path source = from_utf8(arguments.source);
+    const fs::path out = from_utf8(arguments.out);
+    Frames frames;
+    std::vector<std::string> problems;
+    std::error_code error;
+    if (fs::is_directory(source, error)) {
+        problems = read_folder(source, frames);
+    } else {
+        std::string why_not;
+        auto pet_problems = read_pet(source, frames, why_not);
+        if (!pet_problems) {
+            say(display(source) + ": " + why_not + "; no sheet written");
+            return kProblem;
+        }
+        problems = std::move(*pet_problems);
+    }
+
+    const std::string png = encode_png(draw_sheet(frames, arguments.scale));
+    petpack::OutputFile output;
+    if (png.empty() || !output.open(out) ||
+        std::fwrite(png.data(), 1, png.size(), output.stream()) != png.size() ||
+        output.commit() != petpack::OutputFile::Commit::done) {
+        say("cannot write " + display(out));
+        return kProblem;
+    }
+    for (const std::string& problem : problems) {
+        say(problem + "; drawn crossed out");
+    }
+    say("wrote " + display(out) + ": " + std::to_string(kFrameCount) + " frames, " +
+        std::to_string(kColumns) + " to a row, at scale " + std::to_string(arguments.scale));
+    return problems.empty() ? kSound : kProblem;
+}
+
+}  // namespace petkit

@@ -1,0 +1,389 @@
+// petkit frame: every kind of source gives the right frame pixel for pixel,
+// an indexed one with its palette and indices; refusals write nothing.
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/bitmap.hpp"
+#include "support/images.hpp"
+#include "support/pet_folder.hpp"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+namespace petpack::test {
+namespace {
+
+using images::Indexed;
+using images::Rgba;
+using images::Truecolour;
+
+constexpr std::size_t kSide = 64;
+
+// A picture of `count` palette colours, all different, in no order of their
+// own, laid out so that every entry is used and each row differs.
+Indexed picture(std::size_t count, const std::function<Rgba(std::size_t)>& colour) {
+    Indexed out{kSide, kSide, {}, {}};
+    for (std::size_t i = 0; i < count; ++i) {
+        out.palette.push_back(colour(i));
+    }
+    for (std::size_t y = 0; y < kSide; ++y) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            out.indices.push_back(static_cast<std::uint8_t>((x + y * 7 + (x * y) % 3) % count));
+        }
+    }
+    return out;
+}
+
+Rgba varied(std::size_t i) {
+    return {static_cast<std::uint8_t>(i * 37 + 11), static_cast<std::uint8_t>(255 - i),
+            static_cast<std::uint8_t>(i * 101 % 256)};
+}
+
+// Colours a 16-bit bitmap holds exactly: five bits a channel, widened to
+// eight by repeating the top bits.
+Rgba five_bit(std::size_t i) {
+    const auto widen = [](std::size_t v) { return static_cast<std::uint8_t>(v << 3 | v >> 2); };
+    return {widen(i * 5 % 32), widen(31 - i), widen(i * 3 % 32)};
+}
+
+Truecolour colours_of(const Indexed& indexed) {
+    Truecolour out{indexed.width, indexed.height, {}};
+    for (const std::uint8_t index : indexed.indices) {
+        out.pixels.push_back(indexed.palette[index]);
+    }
+    return out;
+}
+
+bitmap::Colour rgb(const Rgba& c) { return {c.red, c.green, c.blue}; }
+
+// The frame of an indexed source: its palette in order, its indices.
+std::string frame_keeping_indices(const Indexed& source) {
+    bitmap::Palette palette{};
+    for (std::size_t i = 0; i < source.palette.size(); ++i) {
+        palette[i] = rgb(source.palette[i]);
+    }
+    bitmap::Pixels pixels{};
+    std::copy(source.indices.begin(), source.indices.end(), pixels.begin());
+    return bitmap::encode(pixels, palette);
+}
+
+// The frame of any other source of up to 256 colours: its colours in the
+// order they first appear, top row first.
+std::string frame_by_first_appearance(const Truecolour& source) {
+    bitmap::Palette palette{};
+    bitmap::Pixels pixels{};
+    std::map<std::array<std::uint8_t, 3>, std::uint8_t> index_of;
+    for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+        const Rgba& c = source.pixels[i];
+        const auto [found, added] =
+            index_of.insert({{c.red, c.green, c.blue}, static_cast<std::uint8_t>(index_of.size())});
+        if (added) {
+            palette[found->second] = rgb(c);
+        }
+        pixels[i] = found->second;
+    }
+    return bitmap::encode(pixels, palette);
+}
+
+std::string jpeg_of_one_grey() {
+    // Mid-grey is the one colour a JPEG keeps exactly: every coefficient
+    // but none is 0.
+    const std::vector<unsigned char> grey(kSide * kSide * 3, 128);
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<std::size_t>(size));
+        },
+        &out, static_cast<int>(kSide), static_cast<int>(kSide), 3, grey.data(), 90);
+    return out;
+}
+
+struct SourceCase {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::string frame;  // the frame image petkit must write
+    std::string how;    // what it says of the colours
+};
+
+std::vector<SourceCase> source_cases() {
+    const Indexed full = picture(256, varied);
+    const Indexed sixteen = picture(16, varied);
+    const Indexed two = picture(2, varied);
+    const Indexed twelve = picture(12, varied);
+    const Indexed eight_five_bit = picture(8, five_bit);
+    Indexed grey = picture(10, [](std::size_t i) {
+        const auto v = static_cast<std::uint8_t>(i * 25);
+        return Rgba{v, v, v};
+    });
+    // A palette whose first entry no pixel uses and whose order means
+    // something to a pet program: both are kept.
+    Indexed ordered = picture(5, varied);
+    ordered.palette.insert(ordered.palette.begin(), Rgba{255, 0, 255});
+    for (std::uint8_t& index : ordered.indices) {
+        ++index;
+    }
+    using images::BmpLayout;
+    using images::PngColours;
+    const std::string kept_256 = "palette of 256 colours and its indices kept";
+    const std::string kept_16 = "palette of 16 colours and its indices kept";
+    return {
+        {"8-bit BMP", "a.bmp", images::bmp(full, 8), frame_keeping_indices(full), kept_256},
+        {"8-bit BMP, 16-entry colour table", "a.bmp", images::bmp(sixteen, 8, {40, false, 16}),
+         frame_keeping_indices(sixteen), kept_16},
+        {"8-bit BMP, rows top-down", "a.bmp", images::bmp(full, 8, {40, true, 0}),
+         frame_keeping_indices(full), kept_256},
+        {"8-bit BMP, V5 header", "a.bmp", images::bmp(full, 8, {124, false, 0}),
+         frame_keeping_indices(full), kept_256},
+        {"8-bit BMP, an unused first entry", "a.bmp", images::bmp(ordered, 8, {40, false, 6}),
+         frame_keeping_indices(ordered), "palette of 6 colours and its indices kept"},
+        {"4-bit BMP", "a.bmp", images::bmp(sixteen, 4), frame_keeping_indices(sixteen), kept_16},
+        {"1-bit BMP", "a.bmp", images::bmp(two, 1), frame_keeping_indices(two),
+         "palette of 2 colours and its indices kept"},
+        {"24-bit BMP", "a.bmp", images::bmp(colours_of(twelve), 24),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        {"24-bit BMP, V4 header, rows top-down", "a.bmp",
+         images::bmp(colours_of(twelve), 24, {108, true, 0}),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        {"32-bit BMP, V5 header with opacity", "a.bmp",
+         images::bmp(colours_of(twelve), 32, {124, false, 0}),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        {"16-bit BMP", "a.bmp", images::bmp(colours_of(eight_five_bit), 16),
+         frame_by_first_appearance(colours_of(eight_five_bit)), "8 colours"},
+        {"palette PNG", "a.png", images::png(sixteen), frame_keeping_indices(sixteen), kept_16},
+        {"palette PNG, an unused first entry", "a.png", images::png(ordered),
+         frame_keeping_indices(ordered), "palette of 6 colours and its indices kept"},
+        {"RGB PNG", "a.png", images::png(colours_of(twelve), PngColours::rgb),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        {"RGBA PNG, all opaque", "a.png", images::png(colours_of(twelve), PngColours::rgba),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        {"grey PNG", "a.png", images::png(colours_of(grey), PngColours::grey),
+         frame_by_first_appearance(colours_of(grey)), "10 colours"},
+        {"GIF", "a.gif", images::gif(sixteen), frame_by_first_appearance(colours_of(sixteen)),
+         "16 colours"},
+        {"TGA", "a.tga", images::tga(colours_of(twelve)),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        {"PPM", "a.ppm", images::ppm(colours_of(twelve)),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        {"JPEG of one grey", "a.jpg", jpeg_of_one_grey(),
+         frame_by_first_appearance(colours_of(picture(1,
+                                                      [](std::size_t) {
+                                                          return Rgba{128, 128, 128};
+                                                      }))),
+         "1 colour"},
+    };
+}
+
+std::string target_of(const std::string& file) { return file.substr(0, file.find('.')) + ".bmp"; }
+
+TEST(Frame, EverySourceKindGivesItsFramePixelForPixel) {
+    for (const SourceCase& row : source_cases()) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write(row.file, row.bytes);
+        Snapshot expected = folder.snapshot();
+        expected[target_of(row.file)] = file_entry(row.frame);
+        const RunResult result = folder.run(petkit({"frame", row.file}));
+        EXPECT_EQ(result.out, message_line(target_of(row.file) + ": a frame from " + row.file +
+                                           ", " + row.how));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+TEST(Frame, RewritesAFaultyBitmapInPlace) {
+    // A top-down bitmap with a short colour table: check faults it, frame
+    // mends it, check passes it.
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    const Indexed sixteen = picture(16, varied);
+    folder.write("f01.bmp", images::bmp(sixteen, 8, {40, true, 16}));
+    EXPECT_EQ(folder.run(petkit({"check"})).status, 1);
+
+    Snapshot expected = folder.snapshot();
+    expected["f01.bmp"] = file_entry(frame_keeping_indices(sixteen));
+    const RunResult result = folder.run(petkit({"frame", "f01.bmp"}));
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    EXPECT_EQ(folder.run(petkit({"check"})).status, 0);
+}
+
+TEST(Frame, SeeThroughPixelsAreLaidOverTheBackground) {
+    Truecolour source = colours_of(picture(3, varied));
+    source.pixels[0].alpha = 0;
+    source.pixels[1].alpha = 128;
+    const Rgba background{0x10, 0x20, 0x30};
+    const auto over = [&background](const Rgba& c) {
+        const auto mix = [&c](int colour, int under) {
+            return static_cast<std::uint8_t>((colour * c.alpha + under * (255 - c.alpha) + 127) /
+                                             255);
+        };
+        return Rgba{mix(c.red, background.red), mix(c.green, background.green),
+                    mix(c.blue, background.blue)};
+    };
+    Truecolour shown = source;
+    for (Rgba& pixel : shown.pixels) {
+        pixel = over(pixel);
+    }
+    // An indexed source with a see-through entry keeps its indices; the
+    // entry itself is laid over the background.
+    Indexed indexed = picture(4, varied);
+    indexed.palette[2].alpha = 0;
+    Indexed indexed_shown = indexed;
+    indexed_shown.palette[2] = over(indexed.palette[2]);
+
+    const std::pair<std::string, std::string> rows[] = {
+        {images::png(source, images::PngColours::rgba), frame_by_first_appearance(shown)},
+        {images::png(indexed), frame_keeping_indices(indexed_shown)},
+    };
+    for (const auto& [bytes, frame] : rows) {
+        PetFolder folder;
+        folder.write("see.png", bytes);
+        Snapshot expected = folder.snapshot();
+        expected["see.bmp"] = file_entry(frame);
+        const RunResult result = folder.run(petkit({"frame", "see.png", "--background", "102030"}));
+        EXPECT_EQ(result.status, 0) << result.out;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+struct Refusal {
+    const char* name;
+    const char* file;
+    std::function<void(const PetFolder&)> make;
+    std::string message;
+};
+
+std::vector<Refusal> refusals() {
+    const Indexed small = picture(4, varied);
+    Truecolour see_through = colours_of(small);
+    see_through.pixels[5].alpha = 0;
+    see_through.pixels[9].alpha = 200;
+    return {
+        {"wider than a frame", "wide.png",
+         [](const PetFolder& f) {
+             f.write("wide.png", images::png(Truecolour{65, 64, std::vector<Rgba>(65 * 64)},
+                                             images::PngColours::rgb));
+         },
+         "wide.png is 65×64; a frame is 64×64"},
+        {"taller than a frame", "tall.bmp",
+         [](const PetFolder& f) {
+             f.write("tall.bmp", images::bmp(Truecolour{64, 65, std::vector<Rgba>(64 * 65)}, 24));
+         },
+         "tall.bmp is 64×65; a frame is 64×64"},
+        {"pixels that are not opaque", "see.png",
+         [see_through](const PetFolder& f) {
+             f.write("see.png", images::png(see_through, images::PngColours::rgba));
+         },
+         "see.png has 2 pixels that are not opaque; name the colour to put behind them with "
+         "--background RRGGBB"},
+        {"not a picture", "notes.txt", [](const PetFolder& f) { f.write("notes.txt", "hello"); },
+         "notes.txt is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM or JPEG)"},
+        {"run-length compressed bitmap", "rle.bmp",
+         [small](const PetFolder& f) {
+             std::string rle = images::bmp(small, 8);
+             bitmap::put32(rle, 30, 1);
+             f.write("rle.bmp", rle);
+         },
+         "rle.bmp is a run-length compressed bitmap, which petkit cannot read; save it "
+         "uncompressed"},
+        // stb_image 2.27 would overrun its tables for this one.
+        {"JPEG Huffman table of too many codes", "bad.jpg",
+         [](const PetFolder& f) {
+             std::string jpeg = jpeg_of_one_grey();
+             const std::size_t table = jpeg.find("\xff\xc4");
+             for (std::size_t i = 0; i < 16; ++i) {
+                 jpeg[table + 5 + i] = '\xff';
+             }
+             f.write("bad.jpg", jpeg);
+         },
+         "bad.jpg is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM or JPEG)"},
+        {"missing", "nothing.png", [](const PetFolder&) {}, "nothing.png is missing"},
+        {"a folder", "folder.png", [](const PetFolder& f) { f.make_directory("folder.png"); },
+         "folder.png is a folder, not a file"},
+    };
+}
+
+TEST(Frame, RefusedPicturesWriteNothing) {
+    for (const Refusal& row : refusals()) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        row.make(folder);
+        expect_unchanged(folder, petkit({"frame", row.file}), message_line(row.message), 1);
+    }
+}
+
+TEST(Frame, EachPictureIsConvertedOrRefusedOnItsOwn) {
+    PetFolder folder;
+    const Indexed sixteen = picture(16, varied);
+    folder.write("good.png", images::png(sixteen));
+    folder.write("bad.png", "not a picture");
+    folder.write("also.gif", images::gif(sixteen));
+    Snapshot expected = folder.snapshot();
+    expected["good.bmp"] = file_entry(frame_keeping_indices(sixteen));
+    expected["also.bmp"] = file_entry(frame_by_first_appearance(colours_of(sixteen)));
+    const RunResult result = folder.run(petkit({"frame", "good.png", "bad.png", "also.gif"}));
+    EXPECT_EQ(result.out,
+              message_line("good.bmp: a frame from good.png, palette of 16 colours and its "
+                           "indices kept") +
+                  message_line("bad.png is not a picture petkit can read (PNG, BMP, GIF, TGA, "
+                               "PNM or JPEG)") +
+                  message_line("also.bmp: a frame from also.gif, 16 colours"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
+TEST(Frame, ManyColoursAreReducedFaithfully) {
+    // A smooth gradient along two colour axes: 4,096 colours.
+    Truecolour gradient{kSide, kSide, {}};
+    for (std::size_t y = 0; y < kSide; ++y) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            gradient.pixels.push_back(
+                {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 128});
+        }
+    }
+    PetFolder folder;
+    folder.write("gradient.png", images::png(gradient, images::PngColours::rgb));
+    const RunResult result = folder.run(petkit({"frame", "gradient.png"}));
+    EXPECT_EQ(result.out, message_line("gradient.bmp: a frame from gradient.png, reduced from "
+                                       "4096 colours to 256"));
+    ASSERT_EQ(result.status, 0);
+
+    // The frame as its colours, against the source.
+    const std::string frame = folder.read("gradient.bmp");
+    ASSERT_EQ(frame.size(), 5174U);
+    double squared_error = 0;
+    for (std::size_t y = 0; y < kSide; ++y) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            const auto index = static_cast<std::uint8_t>(frame[1078 + (kSide - 1 - y) * kSide + x]);
+            const std::size_t entry = 54 + 4 * static_cast<std::size_t>(index);
+            const Rgba& want = gradient.pixels[y * kSide + x];
+            const int got[3] = {static_cast<std::uint8_t>(frame[entry + 2]),
+                                static_cast<std::uint8_t>(frame[entry + 1]),
+                                static_cast<std::uint8_t>(frame[entry])};
+            const int wanted[3] = {want.red, want.green, want.blue};
+            for (int c = 0; c < 3; ++c) {
+                squared_error += (got[c] - wanted[c]) * (got[c] - wanted[c]);
+            }
+        }
+    }
+    const double mean = squared_error / (kSide * kSide * 3);
+    const double psnr = 10 * std::log10(255.0 * 255.0 / mean);
+    EXPECT_GE(psnr, 30.0);
+    RecordProperty("psnr_db", std::to_string(psnr));
+
+    // The same picture gives the same frame.
+    folder.remove("gradient.bmp");
+    ASSERT_EQ(folder.run(petkit({"frame", "gradient.png"})).status, 0);
+    EXPECT_TRUE(same_bytes(frame, folder.read("gradient.bmp")));
+}
+
+}  // namespace
+}  // namespace petpack::test

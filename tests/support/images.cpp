@@ -1,0 +1,307 @@
+#include "support/images.hpp"
+
+#include <array>
+
+namespace petpack::test::images {
+namespace {
+
+void put_le(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+}
+
+void put_be32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((value >> shift) & 0xff);
+    }
+}
+
+// The file header, the information header of the layout's size (the fields
+// beyond the first 40 bytes: colour masks, then 00), the colour table, the
+// rows padded to four bytes each.
+std::string bitmap(std::size_t width, std::size_t height, std::uint16_t bits,
+                   const BmpLayout& layout, const std::string& table,
+                   const std::vector<std::string>& rows_top_first,
+                   const std::array<std::uint32_t, 4>& masks = {}) {
+    std::string rows;
+    for (std::size_t i = 0; i < rows_top_first.size(); ++i) {
+        const std::string& row =
+            rows_top_first[layout.top_down ? i : rows_top_first.size() - 1 - i];
+        rows += row + std::string((4 - row.size() % 4) % 4, '\0');
+    }
+    const std::uint32_t pixel_offset =
+        14 + layout.info_size + static_cast<std::uint32_t>(table.size());
+    std::string out = "BM";
+    put_le(out, pixel_offset + static_cast<std::uint32_t>(rows.size()), 4);
+    put_le(out, 0, 4);
+    put_le(out, pixel_offset, 4);
+    put_le(out, layout.info_size, 4);
+    put_le(out, static_cast<std::uint32_t>(width), 4);
+    const auto signed_height = static_cast<std::int32_t>(height);
+    put_le(out, static_cast<std::uint32_t>(layout.top_down ? -signed_height : signed_height), 4);
+    put_le(out, 1, 2);
+    put_le(out, bits, 2);
+    const bool bit_fields = layout.info_size > 40 && masks[0] != 0;
+    put_le(out, bit_fields ? 3 : 0, 4);  // 3: the masks give the channels
+    put_le(out, static_cast<std::uint32_t>(rows.size()), 4);
+    put_le(out, 2835, 4);
+    put_le(out, 2835, 4);
+    put_le(out, layout.colours_used, 4);
+    put_le(out, 0, 4);
+    if (layout.info_size > 40) {
+        for (const std::uint32_t mask : masks) {
+            put_le(out, mask, 4);
+        }
+        out += std::string(layout.info_size - 56, '\0');
+    }
+    return out + table + rows;
+}
+
+constexpr std::array<std::uint32_t, 256> crc_table() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) {
+            c = (c & 1) != 0 ? 0xedb88320U ^ (c >> 1) : c >> 1;
+        }
+        table[n] = c;
+    }
+    return table;
+}
+
+std::uint32_t crc32(const std::string& bytes) {
+    static constexpr auto kTable = crc_table();
+    std::uint32_t c = 0xffffffffU;
+    for (const char byte : bytes) {
+        c = kTable[(c ^ static_cast<std::uint8_t>(byte)) & 0xff] ^ (c >> 8);
+    }
+    return c ^ 0xffffffffU;
+}
+
+void chunk(std::string& png, const std::string& type, const std::string& data) {
+    put_be32(png, static_cast<std::uint32_t>(data.size()));
+    png += type + data;
+    put_be32(png, crc32(type + data));
+}
+
+// A zlib stream of stored (uncompressed) deflate blocks.
+std::string zlib_stored(const std::string& data) {
+    std::string out = "\x78\x01";
+    constexpr std::size_t kMaxBlock = 65535;
+    std::size_t at = 0;
+    do {
+        const std::size_t size = std::min(kMaxBlock, data.size() - at);
+        out += static_cast<char>(at + size == data.size() ? 1 : 0);  // last block, stored
+        put_le(out, static_cast<std::uint32_t>(size), 2);
+        put_le(out, static_cast<std::uint32_t>(~size & 0xffff), 2);
+        out += data.substr(at, size);
+        at += size;
+    } while (at < data.size());
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const char byte : data) {
+        a = (a + static_cast<std::uint8_t>(byte)) % 65521;
+        b = (b + a) % 65521;
+    }
+    put_be32(out, b << 16 | a);
+    return out;
+}
+
+std::string png_file(std::size_t width, std::size_t height, std::uint8_t colour_type,
+                     const std::vector<std::string>& rows, const std::string& palette = "",
+                     const std::string& opacities = "") {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    put_be32(header, static_cast<std::uint32_t>(width));
+    put_be32(header, static_cast<std::uint32_t>(height));
+    header += std::string{'\x08', static_cast<char>(colour_type), '\0', '\0', '\0'};
+    chunk(png, "IHDR", header);
+    if (!palette.empty()) {
+        chunk(png, "PLTE", palette);
+    }
+    if (!opacities.empty()) {
+        chunk(png, "tRNS", opacities);
+    }
+    std::string data;
+    for (const std::string& row : rows) {
+        data += '\0' + row;  // filter type 0: none
+    }
+    chunk(png, "IDAT", zlib_stored(data));
+    chunk(png, "IEND", "");
+    return png;
+}
+
+}  // namespace
+
+std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& layout) {
+    const std::size_t entries = layout.colours_used != 0 ? layout.colours_used : 1U << bits;
+    std::string table;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const Rgba colour = i < picture.palette.size() ? picture.palette[i] : Rgba{};
+        table += {static_cast<char>(colour.blue), static_cast<char>(colour.green),
+                  static_cast<char>(colour.red), '\0'};
+    }
+    std::vector<std::string> rows;
+    const std::size_t per_byte = 8U / bits;
+    for (std::size_t y = 0; y < picture.height; ++y) {
+        std::string row((picture.width + per_byte - 1) / per_byte, '\0');
+        for (std::size_t x = 0; x < picture.width; ++x) {
+            const std::size_t index = picture.indices[y * picture.width + x];
+            const std::size_t shift = 8 - bits - (x % per_byte) * bits;  // leftmost pixel highest
+            row[x / per_byte] =
+                static_cast<char>(static_cast<std::uint8_t>(row[x / per_byte]) | index << shift);
+        }
+        rows.push_back(row);
+    }
+    return bitmap(picture.width, picture.height, bits, layout, table, rows);
+}
+
+std::string bmp(const Truecolour& picture, std::uint16_t bits, const BmpLayout& layout) {
+    std::vector<std::string> rows;
+    for (std::size_t y = 0; y < picture.height; ++y) {
+        std::string row;
+        for (std::size_t x = 0; x < picture.width; ++x) {
+            const Rgba& c = picture.pixels[y * picture.width + x];
+            if (bits == 16) {
+                put_le(row,
+                       static_cast<std::uint32_t>((c.red >> 3) << 10 | (c.green >> 3) << 5 |
+                                                  c.blue >> 3),
+                       2);
+            } else {
+                row += {static_cast<char>(c.blue), static_cast<char>(c.green),
+                        static_cast<char>(c.red)};
+                if (bits == 32) {
+                    row += static_cast<char>(c.alpha);
+                }
+            }
+        }
+        rows.push_back(row);
+    }
+    const std::array<std::uint32_t, 4> masks =
+        bits == 32 ? std::array<std::uint32_t, 4>{0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000}
+                   : std::array<std::uint32_t, 4>{};
+    return bitmap(picture.width, picture.height, bits, layout, "", rows, masks);
+}
+
+std::string png(const Indexed& picture) {
+    std::string palette;
+    std::string opacities;
+    bool see_through = false;
+    for (const Rgba& colour : picture.palette) {
+        palette += {static_cast<char>(colour.red), static_cast<char>(colour.green),
+                    static_cast<char>(colour.blue)};
+        opacities += static_cast<char>(colour.alpha);
+        see_through = see_through || colour.alpha != 255;
+    }
+    std::vector<std::string> rows;
+    for (std::size_t y = 0; y < picture.height; ++y) {
+        rows.emplace_back(
+            picture.indices.begin() + static_cast<std::ptrdiff_t>(y * picture.width),
+            picture.indices.begin() + static_cast<std::ptrdiff_t>((y + 1) * picture.width));
+    }
+    return png_file(picture.width, picture.height, 3, rows, palette, see_through ? opacities : "");
+}
+
+std::string png(const Truecolour& picture, PngColours colours) {
+    std::vector<std::string> rows;
+    for (std::size_t y = 0; y < picture.height; ++y) {
+        std::string row;
+        for (std::size_t x = 0; x < picture.width; ++x) {
+            const Rgba& c = picture.pixels[y * picture.width + x];
+            if (colours == PngColours::grey) {
+                row += static_cast<char>(c.red);
+            } else {
+                row += {static_cast<char>(c.red), static_cast<char>(c.green),
+                        static_cast<char>(c.blue)};
+                if (colours == PngColours::rgba) {
+                    row += static_cast<char>(c.alpha);
+                }
+            }
+        }
+        rows.push_back(row);
+    }
+    const std::uint8_t type = colours == PngColours::grey ? 0 : colours == PngColours::rgb ? 2 : 6;
+    return png_file(picture.width, picture.height, type, rows);
+}
+
+std::string gif(const Indexed& picture) {
+    std::string out = "GIF89a";
+    put_le(out, static_cast<std::uint32_t>(picture.width), 2);
+    put_le(out, static_cast<std::uint32_t>(picture.height), 2);
+    out += "\xf7";  // a global colour table of 256 entries, 8 bits a channel
+    out += std::string(2, '\0');
+    for (std::size_t i = 0; i < 256; ++i) {
+        const Rgba colour = i < picture.palette.size() ? picture.palette[i] : Rgba{};
+        out += {static_cast<char>(colour.red), static_cast<char>(colour.green),
+                static_cast<char>(colour.blue)};
+    }
+    out += ',';
+    put_le(out, 0, 4);
+    put_le(out, static_cast<std::uint32_t>(picture.width), 2);
+    put_le(out, static_cast<std::uint32_t>(picture.height), 2);
+    out += '\0';
+    // Codes of 9 bits, each pixel's index as it is; a clear code every so
+    // often keeps the decoder's table, and so the code size, from growing.
+    constexpr std::uint32_t kClear = 256;
+    constexpr std::uint32_t kEnd = 257;
+    constexpr std::size_t kCodesBetweenClears = 250;
+    std::string codes;
+    std::uint32_t bits = 0;
+    int used = 0;
+    const auto emit = [&](std::uint32_t code) {
+        bits |= code << used;
+        used += 9;
+        while (used >= 8) {
+            codes += static_cast<char>(bits & 0xff);
+            bits >>= 8;
+            used -= 8;
+        }
+    };
+    for (std::size_t i = 0; i < picture.indices.size(); ++i) {
+        if (i % kCodesBetweenClears == 0) {
+            emit(kClear);
+        }
+        emit(picture.indices[i]);
+    }
+    emit(kEnd);
+    if (used > 0) {
+        codes += static_cast<char>(bits & 0xff);
+    }
+    out += '\x08';  // the smallest code size
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::string block = codes.substr(at, 255);
+        out += static_cast<char>(block.size()) + block;
+    }
+    out += '\0';
+    out += ';';
+    return out;
+}
+
+std::string tga(const Truecolour& picture) {
+    std::string out(12, '\0');
+    out[2] = 2;  // uncompressed true colour
+    put_le(out, static_cast<std::uint32_t>(picture.width), 2);
+    put_le(out, static_cast<std::uint32_t>(picture.height), 2);
+    out += '\x18';  // 24 bits a pixel
+    out += '\0';    // rows bottom-up
+    for (std::size_t y = picture.height; y-- > 0;) {
+        for (std::size_t x = 0; x < picture.width; ++x) {
+            const Rgba& c = picture.pixels[y * picture.width + x];
+            out +=
+                {static_cast<char>(c.blue), static_cast<char>(c.green), static_cast<char>(c.red)};
+        }
+    }
+    return out;
+}
+
+std::string ppm(const Truecolour& picture) {
+    std::string out =
+        "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+    for (const Rgba& c : picture.pixels) {
+        out += {static_cast<char>(c.red), static_cast<char>(c.green), static_cast<char>(c.blue)};
+    }
+    return out;
+}
+
+}  // namespace petpack::test::images

@@ -1,0 +1,61 @@
+// The tests' own writers of the pictures people draw, small and plain, so
+// that every source kind petkit reads is made here from known pixels: BMP
+// of every depth and layout, PNG, GIF, TGA and PNM. None compresses, so
+// each is written in a few lines and checked by reading it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace petpack::test::images {
+
+struct Rgba {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    std::uint8_t alpha = 255;
+};
+
+// A picture by its colours, the top row first.
+struct Truecolour {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::vector<Rgba> pixels;
+};
+
+// A picture by palette indices, the top row first.
+struct Indexed {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::vector<Rgba> palette;
+    std::vector<std::uint8_t> indices;
+};
+
+struct BmpLayout {
+    std::uint32_t info_size = 40;  // 40, or 108 (V4) or 124 (V5)
+    bool top_down = false;
+    // The colour count the header gives (0: all the depth indexes); the
+    // table holds as many entries.
+    std::uint32_t colours_used = 0;
+};
+
+// An uncompressed bitmap of 1, 4 or 8 bits per pixel.
+std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& layout = {});
+// An uncompressed bitmap of 16 (5 bits a channel), 24 or 32 bits per pixel;
+// 32 keeps the opacity, which a V4 or V5 header marks as such.
+std::string bmp(const Truecolour& picture, std::uint16_t bits, const BmpLayout& layout = {});
+
+// A palette PNG (with tRNS for any entry that is not opaque).
+std::string png(const Indexed& picture);
+enum class PngColours { grey, rgb, rgba };
+std::string png(const Truecolour& picture, PngColours colours);
+
+// A GIF of 256 palette entries, its codes left uncompressed.
+std::string gif(const Indexed& picture);
+// An uncompressed 24-bit TGA, rows bottom-up.
+std::string tga(const Truecolour& picture);
+// A binary PPM (P6).
+std::string ppm(const Truecolour& picture);
+
+}  // namespace petpack::test::images
