@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Benchmarks petpack; prints the figures recorded in bench/README.md.
+# Benchmarks petpack and petkit check; prints the figures recorded in
+# bench/README.md.
 #
 # 1. The sample pet against cat of the same 21 input files into one file:
 #    the same bytes read and written, with no work of petpack's own. They run
 #    in alternating batches, and the ratio of their medians is printed, for
 #    petpack replacing an earlier pet.ZRV and for petpack in a folder without
 #    one.
-# 2. Templates whose header before the marker is 16, 32 and 64 MiB, against
+# 2. petkit check of the sample folder against cat of the same files.
+# 3. Templates whose header before the marker is 16, 32 and 64 MiB, against
 #    cat of the same files: wall time should grow linearly with the header,
 #    stay within twice cat's, and peak memory stay flat.
 #
@@ -19,6 +21,7 @@ runs_per_round=${RUNS:-40}
 
 cmake --workflow --preset sample >/dev/null
 petpack=$PWD/build/petpack
+petkit=$PWD/build/petkit
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp build/sample/org.bin build/sample/*.bmp "$work"
@@ -54,6 +57,15 @@ for name in petpack fresh; do
   printf 'petpack median, %-19s %s us, ratio to cat %s\n' "$label:" "$us" \
     "$(jq -n "$us / $cat_us * 1000 | round / 1000")"
 done
+
+echo
+echo "== petkit check of the sample folder against cat of the same ${#inputs[@]} files"
+# check reads only the headers and sizes it needs.
+hyperfine --style none -N --warmup 20 --runs $((runs_per_round * 5)) --output "$work/cat.out" \
+  --export-json "$work/check.json" "$cat_command" "$petkit check" >/dev/null 2>&1
+jq -r '.results | "cat median:          \(.[0].median * 1e6 | round) us",
+  "petkit check median: \(.[1].median * 1e6 | round) us, ratio to cat \(.[1].median / .[0].median * 1000 | round / 1000)"' \
+  "$work/check.json"
 
 echo
 echo "== header before the marker: petpack against cat of the same files into one file"

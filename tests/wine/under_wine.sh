@@ -127,7 +127,10 @@ made=$(cd "$wildcard" && wine "$petkit" frame '*.bmp' </dev/null | grep -c "a fr
 # Windows lifts its old limit of 260 characters on a path for programs that
 # declare they can take longer ones. wine starts no program in a folder whose
 # path passes that limit, so only the declaration is checked.
-grep -q "<ws2:longPathAware>true</ws2:longPathAware>" "$petpack" || fail "petpack.exe declares no long paths"
+for program in "$petpack" "$petkit"; do
+  grep -q "<ws2:longPathAware>true</ws2:longPathAware>" "$program" ||
+    fail "$(basename "$program") declares no long paths"
+done
 
 if ((failures)); then
   echo "$failures check(s) failed"
