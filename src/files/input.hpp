@@ -14,6 +14,25 @@ namespace petpack {
 // yields nullptr; the open never waits, not even for a FIFO's writer.
 std::FILE* open_input(const std::filesystem::path& name);
 
+// An input opened by open_input() and closed when it goes.
+class InputFile {
+public:
+    explicit InputFile(const std::filesystem::path& name) : stream_(open_input(name)) {}
+    ~InputFile() {
+        if (stream_ != nullptr) {
+            std::fclose(stream_);
+        }
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    [[nodiscard]] std::FILE* get() const { return stream_; }
+    explicit operator bool() const { return stream_ != nullptr; }
+
+private:
+    std::FILE* stream_;
+};
+
 // The size of an open input file.
 std::optional<std::uint64_t> input_size(std::FILE* input);
 

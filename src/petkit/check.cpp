@@ -23,22 +23,6 @@ using petpack::Lead;
 constexpr std::string_view kOk = "OK   ";
 constexpr std::string_view kBad = "BAD  ";
 
-class File {
-public:
-    explicit File(const fs::path& path) : stream_(petpack::open_input(path)) {}
-    ~File() {
-        if (stream_ != nullptr) {
-            std::fclose(stream_);
-        }
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    [[nodiscard]] std::FILE* get() const { return stream_; }
-
-private:
-    std::FILE* stream_;
-};
-
 std::string frame_name(std::size_t frame) {
     return std::string(file_names[frame]) + " (frame " + std::to_string(frame) + ")";
 }
@@ -82,9 +66,9 @@ bool report(std::string_view name, const std::vector<petpack::Finding>& findings
 
 bool check_template(const fs::path& folder) {
     const std::string name = file_names[petpack::kTemplateName];
-    const File input(folder / name);
-    if (input.get() == nullptr) {
-        say(std::string(kBad) + name + ": " + why_unreadable(folder / name));
+    const petpack::InputFile input(folder / name);
+    if (!input) {
+        say(std::string(kBad) + name + ": " + fact(why_unreadable(folder / name)));
         return false;
     }
     const Lead lead = petpack::find_lead(input.get());
@@ -115,9 +99,9 @@ bool check_template(const fs::path& folder) {
 
 bool check_frame_image(const fs::path& folder, std::size_t frame) {
     const fs::path path = folder / file_names[frame];
-    const File input(path);
-    if (input.get() == nullptr) {
-        say(std::string(kBad) + frame_name(frame) + ": " + why_unreadable(path));
+    const petpack::InputFile input(path);
+    if (!input) {
+        say(std::string(kBad) + frame_name(frame) + ": " + fact(why_unreadable(path)));
         return false;
     }
     std::string header(petpack::kFrameHeaderSize, '\0');
@@ -153,9 +137,9 @@ int check_folder(const fs::path& folder) {
 
 int check_pet(const fs::path& path) {
     const std::string name = display(path);
-    const File input(path);
-    if (input.get() == nullptr) {
-        say(std::string(kBad) + name + ": " + why_unreadable(path));
+    const petpack::InputFile input(path);
+    if (!input) {
+        say(std::string(kBad) + name + ": " + fact(why_unreadable(path)));
         return kProblem;
     }
     const auto size = petpack::input_size(input.get());

@@ -25,22 +25,19 @@ constexpr std::uint64_t kMaxSourceSize = 64 * 1024 * 1024;
 // The source's bytes, or else why it cannot be read, as the words that
 // follow its name.
 std::optional<std::string> read_source(const fs::path& path, std::string& why_not) {
-    std::FILE* input = petpack::open_input(path);
-    if (input == nullptr) {
-        const std::string why = why_unreadable(path);
-        why_not = why == "cannot be read" ? why : "is " + why;
+    const petpack::InputFile input(path);
+    if (!input) {
+        why_not = predicate(why_unreadable(path));
         return std::nullopt;
     }
-    const auto size = petpack::input_size(input);
+    const auto size = petpack::input_size(input.get());
     const bool fits = size && *size <= kMaxSourceSize;
     std::string bytes;
     if (fits) {
         bytes.resize(static_cast<std::size_t>(*size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), input));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), input.get()));
     }
-    const bool read = fits && std::ferror(input) == 0;
-    std::fclose(input);
-    if (!read) {
+    if (!fits || std::ferror(input.get()) != 0) {
         why_not = size && !fits ? "is too large for a picture of 64×64 pixels" : "cannot be read";
         return std::nullopt;
     }

@@ -57,19 +57,34 @@ Line& Line::author_text(std::string_view shift_jis, std::uint64_t whole_size) {
 
 void Line::write() const { petpack::write_line({bytes_, unicode_}); }
 
-std::string why_unreadable(const fs::path& path) {
+Unreadable why_unreadable(const fs::path& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (!fs::exists(status)) {
-        return "missing";
+        return Unreadable::missing;
     }
     if (fs::is_directory(status)) {
-        return "a folder, not a file";
+        return Unreadable::folder;
     }
-    if (!fs::is_regular_file(status)) {
-        return "not a regular file";
+    return fs::is_regular_file(status) ? Unreadable::unreadable : Unreadable::not_regular_file;
+}
+
+std::string fact(Unreadable reason) {
+    switch (reason) {
+        case Unreadable::missing:
+            return "missing";
+        case Unreadable::folder:
+            return "a folder, not a file";
+        case Unreadable::not_regular_file:
+            return "not a regular file";
+        case Unreadable::unreadable:
+            break;
     }
     return "cannot be read";
+}
+
+std::string predicate(Unreadable reason) {
+    return reason == Unreadable::unreadable ? fact(reason) : "is " + fact(reason);
 }
 
 }  // namespace petkit

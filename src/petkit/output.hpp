@@ -38,8 +38,13 @@ private:
 
 inline void say(std::string_view text) { Line(text).write(); }
 
-// Why a file that was to be read could not be opened, in a few words: it is
-// missing, a folder, not a regular file, or unreadable.
-std::string why_unreadable(const std::filesystem::path& path);
+// Why a file that was to be read could not be opened.
+enum class Unreadable { missing, folder, not_regular_file, unreadable };
+Unreadable why_unreadable(const std::filesystem::path& path);
+
+// The reason as a fact ("missing") and as what follows the file's name
+// ("is missing").
+std::string fact(Unreadable reason);
+std::string predicate(Unreadable reason);
 
 }  // namespace petkit

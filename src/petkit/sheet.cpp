@@ -50,17 +50,15 @@ std::vector<std::string> read_folder(const fs::path& folder, Frames& frames) {
     std::vector<std::string> problems;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         const fs::path path = folder / file_names[frame];
-        std::FILE* input = petpack::open_input(path);
-        if (input == nullptr) {
-            problems.push_back(frame_name(frame) + ": " + why_unreadable(path));
+        const petpack::InputFile input(path);
+        if (!input) {
+            problems.push_back(frame_name(frame) + ": " + fact(why_unreadable(path)));
             continue;
         }
         std::string image(petpack::kImageFileSize, '\0');
-        image.resize(std::fread(image.data(), 1, image.size(), input));
-        const auto size = petpack::input_size(input);
-        const bool read = std::ferror(input) == 0 && size;
-        std::fclose(input);
-        if (!read) {
+        image.resize(std::fread(image.data(), 1, image.size(), input.get()));
+        const auto size = petpack::input_size(input.get());
+        if (std::ferror(input.get()) != 0 || !size) {
             problems.push_back(frame_name(frame) + ": cannot be read");
             continue;
         }
@@ -78,14 +76,13 @@ std::vector<std::string> read_folder(const fs::path& folder, Frames& frames) {
 // Reads the frames of a pet; nothing if it is no pet data file.
 std::optional<std::vector<std::string>> read_pet(const fs::path& path, Frames& frames,
                                                  std::string& why_not) {
-    std::FILE* input = petpack::open_input(path);
-    if (input == nullptr) {
-        why_not = why_unreadable(path);
+    const petpack::InputFile input(path);
+    if (!input) {
+        why_not = fact(why_unreadable(path));
         return std::nullopt;
     }
-    const auto size = petpack::input_size(input);
-    const petpack::Pet pet = petpack::read_pet(input, size.value_or(0));
-    std::fclose(input);
+    const auto size = petpack::input_size(input.get());
+    const petpack::Pet pet = petpack::read_pet(input.get(), size.value_or(0));
     if (!size || !pet.sound()) {
         why_not = "neither a folder nor a pet data file";
         return std::nullopt;

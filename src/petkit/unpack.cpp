@@ -100,15 +100,14 @@ int unpack(const UnpackArguments& arguments) {
     const fs::path folder = from_utf8(arguments.folder);
     const std::string pet_name = display(pet_path);
 
-    std::FILE* const input = petpack::open_input(pet_path);
-    if (input == nullptr) {
-        say("cannot read " + pet_name + ": " + why_unreadable(pet_path));
+    const petpack::InputFile input(pet_path);
+    if (!input) {
+        say("cannot read " + pet_name + ": " + fact(why_unreadable(pet_path)));
         return kProblem;
     }
-    const auto size = petpack::input_size(input);
-    const petpack::Pet pet = petpack::read_pet(input, size.value_or(0));
-    const auto refuse = [&](const std::string& why) {
-        std::fclose(input);
+    const auto size = petpack::input_size(input.get());
+    const petpack::Pet pet = petpack::read_pet(input.get(), size.value_or(0));
+    const auto refuse = [&pet_name](const std::string& why) {
         say(pet_name + " is no pet data file: " + why);
         return kProblem;
     };
@@ -120,7 +119,6 @@ int unpack(const UnpackArguments& arguments) {
         case petpack::Lead::Problem::no_terminator:
             return refuse("the author text has no end");
         case petpack::Lead::Problem::read_error:
-            std::fclose(input);
             say("cannot read " + pet_name);
             return kProblem;
     }
@@ -133,7 +131,6 @@ int unpack(const UnpackArguments& arguments) {
     std::error_code error;
     const fs::file_status folder_status = fs::status(folder, error);
     if (fs::exists(folder_status) && !fs::is_directory(folder_status)) {
-        std::fclose(input);
         say("cannot unpack into " + display(folder) + ": not a folder");
         return kProblem;
     }
@@ -145,7 +142,6 @@ int unpack(const UnpackArguments& arguments) {
         }
     }
     if (!existing.empty() && !arguments.force) {
-        std::fclose(input);
         say(display(folder) + " already holds " + existing + "; --force replaces them");
         return kProblem;
     }
@@ -157,9 +153,9 @@ int unpack(const UnpackArguments& arguments) {
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         prefix_run += pet.prefix(frame);
     }
-    std::rewind(input);
-    written = written && write_file(folder / names.front(), input, pet.lead.size, prefix_run, undo);
-    std::fclose(input);
+    std::rewind(input.get());
+    written =
+        written && write_file(folder / names.front(), input.get(), pet.lead.size, prefix_run, undo);
     // Each frame image: the standard file header, then the record's payload
     // as it is.
     const auto file_header = petpack::standard_file_header();
