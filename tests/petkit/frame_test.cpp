@@ -11,11 +11,6 @@
 #include "support/images.hpp"
 #include "support/pet_folder.hpp"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-
 namespace petpack::test {
 namespace {
 
@@ -91,20 +86,6 @@ std::string frame_by_first_appearance(const Truecolour& source) {
     return bitmap::encode(pixels, palette);
 }
 
-std::string jpeg_of_one_grey() {
-    // Mid-grey is the one colour a JPEG keeps exactly: every coefficient
-    // but none is 0.
-    const std::vector<unsigned char> grey(kSide * kSide * 3, 128);
-    std::string out;
-    stbi_write_jpg_to_func(
-        [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                       static_cast<std::size_t>(size));
-        },
-        &out, static_cast<int>(kSide), static_cast<int>(kSide), 3, grey.data(), 90);
-    return out;
-}
-
 struct SourceCase {
     const char* name;
     const char* file;
@@ -172,7 +153,7 @@ std::vector<SourceCase> source_cases() {
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
         {"PPM", "a.ppm", images::ppm(colours_of(twelve)),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
-        {"JPEG of one grey", "a.jpg", jpeg_of_one_grey(),
+        {"JPEG of one grey", "a.jpg", images::jpeg_of_mid_grey(kSide, kSide),
          frame_by_first_appearance(colours_of(picture(1,
                                                       [](std::size_t) {
                                                           return Rgba{128, 128, 128};
@@ -297,7 +278,7 @@ std::vector<Refusal> refusals() {
         // stb_image 2.27 would overrun its tables for this one.
         {"JPEG Huffman table of too many codes", "bad.jpg",
          [](const PetFolder& f) {
-             std::string jpeg = jpeg_of_one_grey();
+             std::string jpeg = images::jpeg_of_mid_grey(kSide, kSide);
              const std::size_t table = jpeg.find("\xff\xc4");
              for (std::size_t i = 0; i < 16; ++i) {
                  jpeg[table + 5 + i] = '\xff';

@@ -1,9 +1,12 @@
 #include "support/images.hpp"
 
 #include <array>
+#include <string>
 
 namespace petpack::test::images {
 namespace {
+
+using namespace std::string_literals;
 
 void put_le(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -302,6 +305,31 @@ std::string ppm(const Truecolour& picture) {
         out += {static_cast<char>(c.red), static_cast<char>(c.green), static_cast<char>(c.blue)};
     }
     return out;
+}
+
+std::string jpeg_of_mid_grey(std::size_t width, std::size_t height) {
+    const auto segment = [](std::string& out, char marker, const std::string& data) {
+        out += {'\xff', marker};
+        out += static_cast<char>((data.size() + 2) >> 8);
+        out += static_cast<char>((data.size() + 2) & 0xff);
+        out += data;
+    };
+    const auto big16 = [](std::size_t value) {
+        return std::string{static_cast<char>(value >> 8), static_cast<char>(value & 0xff)};
+    };
+    std::string out = "\xff\xd8";                                          // start of image
+    segment(out, '\xdb', std::string(1, '\0') + std::string(64, '\x01'));  // quantizers of 1
+    segment(out, '\xc0', "\x08" + big16(height) + big16(width) + "\x01\x01\x11\x00"s);
+    const std::string one_code = std::string(1, '\x01') + std::string(15, '\0') + '\0';
+    segment(out, '\xc4', '\x00' + one_code);  // DC: one code, "0", for a difference of 0
+    segment(out, '\xc4', '\x10' + one_code);  // AC: one code, "0", for the end of block
+    segment(out, '\xda', "\x01\x01\x00\x00\x3f\x00"s);
+    const std::size_t blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    out += std::string((blocks * 2 + 7) / 8, '\0');  // two bits of 0 a block
+    if (blocks * 2 % 8 != 0) {
+        out.back() = static_cast<char>(0xff >> (blocks * 2 % 8));  // padded with 1 bits
+    }
+    return out + "\xff\xd9";  // end of image
 }
 
 }  // namespace petpack::test::images

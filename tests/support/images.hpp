@@ -57,5 +57,9 @@ std::string gif(const Indexed& picture);
 std::string tga(const Truecolour& picture);
 // A binary PPM (P6).
 std::string ppm(const Truecolour& picture);
+// A baseline greyscale JPEG all of mid-grey (128): each 8 × 8 block is its
+// DC coefficient of 0 and an end of block, the one code of each of two
+// Huffman tables, so it decodes to exactly that grey.
+std::string jpeg_of_mid_grey(std::size_t width, std::size_t height);
 
 }  // namespace petpack::test::images
