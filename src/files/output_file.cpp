@@ -430,11 +430,16 @@ bool OutputFile::open(const fs::path& name) {
     }
     temp_ = slot.name;
     // The owner first, as a change of owner may clear permission bits; the
-    // process's own rights decide whether the owner can be kept.
-    if (replaces_) {
-        (void)fchown(fd, old.st_uid, old.st_gid);
+    // process's own rights decide whether the owner can be kept. What the
+    // new file has already is left alone.
+    struct stat made {};
+    if (replaces_ && fstat(fd, &made) == 0) {
+        if (made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
+            (void)fchown(fd, old.st_uid, old.st_gid);
+        }
         constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
-        if (fchmod(fd, old.st_mode & kPermissionBits) != 0) {
+        if ((made.st_mode & kPermissionBits) != (old.st_mode & kPermissionBits) &&
+            fchmod(fd, old.st_mode & kPermissionBits) != 0) {
             close(fd);
             discard();
             return false;
