@@ -55,7 +55,6 @@ void write_line(const ConsoleLine& line) {
     }
     std::fwrite(line.bytes.data(), 1, line.bytes.size(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 
 void keep_window_for_message() {
@@ -103,7 +102,6 @@ void write_line(const ConsoleLine& line) {
     const std::string_view text = output_shows_unicode() ? line.unicode : line.bytes;
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 
 void keep_window_for_message() {}
