@@ -85,54 +85,48 @@ std::string compression_name(std::uint32_t compression) {
 }
 
 // The information header's findings, for the fields the bytes reach.
-void judge_info_header(const InfoHeader& info, std::vector<Finding>& findings) {
-    using Field = Finding::Field;
-    const auto need = [&findings](Field field, std::string text) {
-        findings.push_back({field, std::move(text)});
-    };
+void judge_info_header(const InfoHeader& info, Findings& findings) {
     if (info.available < 4) {
         return;
     }
     if (info.size != kInfoHeaderSize) {
         // A larger header (V4, V5) would move the colour table; a smaller one
         // lays out its fields otherwise, so they are not judged.
-        need(Field::info_header_size, "information header of " + std::to_string(info.size) +
-                                          " bytes" + header_name(info.size) +
-                                          "; a frame needs 40 (BITMAPINFOHEADER)");
+        findings.push_back("information header of " + std::to_string(info.size) + " bytes" +
+                           header_name(info.size) + "; a frame needs 40 (BITMAPINFOHEADER)");
         if (info.size < kInfoHeaderSize) {
             return;
         }
     }
     if (info.available >= kHeightAt + 4) {
         if (info.width != static_cast<std::int32_t>(kImageWidth)) {
-            need(Field::width, "width " + std::to_string(info.width) + "; a frame needs " +
-                                   std::to_string(kImageWidth));
+            findings.push_back("width " + std::to_string(info.width) + "; a frame needs " +
+                               std::to_string(kImageWidth));
         }
         if (info.height == -static_cast<std::int32_t>(kImageHeight)) {
-            need(Field::height, "height " + std::to_string(info.height) +
-                                    ": rows stored top-down; a frame needs " +
-                                    std::to_string(kImageHeight) + " (rows bottom-up)");
+            findings.push_back("height " + std::to_string(info.height) +
+                               ": rows stored top-down; a frame needs " +
+                               std::to_string(kImageHeight) + " (rows bottom-up)");
         } else if (info.height != static_cast<std::int32_t>(kImageHeight)) {
-            need(Field::height, "height " + std::to_string(info.height) + "; a frame needs " +
-                                    std::to_string(kImageHeight));
+            findings.push_back("height " + std::to_string(info.height) + "; a frame needs " +
+                               std::to_string(kImageHeight));
         }
     }
     if (info.available >= kPlanesAt + 2 && info.planes != 1) {
-        need(Field::planes, std::to_string(info.planes) + " planes; a frame needs 1");
+        findings.push_back(std::to_string(info.planes) + " planes; a frame needs 1");
     }
     if (info.available >= kBitsAt + 2 && info.bits_per_pixel != kBitsPerPixel) {
-        need(Field::bits_per_pixel, std::to_string(info.bits_per_pixel) +
-                                        " bits per pixel; a frame needs 8 (256 colours)");
+        findings.push_back(std::to_string(info.bits_per_pixel) +
+                           " bits per pixel; a frame needs 8 (256 colours)");
     }
     if (info.available >= kCompressionAt + 4 && info.compression != 0) {
-        need(Field::compression, "compression " + std::to_string(info.compression) +
-                                     compression_name(info.compression) +
-                                     "; a frame needs 0 (none)");
+        findings.push_back("compression " + std::to_string(info.compression) +
+                           compression_name(info.compression) + "; a frame needs 0 (none)");
     }
     if (info.available >= kColoursUsedAt + 4 && info.colours_used != 0 &&
         info.colours_used != kColourCount) {
-        need(Field::colour_count, "colour table of " + std::to_string(info.colours_used) +
-                                      " colours; a frame needs all 256 (colour count 0 or 256)");
+        findings.push_back("colour table of " + std::to_string(info.colours_used) +
+                           " colours; a frame needs all 256 (colour count 0 or 256)");
     }
 }
 
@@ -162,27 +156,25 @@ std::string byte_count(std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-std::vector<Finding> judge_frame_image(std::string_view first_bytes, std::uint64_t file_size) {
-    using Field = Finding::Field;
-    std::vector<Finding> findings;
+Findings judge_frame_image(std::string_view first_bytes, std::uint64_t file_size) {
+    Findings findings;
     const std::string_view header = first_bytes.substr(0, kFrameHeaderSize);
     if (file_size < kImageFileSize) {
-        findings.push_back({Field::size, byte_count(file_size) + "; a frame needs " +
-                                             std::to_string(kImageFileSize) +
-                                             " (petpack packs 00 bytes for the rest)"});
+        findings.push_back(byte_count(file_size) + "; a frame needs " +
+                           std::to_string(kImageFileSize) +
+                           " (petpack packs 00 bytes for the rest)");
     }
     if (header.size() >= 2 && header.substr(kSignatureAt, 2) != kSignature) {
-        findings.push_back({Field::signature, "signature " + quoted_signature(header.substr(0, 2)) +
-                                                  "; a bitmap begins with \"BM\""});
+        findings.push_back("signature " + quoted_signature(header.substr(0, 2)) +
+                           "; a bitmap begins with \"BM\"");
     }
     if (header.size() >= kPixelOffsetAt + 4) {
         const std::uint32_t offset =
             load_le32(reinterpret_cast<const unsigned char*>(header.data()) + kPixelOffsetAt);
         if (offset != kPixelOffset) {
-            findings.push_back(
-                {Field::pixel_offset, "pixel data at byte " + std::to_string(offset) +
-                                          "; a frame has it at " + std::to_string(kPixelOffset) +
-                                          ", after the whole colour table"});
+            findings.push_back("pixel data at byte " + std::to_string(offset) +
+                               "; a frame has it at " + std::to_string(kPixelOffset) +
+                               ", after the whole colour table");
         }
     }
     if (header.size() > kImageHeaderSize) {
@@ -191,8 +183,8 @@ std::vector<Finding> judge_frame_image(std::string_view first_bytes, std::uint64
     return findings;
 }
 
-std::vector<Finding> judge_payload(std::string_view payload) {
-    std::vector<Finding> findings;
+Findings judge_payload(std::string_view payload) {
+    Findings findings;
     judge_info_header(read_info_header(payload), findings);
     return findings;
 }

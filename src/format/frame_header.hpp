@@ -30,24 +30,9 @@ inline constexpr std::size_t kPixelOffset = kImageHeaderSize + kInfoHeaderSize +
 static_assert(kFrameHeaderSize == 54);
 static_assert(kPixelOffset == 1078);
 
-// What can be wrong with a frame image, each with the value found and what a
-// frame needs, in words for its user.
-struct Finding {
-    enum class Field {
-        size,
-        signature,
-        info_header_size,
-        width,
-        height,
-        planes,
-        bits_per_pixel,
-        compression,
-        colour_count,
-        pixel_offset,
-    };
-    Field field;
-    std::string text;
-};
+// What is wrong with a frame image: one sentence a finding, with the value
+// found and what a frame needs, in words for its user.
+using Findings = std::vector<std::string>;
 
 // The information header's fields, as far as the bytes reach.
 struct InfoHeader {
@@ -66,10 +51,10 @@ InfoHeader read_info_header(std::string_view bytes);
 // Judges a frame image from its first bytes (at least kFrameHeaderSize of
 // them, where the file has them) and its size. No findings: the image is
 // sound.
-std::vector<Finding> judge_frame_image(std::string_view first_bytes, std::uint64_t file_size);
+Findings judge_frame_image(std::string_view first_bytes, std::uint64_t file_size);
 
 // Judges the information header at the start of a frame record's payload.
-std::vector<Finding> judge_payload(std::string_view payload);
+Findings judge_payload(std::string_view payload);
 
 // "1 byte", "2 bytes".
 std::string byte_count(std::uint64_t count);

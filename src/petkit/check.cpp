@@ -48,17 +48,16 @@ Line& describe_lead(Line& line, std::FILE* input, const Lead& lead) {
 }
 
 // Says what is wrong with an input, or that it is sound; true if sound.
-bool report(std::string_view name, const std::vector<petpack::Finding>& findings,
-            std::string_view sound) {
+bool report(std::string_view name, const petpack::Findings& findings, std::string_view sound) {
     if (findings.empty()) {
         Line line(kOk);
         line << name << ": " << sound;
         line.write();
         return true;
     }
-    for (const petpack::Finding& finding : findings) {
+    for (const std::string& finding : findings) {
         Line line(kBad);
-        line << name << ": " << finding.text;
+        line << name << ": " << finding;
         line.write();
     }
     return false;

@@ -64,7 +64,7 @@ std::vector<std::string> read_folder(const fs::path& folder, Frames& frames) {
         }
         const auto findings = petpack::judge_frame_image(image, *size);
         if (!findings.empty()) {
-            problems.push_back(frame_name(frame) + ": " + findings.front().text);
+            problems.push_back(frame_name(frame) + ": " + findings.front());
             continue;
         }
         frames[frame] =
@@ -93,7 +93,7 @@ std::optional<std::vector<std::string>> read_pet(const fs::path& path, Frames& f
         const auto findings = petpack::judge_payload(pet.payload(frame));
         if (!findings.empty()) {
             problems.push_back(name + " frame " + std::to_string(frame) + " (" + file_names[frame] +
-                               "): " + findings.front().text);
+                               "): " + findings.front());
             continue;
         }
         frames[frame] = petpack::decode_payload(pet.payload(frame));
