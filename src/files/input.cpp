@@ -74,7 +74,7 @@ std::optional<std::uint64_t> input_size(std::FILE* input) {
 }
 
 Copy copy_bytes(std::FILE* from, std::FILE* to, std::uint64_t size) {
-    constexpr std::size_t kCopyBlockSize = 64 * 1024;
+    constexpr std::size_t kCopyBlockSize = std::size_t{64} * 1024;
     std::array<unsigned char, kCopyBlockSize> block;
     for (std::uint64_t left = size; left != 0;) {
         const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));

@@ -50,7 +50,7 @@ std::size_t LeadScan::scan(const unsigned char* bytes, std::size_t size) {
 Lead find_lead(std::FILE* input) {
     // The scan reads ahead in blocks; the bytes of the last block from the
     // terminator on are given back by moving the stream to the terminator.
-    constexpr std::size_t kScanBlockSize = 64 * 1024;
+    constexpr std::size_t kScanBlockSize = std::size_t{64} * 1024;
     std::array<unsigned char, kScanBlockSize> block;
     LeadScan scan;
     Lead lead;

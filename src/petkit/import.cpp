@@ -23,7 +23,7 @@ struct Converted {
 Imported refused(std::string why) { return {std::nullopt, std::move(why)}; }
 
 Imported imported(Converted converted) {
-    return {std::move(converted.picture), std::move(converted.how)};
+    return {converted.picture, std::move(converted.how)};
 }
 
 std::string colour_count(std::size_t count) {
