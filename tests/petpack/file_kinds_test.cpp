@@ -38,7 +38,7 @@ const KindCase kKinds[] = {
     {"character device",
      [](const PetFolder& f, const std::string& name) { return f.make_device(name, 1, 5); }}};
 
-TEST(SpecialFiles, InputThatIsNoRegularFileIsMissing) {
+TEST(FileKinds, InputThatIsNoRegularFileIsMissing) {
     const std::pair<const char*, std::string> inputs[] = {
         {"org.bin", std::string(kNoTemplate)},
         {"f03.bmp", no_frame_message(2)},
@@ -59,7 +59,7 @@ TEST(SpecialFiles, InputThatIsNoRegularFileIsMissing) {
     }
 }
 
-TEST(SpecialFiles, DeviceAsPetIsWrittenIntoAndKept) {
+TEST(FileKinds, DeviceAsPetIsWrittenIntoAndKept) {
     // The null device, at pet.ZRV and behind a link as "ln -s /dev/null"
     // would make it.
     const std::pair<const char*, const char*> devices[] = {
@@ -86,7 +86,7 @@ TEST(SpecialFiles, DeviceAsPetIsWrittenIntoAndKept) {
     }
 }
 
-TEST(SpecialFiles, FifoAsPetReceivesThePet) {
+TEST(FileKinds, FifoAsPetReceivesThePet) {
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
     folder.make_fifo("pet.ZRV");
@@ -100,7 +100,7 @@ TEST(SpecialFiles, FifoAsPetReceivesThePet) {
     EXPECT_TRUE(same_bytes(plain_pet(), received.get()));
 }
 
-TEST(SpecialFiles, SocketAsPetCannotBeOpened) {
+TEST(FileKinds, SocketAsPetCannotBeOpened) {
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
     folder.make_socket("pet.ZRV");
