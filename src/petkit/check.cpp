@@ -23,10 +23,6 @@ using petpack::Lead;
 constexpr std::string_view kOk = "OK   ";
 constexpr std::string_view kBad = "BAD  ";
 
-std::string frame_name(std::size_t frame) {
-    return std::string(file_names[frame]) + " (frame " + std::to_string(frame) + ")";
-}
-
 std::string why_no_lead(Lead::Problem problem) {
     switch (problem) {
         case Lead::Problem::no_marker:
@@ -165,8 +161,7 @@ int check_pet(const fs::path& path) {
         line.write();
     }
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const std::string frame_label =
-            name + " frame " + std::to_string(frame) + " (" + file_names[frame] + ")";
+        const std::string frame_label = pet_frame_name(name, frame);
         const std::string_view payload = pet.payload(frame);
         if (payload.size() < petpack::kInfoHeaderSize) {
             say(std::string(kBad) + frame_label + ": the file ends before it");

@@ -22,9 +22,7 @@ struct Converted {
 
 Imported refused(std::string why) { return {std::nullopt, std::move(why)}; }
 
-Imported imported(Converted converted) {
-    return {converted.picture, std::move(converted.how)};
-}
+Imported imported(Converted converted) { return {converted.picture, std::move(converted.how)}; }
 
 std::string colour_count(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " colour" : " colours");

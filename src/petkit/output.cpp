@@ -5,6 +5,7 @@
 
 #include "files/console.hpp"
 #include "files/shift_jis.hpp"
+#include "format/layout.hpp"
 
 namespace petkit {
 
@@ -16,6 +17,14 @@ std::string display(const fs::path& path) {
 }
 
 fs::path from_utf8(const std::string& path) { return fs::u8path(path); }
+
+std::string frame_name(std::size_t frame) {
+    return std::string(petpack::file_names[frame]) + " (frame " + std::to_string(frame) + ")";
+}
+
+std::string pet_frame_name(const std::string& pet, std::size_t frame) {
+    return pet + " frame " + std::to_string(frame) + " (" + petpack::file_names[frame] + ")";
+}
 
 Line& Line::operator<<(std::string_view text) {
     bytes_ += text;

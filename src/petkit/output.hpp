@@ -18,6 +18,11 @@ std::string display(const std::filesystem::path& path);
 // A path from the command line, which is UTF-8.
 std::filesystem::path from_utf8(const std::string& path);
 
+// How a line names a frame image of a folder, "r02.bmp (frame 5)", and a
+// frame of a pet, "pet.ZRV frame 5 (r02.bmp)".
+std::string frame_name(std::size_t frame);
+std::string pet_frame_name(const std::string& pet, std::size_t frame);
+
 // One line of output. A Shift_JIS author text in it is shown as such to a
 // file or a pipe, and as its characters on a terminal that shows Unicode.
 class Line {

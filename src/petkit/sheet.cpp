@@ -40,10 +40,6 @@ constexpr Rgba kCross{204, 0, 0, 255};
 
 using Frames = std::array<std::optional<petpack::Picture>, kFrameCount>;
 
-std::string frame_name(std::size_t frame) {
-    return std::string(file_names[frame]) + " (frame " + std::to_string(frame) + ")";
-}
-
 // Reads the frames of a folder; returns a line for each that is missing or
 // not sound.
 std::vector<std::string> read_folder(const fs::path& folder, Frames& frames) {
@@ -92,8 +88,7 @@ std::optional<std::vector<std::string>> read_pet(const fs::path& path, Frames& f
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         const auto findings = petpack::judge_payload(pet.payload(frame));
         if (!findings.empty()) {
-            problems.push_back(name + " frame " + std::to_string(frame) + " (" + file_names[frame] +
-                               "): " + findings.front());
+            problems.push_back(pet_frame_name(name, frame) + ": " + findings.front());
             continue;
         }
         frames[frame] = petpack::decode_payload(pet.payload(frame));
