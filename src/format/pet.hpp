@@ -19,8 +19,9 @@ struct Pet {
     std::string records;     // the bytes after the lead, at most kAllRecordsSize of them
 
     // A pet data file is its lead and twenty whole records.
+    [[nodiscard]] std::uint64_t sound_size() const { return lead.size + kAllRecordsSize; }
     [[nodiscard]] bool sound() const {
-        return lead.problem == Lead::Problem::none && size == lead.size + kAllRecordsSize;
+        return lead.problem == Lead::Problem::none && size == sound_size();
     }
     // Frame k's prefix and payload, or as much of them as the file holds.
     [[nodiscard]] std::string_view prefix(std::size_t frame) const {

@@ -144,7 +144,7 @@ int check_pet(const fs::path& path) {
         return kProblem;
     }
     std::size_t problems = 0;
-    const std::uint64_t expected = pet.lead.size + petpack::kAllRecordsSize;
+    const std::uint64_t expected = pet.sound_size();
     if (pet.size != expected) {
         const bool short_of = pet.size < expected;
         say(std::string(kBad) + name + ": " + std::to_string(pet.size) +

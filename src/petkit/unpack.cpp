@@ -123,7 +123,7 @@ int unpack(const UnpackArguments& arguments) {
             return kProblem;
     }
     if (!pet.sound()) {
-        const std::uint64_t expected = pet.lead.size + petpack::kAllRecordsSize;
+        const std::uint64_t expected = pet.sound_size();
         return refuse(std::to_string(pet.size) + " bytes, where its lead of " +
                       std::to_string(pet.lead.size) + " bytes makes " + std::to_string(expected));
     }
