@@ -498,4 +498,11 @@ void OutputFile::remove_temp() {
 
 #endif
 
+bool write_whole_file(const fs::path& name, std::string_view bytes) {
+    OutputFile output;
+    return output.open(name) &&
+           std::fwrite(bytes.data(), 1, bytes.size(), output.stream()) == bytes.size() &&
+           output.commit() == OutputFile::Commit::done;
+}
+
 }  // namespace petpack

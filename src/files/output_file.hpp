@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace petpack {
 
@@ -63,5 +64,9 @@ private:
     int directory_ = -1;  // POSIX: the target's folder, open, in which temp_ is named
     int pending_ = -1;    // POSIX: the slot through which a signal removes temp_
 };
+
+// Makes the bytes the whole content of the file named, through an
+// OutputFile; false, with the file as it was, if that cannot be done.
+bool write_whole_file(const std::filesystem::path& name, std::string_view bytes);
 
 }  // namespace petpack

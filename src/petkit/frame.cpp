@@ -68,11 +68,7 @@ bool make_frame(const fs::path& source, const std::optional<Colour>& background)
     }
     // Nothing is written for a refused picture, and a frame that replaces a
     // file replaces it whole.
-    const std::string image = petpack::encode_frame(*imported.picture);
-    petpack::OutputFile output;
-    if (!output.open(target) ||
-        std::fwrite(image.data(), 1, image.size(), output.stream()) != image.size() ||
-        output.commit() != petpack::OutputFile::Commit::done) {
+    if (!petpack::write_whole_file(target, petpack::encode_frame(*imported.picture))) {
         say(display(source) + ": cannot write " + display(target));
         return false;
     }

@@ -148,10 +148,7 @@ int sheet(const SheetArguments& arguments) {
     }
 
     const std::string png = encode_png(draw_sheet(frames, arguments.scale));
-    petpack::OutputFile output;
-    if (png.empty() || !output.open(out) ||
-        std::fwrite(png.data(), 1, png.size(), output.stream()) != png.size() ||
-        output.commit() != petpack::OutputFile::Commit::done) {
+    if (png.empty() || !petpack::write_whole_file(out, png)) {
         say("cannot write " + display(out));
         return kProblem;
     }
