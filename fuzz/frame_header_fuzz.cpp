@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    petpack::judge_frame_image(bytes, size);
-    petpack::judge_payload(bytes);
-    petpack::decode_payload(bytes);
+    pet::judge_frame_image(bytes, size);
+    pet::judge_payload(bytes);
+    pet::decode_payload(bytes);
     return 0;
 }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // A background matters only to a picture refused for want of one.
     if (!petkit::import_picture(bytes, std::nullopt).picture) {
-        petkit::import_picture(bytes, petpack::Colour{1, 2, 3});
+        petkit::import_picture(bytes, pet::Colour{1, 2, 3});
     }
     return 0;
 }

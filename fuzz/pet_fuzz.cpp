@@ -9,14 +9,14 @@
 #include "stream.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* input = petpack::fuzz::open_bytes(data, size);
+    std::FILE* input = pet::fuzz::open_bytes(data, size);
     if (input == nullptr) {
         return 0;
     }
-    const petpack::Pet pet = petpack::read_pet(input, size);
-    for (std::size_t frame = 0; frame < petpack::kFrameCount; ++frame) {
-        petpack::judge_payload(pet.payload(frame));
-        petpack::decode_payload(pet.payload(frame));
+    const pet::Pet pet = pet::read_pet(input, size);
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+        pet::judge_payload(pet.payload(frame));
+        pet::decode_payload(pet.payload(frame));
         static_cast<void>(pet.prefix(frame));
     }
     std::fclose(input);

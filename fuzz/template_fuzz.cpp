@@ -8,13 +8,13 @@
 #include "stream.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* input = petpack::fuzz::open_bytes(data, size);
+    std::FILE* input = pet::fuzz::open_bytes(data, size);
     if (input == nullptr) {
         return 0;
     }
-    const petpack::Lead lead = petpack::find_lead(input);
-    if (lead.problem == petpack::Lead::Problem::none) {
-        petpack::read_author_text(input, lead, 60);
+    const pet::Lead lead = pet::find_lead(input);
+    if (lead.problem == pet::Lead::Problem::none) {
+        pet::read_author_text(input, lead, 60);
     }
     std::fclose(input);
     return 0;

@@ -13,9 +13,9 @@
 
 namespace {
 
-using petpack::kImageHeight;
-using petpack::kImageWidth;
-using petpack::Pixels;
+using pet::kImageHeight;
+using pet::kImageWidth;
+using pet::Pixels;
 
 enum Ink : std::uint8_t { kPaper, kLine, kFur, kBelly, kEye, kCheek, kShadow };
 
@@ -25,10 +25,10 @@ enum class Facing { front, right, left, back, waving };
 constexpr Facing kGroups[] = {Facing::front, Facing::right, Facing::left, Facing::back,
                               Facing::waving};
 constexpr int kStepsPerGroup = 4;
-static_assert(std::size(kGroups) * kStepsPerGroup == petpack::kFrameCount);
+static_assert(std::size(kGroups) * kStepsPerGroup == pet::kFrameCount);
 
-petpack::Palette make_palette() {
-    petpack::Palette palette{};
+pet::Palette make_palette() {
+    pet::Palette palette{};
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const auto grey = static_cast<std::uint8_t>(i);
         palette[i] = {grey, grey, grey};
@@ -124,9 +124,9 @@ Pixels draw(Facing facing, int step) {
 std::string make_template() {
     std::string bytes = "PETPACK SAMPLE TEMPLATE\r\n";
     bytes += std::string("\x00\x01\xfe\xff", 4);
-    bytes += petpack::kMarker;
+    bytes += pet::kMarker;
     bytes += "petpack sample";
-    for (std::size_t frame = 0; frame < petpack::kFrameCount; ++frame) {
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
         bytes += static_cast<char>(frame);  // 00 for frame 0: the terminator
         bytes += static_cast<char>(0x80 + frame);
         bytes += static_cast<char>(0xff);
@@ -147,17 +147,15 @@ bool write_file(const std::filesystem::path& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path directory = argc > 1 ? argv[1] : ".";
-    petpack::Picture picture;
+    pet::Picture picture;
     picture.palette = make_palette();
 
-    bool written =
-        write_file(directory / petpack::file_names[petpack::kTemplateName], make_template());
-    for (std::size_t frame = 0; frame < petpack::kFrameCount; ++frame) {
+    bool written = write_file(directory / pet::kTemplateName, make_template());
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
         picture.pixels =
             draw(kGroups[frame / kStepsPerGroup], static_cast<int>(frame % kStepsPerGroup));
         written =
-            write_file(directory / petpack::file_names[frame], petpack::encode_frame(picture)) &&
-            written;
+            write_file(directory / pet::frame_file(frame), pet::encode_frame(picture)) && written;
     }
     if (!written) {
         std::fprintf(stderr, "petpack_sample: cannot write the sample into %s\n",

@@ -14,7 +14,7 @@
 #include <cstring>
 #endif
 
-namespace petpack {
+namespace pet {
 namespace {
 
 #ifdef _WIN32
@@ -108,4 +108,4 @@ void keep_window_for_message() {}
 
 #endif
 
-}  // namespace petpack
+}  // namespace pet

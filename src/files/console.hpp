@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-namespace petpack {
+namespace pet {
 
 // One line of text in the two forms it may be written in.
 struct ConsoleLine {
@@ -37,4 +37,4 @@ constexpr bool window_closes_with_process(bool output_is_console, unsigned long 
 // off Windows.
 void keep_window_for_message();
 
-}  // namespace petpack
+}  // namespace pet

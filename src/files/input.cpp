@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace petpack {
+namespace pet {
 
 #ifdef _WIN32
 
@@ -95,4 +95,4 @@ bool read_block(std::FILE* input, unsigned char* buffer, std::size_t size) {
     return std::ferror(input) == 0;
 }
 
-}  // namespace petpack
+}  // namespace pet

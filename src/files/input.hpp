@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace petpack {
+namespace pet {
 
 // Opens a regular file for binary reading. Anything else at the name (a
 // folder, a FIFO, a device, a socket) is no input, as a missing file is, and
@@ -45,4 +45,4 @@ enum class Copy { done, ended_early, read_failed, write_failed };
 // Copies size bytes from one stream to another, in blocks.
 Copy copy_bytes(std::FILE* from, std::FILE* to, std::uint64_t size);
 
-}  // namespace petpack
+}  // namespace pet

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace petpack {
+namespace pet {
 namespace {
 
 namespace fs = std::filesystem;
@@ -505,4 +505,4 @@ bool write_whole_file(const fs::path& name, std::string_view bytes) {
            output.commit() == OutputFile::Commit::done;
 }
 
-}  // namespace petpack
+}  // namespace pet

@@ -33,7 +33,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace petpack {
+namespace pet {
 
 class OutputFile {
 public:
@@ -69,4 +69,4 @@ private:
 // OutputFile; false, with the file as it was, if that cannot be done.
 bool write_whole_file(const std::filesystem::path& name, std::string_view bytes);
 
-}  // namespace petpack
+}  // namespace pet

@@ -8,7 +8,7 @@
 #include <cerrno>
 #endif
 
-namespace petpack {
+namespace pet {
 namespace {
 
 constexpr char kReplacement[] = "\xef\xbf\xbd";  // U+FFFD in UTF-8
@@ -72,4 +72,4 @@ std::string shift_jis_to_utf8(std::string_view text) {
 
 #endif
 
-}  // namespace petpack
+}  // namespace pet

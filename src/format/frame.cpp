@@ -2,7 +2,7 @@
 
 #include "format/frame_header.hpp"
 
-namespace petpack {
+namespace pet {
 
 std::string encode_frame(const Picture& picture) {
     static_assert(kImageWidth % 4 == 0, "rows of 8-bit pixels need no padding");
@@ -45,4 +45,4 @@ Picture decode_payload(std::string_view payload) {
     return picture;
 }
 
-}  // namespace petpack
+}  // namespace pet

@@ -12,7 +12,7 @@
 
 #include "format/layout.hpp"
 
-namespace petpack {
+namespace pet {
 
 struct Colour {
     std::uint8_t red = 0;
@@ -40,4 +40,4 @@ std::string encode_frame(const Picture& picture);
 // The picture in a sound frame's payload (an image's bytes from its 15th on).
 Picture decode_payload(std::string_view payload);
 
-}  // namespace petpack
+}  // namespace pet

@@ -4,26 +4,13 @@
 
 #include "format/little_endian.hpp"
 
-namespace petpack {
+namespace pet {
 namespace {
 
-// Offsets of the fields, in the file header and in the information header.
-constexpr std::size_t kSignatureAt = 0;
-constexpr std::size_t kFileSizeAt = 2;
-constexpr std::size_t kPixelOffsetAt = 10;
-constexpr std::size_t kInfoSizeAt = 0;
-constexpr std::size_t kWidthAt = 4;
-constexpr std::size_t kHeightAt = 8;
-constexpr std::size_t kPlanesAt = 12;
-constexpr std::size_t kBitsAt = 14;
-constexpr std::size_t kCompressionAt = 16;
-constexpr std::size_t kPixelSizeAt = 20;
-constexpr std::size_t kResolutionAt = 24;
-constexpr std::size_t kColoursUsedAt = 32;
-static_assert(kColoursUsedAt + 8 == kInfoHeaderSize);
+using namespace bitmap_field;
 
-constexpr char kSignature[] = "BM";
-constexpr std::uint16_t kBitsPerPixel = 8;
+constexpr char kBitmapSignature[] = "BM";
+constexpr std::uint16_t kFrameBitsPerPixel = 8;
 constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
 
 std::string quoted_signature(std::string_view bytes) {
@@ -98,7 +85,7 @@ void judge_info_header(const InfoHeader& info, Findings& findings) {
             return;
         }
     }
-    if (info.available >= kHeightAt + 4) {
+    if (info.available >= kHeight + 4) {
         if (info.width != static_cast<std::int32_t>(kImageWidth)) {
             findings.push_back("width " + std::to_string(info.width) + "; a frame needs " +
                                std::to_string(kImageWidth));
@@ -112,18 +99,18 @@ void judge_info_header(const InfoHeader& info, Findings& findings) {
                                std::to_string(kImageHeight));
         }
     }
-    if (info.available >= kPlanesAt + 2 && info.planes != 1) {
+    if (info.available >= kPlanes + 2 && info.planes != 1) {
         findings.push_back(std::to_string(info.planes) + " planes; a frame needs 1");
     }
-    if (info.available >= kBitsAt + 2 && info.bits_per_pixel != kBitsPerPixel) {
+    if (info.available >= kBitsPerPixel + 2 && info.bits_per_pixel != kFrameBitsPerPixel) {
         findings.push_back(std::to_string(info.bits_per_pixel) +
                            " bits per pixel; a frame needs 8 (256 colours)");
     }
-    if (info.available >= kCompressionAt + 4 && info.compression != 0) {
+    if (info.available >= kCompression + 4 && info.compression != 0) {
         findings.push_back("compression " + std::to_string(info.compression) +
                            compression_name(info.compression) + "; a frame needs 0 (none)");
     }
-    if (info.available >= kColoursUsedAt + 4 && info.colours_used != 0 &&
+    if (info.available >= kColoursUsed + 4 && info.colours_used != 0 &&
         info.colours_used != kColourCount) {
         findings.push_back("colour table of " + std::to_string(info.colours_used) +
                            " colours; a frame needs all 256 (colour count 0 or 256)");
@@ -142,13 +129,13 @@ InfoHeader read_info_header(std::string_view bytes) {
     const auto field16 = [&](std::size_t at) {
         return at + 2 <= info.available ? load_le16(data + at) : std::uint16_t{0};
     };
-    info.size = field32(kInfoSizeAt);
-    info.width = static_cast<std::int32_t>(field32(kWidthAt));
-    info.height = static_cast<std::int32_t>(field32(kHeightAt));
-    info.planes = field16(kPlanesAt);
-    info.bits_per_pixel = field16(kBitsAt);
-    info.compression = field32(kCompressionAt);
-    info.colours_used = field32(kColoursUsedAt);
+    info.size = field32(kInfoSize);
+    info.width = static_cast<std::int32_t>(field32(kWidth));
+    info.height = static_cast<std::int32_t>(field32(kHeight));
+    info.planes = field16(kPlanes);
+    info.bits_per_pixel = field16(kBitsPerPixel);
+    info.compression = field32(kCompression);
+    info.colours_used = field32(kColoursUsed);
     return info;
 }
 
@@ -164,16 +151,16 @@ Findings judge_frame_image(std::string_view first_bytes, std::uint64_t file_size
                            std::to_string(kImageFileSize) +
                            " (petpack packs 00 bytes for the rest)");
     }
-    if (header.size() >= 2 && header.substr(kSignatureAt, 2) != kSignature) {
+    if (header.size() >= 2 && header.substr(kSignature, 2) != kBitmapSignature) {
         findings.push_back("signature " + quoted_signature(header.substr(0, 2)) +
                            "; a bitmap begins with \"BM\"");
     }
-    if (header.size() >= kPixelOffsetAt + 4) {
+    if (header.size() >= kPixelOffset + 4) {
         const std::uint32_t offset =
-            load_le32(reinterpret_cast<const unsigned char*>(header.data()) + kPixelOffsetAt);
-        if (offset != kPixelOffset) {
+            load_le32(reinterpret_cast<const unsigned char*>(header.data()) + kPixelOffset);
+        if (offset != kPixelDataOffset) {
             findings.push_back("pixel data at byte " + std::to_string(offset) +
-                               "; a frame has it at " + std::to_string(kPixelOffset) +
+                               "; a frame has it at " + std::to_string(kPixelDataOffset) +
                                ", after the whole colour table");
         }
     }
@@ -191,31 +178,31 @@ Findings judge_payload(std::string_view payload) {
 
 std::string describe_sound_frame() {
     return std::to_string(kImageWidth) + "\xc3\x97" + std::to_string(kImageHeight) + ", " +
-           std::to_string(kBitsPerPixel) + " bits per pixel, " + std::to_string(kColourCount) +
+           std::to_string(kFrameBitsPerPixel) + " bits per pixel, " + std::to_string(kColourCount) +
            " colours, rows bottom-up";
 }
 
 std::array<unsigned char, kImageHeaderSize> standard_file_header() {
     std::array<unsigned char, kImageHeaderSize> header{};
-    header[kSignatureAt] = kSignature[0];
-    header[kSignatureAt + 1] = kSignature[1];
-    store_le32(header.data() + kFileSizeAt, kImageFileSize);
-    store_le32(header.data() + kPixelOffsetAt, kPixelOffset);
+    header[kSignature] = kBitmapSignature[0];
+    header[kSignature + 1] = kBitmapSignature[1];
+    store_le32(header.data() + kFileSize, kImageFileSize);
+    store_le32(header.data() + kPixelOffset, kPixelDataOffset);
     return header;
 }
 
 std::array<unsigned char, kInfoHeaderSize> standard_info_header() {
     std::array<unsigned char, kInfoHeaderSize> header{};
-    store_le32(header.data() + kInfoSizeAt, kInfoHeaderSize);
-    store_le32(header.data() + kWidthAt, kImageWidth);
-    store_le32(header.data() + kHeightAt, kImageHeight);  // positive: rows bottom-up
-    store_le16(header.data() + kPlanesAt, 1);
-    store_le16(header.data() + kBitsAt, kBitsPerPixel);
-    store_le32(header.data() + kPixelSizeAt, kPixelDataSize);
-    store_le32(header.data() + kResolutionAt, kPixelsPerMetre);
-    store_le32(header.data() + kResolutionAt + 4, kPixelsPerMetre);
-    store_le32(header.data() + kColoursUsedAt, kColourCount);
+    store_le32(header.data() + kInfoSize, kInfoHeaderSize);
+    store_le32(header.data() + kWidth, kImageWidth);
+    store_le32(header.data() + kHeight, kImageHeight);  // positive: rows bottom-up
+    store_le16(header.data() + kPlanes, 1);
+    store_le16(header.data() + kBitsPerPixel, kFrameBitsPerPixel);
+    store_le32(header.data() + kPixelSize, kPixelDataSize);
+    store_le32(header.data() + kResolution, kPixelsPerMetre);
+    store_le32(header.data() + kResolution + 4, kPixelsPerMetre);
+    store_le32(header.data() + kColoursUsed, kColourCount);
     return header;
 }
 
-}  // namespace petpack
+}  // namespace pet

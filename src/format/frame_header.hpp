@@ -23,12 +23,40 @@
 
 #include "format/layout.hpp"
 
-namespace petpack {
+namespace pet {
+
+// Where the fields are: in the file header from its start, in the
+// information header from its own start (byte 14 of the file).
+namespace bitmap_field {
+inline constexpr std::size_t kSignature = 0;                // "BM"
+inline constexpr std::size_t kFileSize = kSignature + 2;    // 4 bytes
+inline constexpr std::size_t kReserved = kFileSize + 4;     // 2 + 2 bytes
+inline constexpr std::size_t kPixelOffset = kReserved + 4;  // 4 bytes
+static_assert(kPixelOffset + 4 == kImageHeaderSize);
+
+inline constexpr std::size_t kInfoSize = 0;                         // 4 bytes
+inline constexpr std::size_t kWidth = kInfoSize + 4;                // 4 bytes
+inline constexpr std::size_t kHeight = kWidth + 4;                  // 4 bytes, signed
+inline constexpr std::size_t kPlanes = kHeight + 4;                 // 2 bytes
+inline constexpr std::size_t kBitsPerPixel = kPlanes + 2;           // 2 bytes
+inline constexpr std::size_t kCompression = kBitsPerPixel + 2;      // 4 bytes
+inline constexpr std::size_t kPixelSize = kCompression + 4;         // 4 bytes
+inline constexpr std::size_t kResolution = kPixelSize + 4;          // 4 + 4 bytes
+inline constexpr std::size_t kColoursUsed = kResolution + 8;        // 4 bytes
+inline constexpr std::size_t kColoursImportant = kColoursUsed + 4;  // 4 bytes
+static_assert(kColoursImportant + 4 == kInfoHeaderSize);
+
+// The OS/2 1.x header is 12 bytes: its size, then width, height, planes and
+// bits per pixel of 2 bytes each.
+inline constexpr std::size_t kCoreHeaderSize = 12;
+inline constexpr std::size_t kCoreBitsPerPixel = kInfoSize + 4 + 2 + 2 + 2;
+static_assert(kCoreBitsPerPixel + 2 == kCoreHeaderSize);
+}  // namespace bitmap_field
 
 inline constexpr std::size_t kFrameHeaderSize = kImageHeaderSize + kInfoHeaderSize;
-inline constexpr std::size_t kPixelOffset = kImageHeaderSize + kInfoHeaderSize + kColourTableSize;
+inline constexpr std::size_t kPixelDataOffset = kFrameHeaderSize + kColourTableSize;
 static_assert(kFrameHeaderSize == 54);
-static_assert(kPixelOffset == 1078);
+static_assert(kPixelDataOffset == 1078);
 
 // What is wrong with a frame image: one sentence a finding, with the value
 // found and what a frame needs, in words for its user.
@@ -70,4 +98,4 @@ std::array<unsigned char, kImageHeaderSize> standard_file_header();
 // A sound frame's information header.
 std::array<unsigned char, kInfoHeaderSize> standard_info_header();
 
-}  // namespace petpack
+}  // namespace pet

@@ -1,4 +1,4 @@
-// The files petpack reads and writes, and the byte layout of pet.ZRV.
+// The files a pet is made of, and the byte layout of pet.ZRV.
 //
 // pet.ZRV is the template's header (any bytes, ending with the marker
 // "AUTHOR"), its author text (bytes other than 00), and then twenty frame
@@ -15,14 +15,21 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
-namespace petpack {
+namespace pet {
 
 inline constexpr std::size_t kFrameCount = 20;
 
-// Positions 0 to 19 are the frame images in frame order; the frame number k
-// of an image is its position here.
-inline constexpr std::array<const char*, kFrameCount + 2> file_names = {
+// The frames come in five rows of four steps: front, right, left, back, and
+// a second front set.
+inline constexpr std::size_t kStepsPerRow = 4;
+inline constexpr std::size_t kRowCount = kFrameCount / kStepsPerRow;
+static_assert(kRowCount * kStepsPerRow == kFrameCount);
+
+// The file-name table: the frame images in frame order (frame number k is
+// an image's position), then the template, then the pet data file.
+inline constexpr std::array<std::string_view, kFrameCount + 2> file_names = {
     "f01.bmp", "f02.bmp", "f03.bmp", "f04.bmp",  // front
     "r01.bmp", "r02.bmp", "r03.bmp", "r04.bmp",  // right
     "l01.bmp", "l02.bmp", "l03.bmp", "l04.bmp",  // left
@@ -31,8 +38,11 @@ inline constexpr std::array<const char*, kFrameCount + 2> file_names = {
     "org.bin",                                   // template
     "pet.ZRV",                                   // pet data file
 };
-inline constexpr std::size_t kTemplateName = kFrameCount;
-inline constexpr std::size_t kOutputName = kFrameCount + 1;
+inline constexpr std::string_view kTemplateName = file_names[kFrameCount];
+inline constexpr std::string_view kPetName = file_names[kFrameCount + 1];
+
+// The name of frame image k.
+constexpr std::string_view frame_file(std::size_t frame) { return file_names[frame]; }
 
 inline constexpr char kMarker[] = "AUTHOR";
 inline constexpr std::size_t kMarkerSize = sizeof(kMarker) - 1;
@@ -57,9 +67,8 @@ inline constexpr std::size_t kImageFileSize = kImageHeaderSize + kPayloadSize;
 inline constexpr std::size_t kRecordSize = kPrefixSize + kPayloadSize;
 inline constexpr std::size_t kAllRecordsSize = kFrameCount * kRecordSize;
 
-// Payloads move through the transfer buffer in full blocks and one shorter
-// block for the rest.
-inline constexpr std::size_t kBlockSize = 1024;
+// The smallest lead is the marker alone, with an empty author text.
+inline constexpr std::size_t kSmallestPetSize = kMarkerSize + kAllRecordsSize;
 
 static_assert(kMarkerSize == 6);
 static_assert(kPrefixRunSize == 80);
@@ -67,7 +76,5 @@ static_assert(kPayloadSize == 5160);
 static_assert(kImageFileSize == 5174);
 static_assert(kRecordSize == 5164);
 static_assert(kAllRecordsSize == 103280);
-static_assert(kPayloadSize / kBlockSize == 5 && kPayloadSize % kBlockSize == 40);
-static_assert(kPrefixSize <= kBlockSize && kImageHeaderSize <= kBlockSize);
 
-}  // namespace petpack
+}  // namespace pet

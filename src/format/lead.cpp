@@ -5,7 +5,7 @@
 
 #include "format/layout.hpp"
 
-namespace petpack {
+namespace pet {
 namespace {
 
 const unsigned char* find_byte(const unsigned char* from, const unsigned char* end,
@@ -78,4 +78,4 @@ Lead find_lead(std::FILE* input) {
     return lead;
 }
 
-}  // namespace petpack
+}  // namespace pet

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace petpack {
+namespace pet {
 
 // Scans a lead given in blocks of any size; a partial match or the start of
 // the author text may span two blocks.
@@ -57,4 +57,4 @@ struct Lead {
 // left at the terminator, just after the lead; otherwise at its end.
 Lead find_lead(std::FILE* input);
 
-}  // namespace petpack
+}  // namespace pet

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace petpack {
+namespace pet {
 
 inline std::uint16_t load_le16(const unsigned char* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
@@ -25,4 +25,4 @@ inline void store_le32(unsigned char* bytes, std::size_t value) {
     store_le16(bytes + 2, (value >> 16) & 0xffff);
 }
 
-}  // namespace petpack
+}  // namespace pet

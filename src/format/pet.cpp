@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace petpack {
+namespace pet {
 
 Pet read_pet(std::FILE* input, std::uint64_t size) {
     Pet pet;
@@ -34,4 +34,4 @@ std::string read_author_text(std::FILE* input, const Lead& lead, std::size_t at_
     return text;
 }
 
-}  // namespace petpack
+}  // namespace pet

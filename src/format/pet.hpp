@@ -11,7 +11,7 @@
 #include "format/layout.hpp"
 #include "format/lead.hpp"
 
-namespace petpack {
+namespace pet {
 
 struct Pet {
     Lead lead;
@@ -46,4 +46,4 @@ Pet read_pet(std::FILE* input, std::uint64_t size);
 // Up to at_most bytes of the author text, read from the start of the lead.
 std::string read_author_text(std::FILE* input, const Lead& lead, std::size_t at_most);
 
-}  // namespace petpack
+}  // namespace pet

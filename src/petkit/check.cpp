@@ -16,9 +16,8 @@ namespace petkit {
 namespace {
 
 namespace fs = std::filesystem;
-using petpack::file_names;
-using petpack::kFrameCount;
-using petpack::Lead;
+using pet::kFrameCount;
+using pet::Lead;
 
 constexpr std::string_view kOk = "OK   ";
 constexpr std::string_view kBad = "BAD  ";
@@ -38,13 +37,13 @@ std::string why_no_lead(Lead::Problem problem) {
 
 // "header 32 bytes, author text "..." (14 bytes)"
 Line& describe_lead(Line& line, std::FILE* input, const Lead& lead) {
-    line << "header " << petpack::byte_count(lead.header_size) << ", author text ";
-    line.author_text(petpack::read_author_text(input, lead, kShownAuthorText), lead.author_size());
-    return line << " (" << petpack::byte_count(lead.author_size()) << ")";
+    line << "header " << pet::byte_count(lead.header_size) << ", author text ";
+    line.author_text(pet::read_author_text(input, lead, kShownAuthorText), lead.author_size());
+    return line << " (" << pet::byte_count(lead.author_size()) << ")";
 }
 
 // Says what is wrong with an input, or that it is sound; true if sound.
-bool report(std::string_view name, const petpack::Findings& findings, std::string_view sound) {
+bool report(std::string_view name, const pet::Findings& findings, std::string_view sound) {
     if (findings.empty()) {
         Line line(kOk);
         line << name << ": " << sound;
@@ -60,14 +59,14 @@ bool report(std::string_view name, const petpack::Findings& findings, std::strin
 }
 
 bool check_template(const fs::path& folder) {
-    const std::string name = file_names[petpack::kTemplateName];
-    const petpack::InputFile input(folder / name);
+    const std::string name(pet::kTemplateName);
+    const pet::InputFile input(folder / name);
     if (!input) {
         say(std::string(kBad) + name + ": " + fact(why_unreadable(folder / name)));
         return false;
     }
-    const Lead lead = petpack::find_lead(input.get());
-    const auto size = petpack::input_size(input.get());
+    const Lead lead = pet::find_lead(input.get());
+    const auto size = pet::input_size(input.get());
     if (lead.problem != Lead::Problem::none || !size) {
         say(std::string(kBad) + name + ": " + why_no_lead(lead.problem) + "; petpack refuses it");
         return false;
@@ -75,11 +74,11 @@ bool check_template(const fs::path& folder) {
     // The prefix run follows the author text from its terminator on; what
     // the template lacks of it, petpack makes up of 00 bytes.
     const std::uint64_t after = *size - lead.size;
-    if (after < petpack::kPrefixRunSize) {
-        const std::uint64_t first_short = after / petpack::kPrefixSize;
-        say(std::string(kBad) + name + ": only " + petpack::byte_count(after) +
+    if (after < pet::kPrefixRunSize) {
+        const std::uint64_t first_short = after / pet::kPrefixSize;
+        say(std::string(kBad) + name + ": only " + pet::byte_count(after) +
             (after == 1 ? " follows" : " follow") + " the author text; the prefix run needs " +
-            std::to_string(petpack::kPrefixRunSize) + ", so frame prefixes " +
+            std::to_string(pet::kPrefixRunSize) + ", so frame prefixes " +
             std::to_string(first_short) + " to " + std::to_string(kFrameCount - 1) +
             " would be made up with 00 bytes");
         return false;
@@ -87,31 +86,31 @@ bool check_template(const fs::path& folder) {
     Line line(kOk);
     line << name << ": ";
     describe_lead(line, input.get(), lead)
-        << ", then the prefix run of " << std::to_string(petpack::kPrefixRunSize) << " bytes";
+        << ", then the prefix run of " << std::to_string(pet::kPrefixRunSize) << " bytes";
     line.write();
     return true;
 }
 
 bool check_frame_image(const fs::path& folder, std::size_t frame) {
-    const fs::path path = folder / file_names[frame];
-    const petpack::InputFile input(path);
+    const fs::path path = folder / pet::frame_file(frame);
+    const pet::InputFile input(path);
     if (!input) {
         say(std::string(kBad) + frame_name(frame) + ": " + fact(why_unreadable(path)));
         return false;
     }
-    std::string header(petpack::kFrameHeaderSize, '\0');
+    std::string header(pet::kFrameHeaderSize, '\0');
     header.resize(std::fread(header.data(), 1, header.size(), input.get()));
-    const auto size = petpack::input_size(input.get());
+    const auto size = pet::input_size(input.get());
     if (std::ferror(input.get()) != 0 || !size) {
         say(std::string(kBad) + frame_name(frame) + ": cannot be read");
         return false;
     }
-    std::string sound = petpack::describe_sound_frame();
-    if (*size > petpack::kImageFileSize) {
-        sound += "; the " + petpack::byte_count(*size - petpack::kImageFileSize) + " after byte " +
-                 std::to_string(petpack::kImageFileSize) + " are not packed";
+    std::string sound = pet::describe_sound_frame();
+    if (*size > pet::kImageFileSize) {
+        sound += "; the " + pet::byte_count(*size - pet::kImageFileSize) + " after byte " +
+                 std::to_string(pet::kImageFileSize) + " are not packed";
     }
-    return report(frame_name(frame), petpack::judge_frame_image(header, *size), sound);
+    return report(frame_name(frame), pet::judge_frame_image(header, *size), sound);
 }
 
 int check_folder(const fs::path& folder) {
@@ -132,13 +131,13 @@ int check_folder(const fs::path& folder) {
 
 int check_pet(const fs::path& path) {
     const std::string name = display(path);
-    const petpack::InputFile input(path);
+    const pet::InputFile input(path);
     if (!input) {
         say(std::string(kBad) + name + ": " + fact(why_unreadable(path)));
         return kProblem;
     }
-    const auto size = petpack::input_size(input.get());
-    const petpack::Pet pet = petpack::read_pet(input.get(), size.value_or(0));
+    const auto size = pet::input_size(input.get());
+    const pet::Pet pet = pet::read_pet(input.get(), size.value_or(0));
     if (pet.lead.problem != Lead::Problem::none || !size) {
         say(std::string(kBad) + name + ": " + why_no_lead(pet.lead.problem) + ": no pet data file");
         return kProblem;
@@ -150,7 +149,7 @@ int check_pet(const fs::path& path) {
         say(std::string(kBad) + name + ": " + std::to_string(pet.size) +
             " bytes; with its lead of " + std::to_string(pet.lead.size) + " bytes a pet has " +
             std::to_string(expected) + " (" +
-            petpack::byte_count(short_of ? expected - pet.size : pet.size - expected) +
+            pet::byte_count(short_of ? expected - pet.size : pet.size - expected) +
             (short_of ? " short" : " over") + ")");
         ++problems;
     } else {
@@ -163,15 +162,13 @@ int check_pet(const fs::path& path) {
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         const std::string frame_label = pet_frame_name(name, frame);
         const std::string_view payload = pet.payload(frame);
-        if (payload.size() < petpack::kInfoHeaderSize) {
+        if (payload.size() < pet::kInfoHeaderSize) {
             say(std::string(kBad) + frame_label + ": the file ends before it");
             ++problems;
             continue;
         }
         problems +=
-            report(frame_label, petpack::judge_payload(payload), petpack::describe_sound_frame())
-                ? 0
-                : 1;
+            report(frame_label, pet::judge_payload(payload), pet::describe_sound_frame()) ? 0 : 1;
     }
     if (problems == 0) {
         say(name + ": a sound pet");

@@ -16,7 +16,7 @@ namespace petkit {
 namespace {
 
 namespace fs = std::filesystem;
-using petpack::Colour;
+using pet::Colour;
 
 // Far more than any picture of 64 × 64 pixels needs; a larger file is not
 // read into memory.
@@ -25,12 +25,12 @@ constexpr std::uint64_t kMaxSourceSize = 64 * 1024 * 1024;
 // The source's bytes, or else why it cannot be read, as the words that
 // follow its name.
 std::optional<std::string> read_source(const fs::path& path, std::string& why_not) {
-    const petpack::InputFile input(path);
+    const pet::InputFile input(path);
     if (!input) {
         why_not = predicate(why_unreadable(path));
         return std::nullopt;
     }
-    const auto size = petpack::input_size(input.get());
+    const auto size = pet::input_size(input.get());
     const bool fits = size && *size <= kMaxSourceSize;
     std::string bytes;
     if (fits) {
@@ -68,7 +68,7 @@ bool make_frame(const fs::path& source, const std::optional<Colour>& background)
     }
     // Nothing is written for a refused picture, and a frame that replaces a
     // file replaces it whole.
-    if (!petpack::write_whole_file(target, petpack::encode_frame(*imported.picture))) {
+    if (!pet::write_whole_file(target, pet::encode_frame(*imported.picture))) {
         say(display(source) + ": cannot write " + display(target));
         return false;
     }

@@ -12,8 +12,8 @@
 namespace petkit {
 namespace {
 
-using petpack::Colour;
-using petpack::Picture;
+using pet::Colour;
+using pet::Picture;
 
 struct Converted {
     Picture picture;
@@ -77,18 +77,18 @@ Converted choose_palette(const Image& image, const Colour& background) {
         const Colour& colour = colours[i];
         const auto [found, added] =
             index_of.insert({{colour.red, colour.green, colour.blue}, index_of.size()});
-        if (added && found->second < petpack::kColourCount) {
+        if (added && found->second < pet::kColourCount) {
             converted.picture.palette[found->second] = colour;
         }
         converted.picture.pixels[i] = static_cast<std::uint8_t>(found->second);
     }
-    if (index_of.size() <= petpack::kColourCount) {
+    if (index_of.size() <= pet::kColourCount) {
         converted.how = colour_count(index_of.size());
         return converted;
     }
     converted.picture = quantize(colours);
     converted.how = "reduced from " + colour_count(index_of.size()) + " to " +
-                    std::to_string(petpack::kColourCount);
+                    std::to_string(pet::kColourCount);
     return converted;
 }
 
@@ -104,8 +104,8 @@ Imported import_picture(std::string_view file, const std::optional<Colour>& back
     if (!size) {
         return refused("is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM or JPEG)");
     }
-    if (size->width != static_cast<int>(petpack::kImageWidth) ||
-        size->height != static_cast<int>(petpack::kImageHeight)) {
+    if (size->width != static_cast<int>(pet::kImageWidth) ||
+        size->height != static_cast<int>(pet::kImageHeight)) {
         return refused("is " + std::to_string(size->width) + "×" + std::to_string(size->height) +
                        "; a frame is 64×64");
     }

@@ -17,12 +17,12 @@
 namespace petkit {
 
 struct Imported {
-    std::optional<petpack::Picture> picture;
+    std::optional<pet::Picture> picture;
     // How the colours were kept, or else why the picture was refused, as the
     // words that follow its name ("is 65×64; a frame is 64×64").
     std::string text;
 };
 
-Imported import_picture(std::string_view file, const std::optional<petpack::Colour>& background);
+Imported import_picture(std::string_view file, const std::optional<pet::Colour>& background);
 
 }  // namespace petkit

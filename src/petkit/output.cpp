@@ -19,11 +19,12 @@ std::string display(const fs::path& path) {
 fs::path from_utf8(const std::string& path) { return fs::u8path(path); }
 
 std::string frame_name(std::size_t frame) {
-    return std::string(petpack::file_names[frame]) + " (frame " + std::to_string(frame) + ")";
+    return std::string(pet::frame_file(frame)) + " (frame " + std::to_string(frame) + ")";
 }
 
 std::string pet_frame_name(const std::string& pet, std::size_t frame) {
-    return pet + " frame " + std::to_string(frame) + " (" + petpack::file_names[frame] + ")";
+    return pet + " frame " + std::to_string(frame) + " (" + std::string(pet::frame_file(frame)) +
+           ")";
 }
 
 Line& Line::operator<<(std::string_view text) {
@@ -60,11 +61,11 @@ Line& Line::author_text(std::string_view shift_jis, std::uint64_t whole_size) {
     }
     const char* const ellipsis = end < whole_size ? "..." : "";
     bytes_ += "\"" + shown + ellipsis + "\"";
-    unicode_ += "\"" + petpack::shift_jis_to_utf8(shown) + ellipsis + "\"";
+    unicode_ += "\"" + pet::shift_jis_to_utf8(shown) + ellipsis + "\"";
     return *this;
 }
 
-void Line::write() const { petpack::write_line({bytes_, unicode_}); }
+void Line::write() const { pet::write_line({bytes_, unicode_}); }
 
 Unreadable why_unreadable(const fs::path& path) {
     std::error_code error;

@@ -9,7 +9,7 @@
 namespace petkit {
 namespace {
 
-using petpack::Colour;
+using pet::Colour;
 using Channels = std::array<std::int64_t, 3>;
 
 constexpr int kRefinements = 8;
@@ -153,7 +153,7 @@ private:
 
 std::vector<Colour> median_cut(std::vector<Weighted> colours) {
     std::vector<Box> boxes{{0, colours.size(), moments_of(colours, 0, colours.size())}};
-    while (boxes.size() < petpack::kColourCount) {
+    while (boxes.size() < pet::kColourCount) {
         const auto worst =
             std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
                 const bool a_splits = a.end - a.begin > 1;
@@ -195,7 +195,7 @@ std::vector<Colour> median_cut(std::vector<Weighted> colours) {
 
 }  // namespace
 
-petpack::Picture quantize(const std::vector<Colour>& pixels) {
+pet::Picture quantize(const std::vector<Colour>& pixels) {
     std::map<std::array<std::uint8_t, 3>, std::int64_t> histogram;
     for (const Colour& colour : pixels) {
         ++histogram[{colour.red, colour.green, colour.blue}];
@@ -206,7 +206,7 @@ petpack::Picture quantize(const std::vector<Colour>& pixels) {
     }
     const std::vector<Colour> palette = median_cut(std::move(colours));
 
-    petpack::Picture picture;
+    pet::Picture picture;
     std::copy(palette.begin(), palette.end(), picture.palette.begin());
     const Nearest nearest(palette);
     for (std::size_t i = 0; i < pixels.size() && i < picture.pixels.size(); ++i) {

@@ -17,6 +17,6 @@
 namespace petkit {
 
 // The picture of at most kPixelDataSize opaque colours, in pixel order.
-petpack::Picture quantize(const std::vector<petpack::Colour>& pixels);
+pet::Picture quantize(const std::vector<pet::Colour>& pixels);
 
 }  // namespace petkit

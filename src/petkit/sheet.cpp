@@ -20,10 +20,9 @@ namespace petkit {
 namespace {
 
 namespace fs = std::filesystem;
-using petpack::file_names;
-using petpack::kFrameCount;
-using petpack::kImageHeight;
-using petpack::kImageWidth;
+using pet::kFrameCount;
+using pet::kImageHeight;
+using pet::kImageWidth;
 
 // The frames in file-table order, a group of four steps to a row: front,
 // right, left, back, then the second front set.
@@ -38,33 +37,32 @@ constexpr Rgba kBackground{176, 176, 176, 255};
 constexpr Rgba kEmptyTile{255, 255, 255, 255};
 constexpr Rgba kCross{204, 0, 0, 255};
 
-using Frames = std::array<std::optional<petpack::Picture>, kFrameCount>;
+using Frames = std::array<std::optional<pet::Picture>, kFrameCount>;
 
 // Reads the frames of a folder; returns a line for each that is missing or
 // not sound.
 std::vector<std::string> read_folder(const fs::path& folder, Frames& frames) {
     std::vector<std::string> problems;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const fs::path path = folder / file_names[frame];
-        const petpack::InputFile input(path);
+        const fs::path path = folder / pet::frame_file(frame);
+        const pet::InputFile input(path);
         if (!input) {
             problems.push_back(frame_name(frame) + ": " + fact(why_unreadable(path)));
             continue;
         }
-        std::string image(petpack::kImageFileSize, '\0');
+        std::string image(pet::kImageFileSize, '\0');
         image.resize(std::fread(image.data(), 1, image.size(), input.get()));
-        const auto size = petpack::input_size(input.get());
+        const auto size = pet::input_size(input.get());
         if (std::ferror(input.get()) != 0 || !size) {
             problems.push_back(frame_name(frame) + ": cannot be read");
             continue;
         }
-        const auto findings = petpack::judge_frame_image(image, *size);
+        const auto findings = pet::judge_frame_image(image, *size);
         if (!findings.empty()) {
             problems.push_back(frame_name(frame) + ": " + findings.front());
             continue;
         }
-        frames[frame] =
-            petpack::decode_payload(std::string_view(image).substr(petpack::kImageHeaderSize));
+        frames[frame] = pet::decode_payload(std::string_view(image).substr(pet::kImageHeaderSize));
     }
     return problems;
 }
@@ -72,13 +70,13 @@ std::vector<std::string> read_folder(const fs::path& folder, Frames& frames) {
 // Reads the frames of a pet; nothing if it is no pet data file.
 std::optional<std::vector<std::string>> read_pet(const fs::path& path, Frames& frames,
                                                  std::string& why_not) {
-    const petpack::InputFile input(path);
+    const pet::InputFile input(path);
     if (!input) {
         why_not = fact(why_unreadable(path));
         return std::nullopt;
     }
-    const auto size = petpack::input_size(input.get());
-    const petpack::Pet pet = petpack::read_pet(input.get(), size.value_or(0));
+    const auto size = pet::input_size(input.get());
+    const pet::Pet pet = pet::read_pet(input.get(), size.value_or(0));
     if (!size || !pet.sound()) {
         why_not = "neither a folder nor a pet data file";
         return std::nullopt;
@@ -86,12 +84,12 @@ std::optional<std::vector<std::string>> read_pet(const fs::path& path, Frames& f
     std::vector<std::string> problems;
     const std::string name = display(path);
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const auto findings = petpack::judge_payload(pet.payload(frame));
+        const auto findings = pet::judge_payload(pet.payload(frame));
         if (!findings.empty()) {
             problems.push_back(pet_frame_name(name, frame) + ": " + findings.front());
             continue;
         }
-        frames[frame] = petpack::decode_payload(pet.payload(frame));
+        frames[frame] = pet::decode_payload(pet.payload(frame));
     }
     return problems;
 }
@@ -112,7 +110,7 @@ Image draw_sheet(const Frames& frames, std::size_t scale) {
                 Rgba& pixel = sheet.pixels[(top + y) * sheet.width + left + x];
                 if (const auto& picture = frames[frame]) {
                     const std::size_t source = (y / scale) * kImageWidth + x / scale;
-                    const petpack::Colour& colour = picture->palette[picture->pixels[source]];
+                    const pet::Colour& colour = picture->palette[picture->pixels[source]];
                     pixel = {colour.red, colour.green, colour.blue, 255};
                 } else {
                     // Both diagonals, as thick as one frame pixel.
@@ -148,7 +146,7 @@ int sheet(const SheetArguments& arguments) {
     }
 
     const std::string png = encode_png(draw_sheet(frames, arguments.scale));
-    if (png.empty() || !petpack::write_whole_file(out, png)) {
+    if (png.empty() || !pet::write_whole_file(out, png)) {
         say("cannot write " + display(out));
         return kProblem;
     }

@@ -11,8 +11,8 @@
 namespace petkit {
 namespace {
 
-using petpack::load_le16;
-using petpack::load_le32;
+using pet::load_le16;
+using pet::load_le32;
 
 const unsigned char* at(std::string_view file, std::size_t offset) {
     return reinterpret_cast<const unsigned char*>(file.data()) + offset;
@@ -24,26 +24,27 @@ std::uint32_t load_be32(const unsigned char* bytes) {
 }
 
 bool is_bitmap(std::string_view file) {
-    return file.size() >= petpack::kFrameHeaderSize && file.substr(0, 2) == "BM";
+    return file.size() >= pet::kFrameHeaderSize && file.substr(0, 2) == "BM";
 }
 
 // A bitmap's colour table: after the information header, four bytes an
 // entry (blue, green, red, 0), or three after the 12-byte OS/2 header. Its
 // length is the header's colour count, or the most the depth can index.
 std::optional<std::vector<Rgba>> bitmap_palette(std::string_view file) {
-    constexpr std::size_t kInfoAt = petpack::kImageHeaderSize;
-    constexpr std::uint32_t kCoreHeaderSize = 12;
+    constexpr std::size_t kInfoAt = pet::kImageHeaderSize;
+    using namespace pet::bitmap_field;
     const std::uint32_t info_size = load_le32(at(file, kInfoAt));
     const bool core = info_size == kCoreHeaderSize;
-    if (!core && info_size < petpack::kInfoHeaderSize) {
+    if (!core && info_size < pet::kInfoHeaderSize) {
         return std::nullopt;
     }
-    const std::uint16_t bits = load_le16(at(file, kInfoAt + (core ? 10 : 14)));
+    const std::uint16_t bits =
+        load_le16(at(file, kInfoAt + (core ? kCoreBitsPerPixel : kBitsPerPixel)));
     if (bits != 1 && bits != 4 && bits != 8) {
         return std::nullopt;
     }
     const std::size_t most = std::size_t{1} << bits;
-    const std::uint32_t stated = core ? 0 : load_le32(at(file, kInfoAt + 32));
+    const std::uint32_t stated = core ? 0 : load_le32(at(file, kInfoAt + kColoursUsed));
     const std::size_t count = stated == 0 ? most : std::min<std::size_t>(stated, most);
     const std::size_t entry_size = core ? 3 : 4;
     const std::size_t table_at = kInfoAt + info_size;
@@ -81,7 +82,7 @@ std::optional<std::vector<Rgba>> png_palette(std::string_view file) {
         if (type == "IHDR" && length > kColourTypeAt) {
             indexed = data[kColourTypeAt] == kIndexedColour;
         } else if (type == "PLTE" && length % 3 == 0) {
-            for (std::size_t i = 0; i < length / 3 && i < petpack::kColourCount; ++i) {
+            for (std::size_t i = 0; i < length / 3 && i < pet::kColourCount; ++i) {
                 palette.push_back({data[3 * i], data[3 * i + 1], data[3 * i + 2], 255});
             }
         } else if (type == "tRNS" && indexed) {
@@ -106,11 +107,11 @@ std::optional<std::vector<Rgba>> source_palette(std::string_view file) {
 }
 
 bool is_run_length_bitmap(std::string_view file) {
-    const petpack::InfoHeader info =
-        petpack::read_info_header(file.substr(std::min(file.size(), petpack::kImageHeaderSize)));
+    const pet::InfoHeader info =
+        pet::read_info_header(file.substr(std::min(file.size(), pet::kImageHeaderSize)));
     constexpr std::uint32_t kRle8 = 1;
     constexpr std::uint32_t kRle4 = 2;
-    return is_bitmap(file) && info.size >= petpack::kInfoHeaderSize &&
+    return is_bitmap(file) && info.size >= pet::kInfoHeaderSize &&
            (info.compression == kRle8 || info.compression == kRle4);
 }
 

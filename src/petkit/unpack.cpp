@@ -16,8 +16,7 @@ namespace petkit {
 namespace {
 
 namespace fs = std::filesystem;
-using petpack::file_names;
-using petpack::kFrameCount;
+using pet::kFrameCount;
 
 // org.bin and the frame images, in the file table's order.
 constexpr std::size_t kUnpackedFiles = kFrameCount + 1;
@@ -25,9 +24,9 @@ constexpr std::size_t kUnpackedFiles = kFrameCount + 1;
 std::vector<std::string> unpacked_names() {
     std::vector<std::string> names;
     names.reserve(kUnpackedFiles);
-    names.emplace_back(file_names[petpack::kTemplateName]);
+    names.emplace_back(pet::kTemplateName);
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        names.emplace_back(file_names[frame]);
+        names.emplace_back(pet::frame_file(frame));
     }
     return names;
 }
@@ -77,14 +76,14 @@ bool write_file(const fs::path& path, std::FILE* copy_from, std::uint64_t copied
                 std::string_view bytes, Undo& undo) {
     std::error_code error;
     const bool existed = fs::exists(fs::symlink_status(path, error));
-    petpack::OutputFile output;
+    pet::OutputFile output;
     if (!output.open(path)) {
         return false;
     }
     if ((copy_from != nullptr &&
-         petpack::copy_bytes(copy_from, output.stream(), copied) != petpack::Copy::done) ||
+         pet::copy_bytes(copy_from, output.stream(), copied) != pet::Copy::done) ||
         std::fwrite(bytes.data(), 1, bytes.size(), output.stream()) != bytes.size() ||
-        output.commit() != petpack::OutputFile::Commit::done) {
+        output.commit() != pet::OutputFile::Commit::done) {
         return false;
     }
     if (!existed) {
@@ -100,25 +99,25 @@ int unpack(const UnpackArguments& arguments) {
     const fs::path folder = from_utf8(arguments.folder);
     const std::string pet_name = display(pet_path);
 
-    const petpack::InputFile input(pet_path);
+    const pet::InputFile input(pet_path);
     if (!input) {
         say("cannot read " + pet_name + ": " + fact(why_unreadable(pet_path)));
         return kProblem;
     }
-    const auto size = petpack::input_size(input.get());
-    const petpack::Pet pet = petpack::read_pet(input.get(), size.value_or(0));
+    const auto size = pet::input_size(input.get());
+    const pet::Pet pet = pet::read_pet(input.get(), size.value_or(0));
     const auto refuse = [&pet_name](const std::string& why) {
         say(pet_name + " is no pet data file: " + why);
         return kProblem;
     };
     switch (pet.lead.problem) {
-        case petpack::Lead::Problem::none:
+        case pet::Lead::Problem::none:
             break;
-        case petpack::Lead::Problem::no_marker:
+        case pet::Lead::Problem::no_marker:
             return refuse("no marker \"AUTHOR\"");
-        case petpack::Lead::Problem::no_terminator:
+        case pet::Lead::Problem::no_terminator:
             return refuse("the author text has no end");
-        case petpack::Lead::Problem::read_error:
+        case pet::Lead::Problem::read_error:
             say("cannot read " + pet_name);
             return kProblem;
     }
@@ -158,7 +157,7 @@ int unpack(const UnpackArguments& arguments) {
         written && write_file(folder / names.front(), input.get(), pet.lead.size, prefix_run, undo);
     // Each frame image: the standard file header, then the record's payload
     // as it is.
-    const auto file_header = petpack::standard_file_header();
+    const auto file_header = pet::standard_file_header();
     for (std::size_t frame = 0; written && frame < kFrameCount; ++frame) {
         std::string image(file_header.begin(), file_header.end());
         image += pet.payload(frame);

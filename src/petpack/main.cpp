@@ -1,3 +1,3 @@
-#include "petpack/packer.hpp"
+#include "pack/packer.hpp"
 
 int main() { return petpack::run_packer(); }

@@ -6,7 +6,7 @@
 #include "support/bitmap.hpp"
 #include "support/pet_folder.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 using namespace std::string_literals;
@@ -22,7 +22,7 @@ std::string lines(const std::vector<std::string>& texts) {
 }
 
 std::string frame_label(std::size_t frame) {
-    return std::string(file_names[frame]) + " (frame " + std::to_string(frame) + ")";
+    return std::string(frame_file(frame)) + " (frame " + std::to_string(frame) + ")";
 }
 
 // The lines for a sound folder of make_template(kPlainLead) and the default
@@ -262,7 +262,7 @@ std::vector<std::string> sound_pet_lines(const std::string& name) {
                                  "20 frame records"};
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         out.push_back("OK   " + name + " frame " + std::to_string(frame) + " (" +
-                      file_names[frame] + "): " + kSoundFrame);
+                      std::string(frame_file(frame)) + "): " + kSoundFrame);
     }
     return out;
 }
@@ -321,4 +321,4 @@ TEST(Check, MissingPathIsAProblem) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test

@@ -3,7 +3,7 @@
 
 #include "support/pet_folder.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 TEST(CommandLine, HelpAndVersionSucceed) {
@@ -46,4 +46,4 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test

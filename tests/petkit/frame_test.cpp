@@ -11,7 +11,7 @@
 #include "support/images.hpp"
 #include "support/pet_folder.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 using images::Indexed;
@@ -367,4 +367,4 @@ TEST(Frame, ManyColoursAreReducedFaithfully) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test

@@ -10,7 +10,7 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 struct Decoded {
@@ -128,4 +128,4 @@ TEST(Sheet, ScaleOutOfRangeIsAUsageError) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test

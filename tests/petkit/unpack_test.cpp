@@ -7,7 +7,7 @@
 #include "support/bitmap.hpp"
 #include "support/pet_folder.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 using namespace std::string_literals;
@@ -35,7 +35,8 @@ Snapshot with_unpacked(Snapshot folder, std::string_view pet, std::size_t lead_s
                        const std::string& prefix = "") {
     folder[prefix + "org.bin"] = file_entry(expected_template(pet, lead_size));
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        folder[prefix + file_names[frame]] = file_entry(expected_image(pet, lead_size, frame));
+        folder[prefix + std::string(frame_file(frame))] =
+            file_entry(expected_image(pet, lead_size, frame));
     }
     return folder;
 }
@@ -220,4 +221,4 @@ TEST(Unpack, FailedWriteRemovesWhatTheRunCreated) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test

@@ -7,7 +7,7 @@
 
 #include "support/pet_folder.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 struct TerminalCase {
@@ -80,4 +80,4 @@ TEST(Console, WindowWaitsOnlyWhenItWouldCloseWithTheProcess) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test

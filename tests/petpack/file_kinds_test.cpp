@@ -13,7 +13,7 @@
 
 #include "support/pet_folder.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 struct KindCase {
@@ -108,6 +108,6 @@ TEST(FileKinds, SocketAsPetCannotBeOpened) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test
 
 #endif

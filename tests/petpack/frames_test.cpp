@@ -4,7 +4,7 @@
 
 #include "support/pet_folder.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 TEST(Frames, RecordsFollowTheAuthorTextAtFixedOffsets) {
@@ -101,4 +101,4 @@ TEST(Frames, FrameImagesOfAnySizeGiveFullRecords) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test

@@ -4,7 +4,7 @@
 
 #include "support/pet_folder.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 using namespace std::string_literals;
@@ -150,4 +150,4 @@ TEST(HeaderCopy, TemplateWithoutMarkerOrTerminatorIsAFormatError) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test

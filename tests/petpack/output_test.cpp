@@ -19,7 +19,7 @@
 #include <sys/inotify.h>
 #endif
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 const std::string kEarlierPet = "the pet the user already has";
@@ -446,4 +446,4 @@ TEST(Output, FileLeftByAnInterruptedRunBlocksNothing) {
 }
 
 }  // namespace
-}  // namespace petpack::test
+}  // namespace pet::test

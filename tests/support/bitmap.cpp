@@ -1,6 +1,6 @@
 #include "support/bitmap.hpp"
 
-namespace petpack::bitmap {
+namespace pet::bitmap {
 namespace {
 
 constexpr std::size_t kPixelsPerMetre = 2835;  // 72 dots per inch
@@ -66,4 +66,4 @@ std::string encode(const Pixels& pixels, const Palette& palette) {
     return out;
 }
 
-}  // namespace petpack::bitmap
+}  // namespace pet::bitmap

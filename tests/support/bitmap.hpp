@@ -7,7 +7,7 @@
 
 #include "format/layout.hpp"
 
-namespace petpack::bitmap {
+namespace pet::bitmap {
 
 using Colour = std::array<std::uint8_t, 3>;  // red, green, blue
 using Palette = std::array<Colour, kColourCount>;
@@ -24,4 +24,4 @@ std::string encode(const Pixels& pixels, const Palette& palette);
 void put16(std::string& bytes, std::size_t at, std::uint16_t value);
 void put32(std::string& bytes, std::size_t at, std::uint32_t value);
 
-}  // namespace petpack::bitmap
+}  // namespace pet::bitmap

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace petpack::test::images {
+namespace pet::test::images {
 namespace {
 
 using namespace std::string_literals;
@@ -332,4 +332,4 @@ std::string jpeg_of_mid_grey(std::size_t width, std::size_t height) {
     return out + "\xff\xd9";  // end of image
 }
 
-}  // namespace petpack::test::images
+}  // namespace pet::test::images

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace petpack::test::images {
+namespace pet::test::images {
 
 struct Rgba {
     std::uint8_t red = 0;
@@ -62,4 +62,4 @@ std::string ppm(const Truecolour& picture);
 // Huffman tables, so it decodes to exactly that grey.
 std::string jpeg_of_mid_grey(std::size_t width, std::size_t height);
 
-}  // namespace petpack::test::images
+}  // namespace pet::test::images

@@ -25,7 +25,7 @@
 #include <csignal>
 #endif
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -356,9 +356,9 @@ void PetFolder::write(const std::string& name, std::string_view bytes) const {
 }
 
 void PetFolder::write_inputs(std::string_view template_bytes, const Frames& frames) const {
-    write(file_names[kTemplateName], template_bytes);
+    write(std::string(kTemplateName), template_bytes);
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        write(file_names[frame], frames[frame]);
+        write(std::string(frame_file(frame)), frames[frame]);
     }
 }
 
@@ -515,7 +515,7 @@ void expect_success(const PetFolder& folder, const Snapshot& expected, const Run
 
 void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options) {
     Snapshot expected = folder.snapshot();
-    expected[file_names[kOutputName]] = file_entry(pet);
+    expected[std::string(kPetName)] = file_entry(pet);
     expect_success(folder, expected, options);
 }
 
@@ -559,4 +559,4 @@ testing::AssertionResult same_folder(const Snapshot& expected, const Snapshot& a
     return testing::AssertionFailure() << "the folder differs:" << report.str();
 }
 
-}  // namespace petpack::test
+}  // namespace pet::test

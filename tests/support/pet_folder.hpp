@@ -16,7 +16,7 @@
 
 #include "support/pet_inputs.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 
 #ifdef _WIN32
 inline constexpr bool kOnWindows = true;
@@ -139,4 +139,4 @@ void expect_failure(const PetFolder& folder, std::string_view message,
 testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
 testing::AssertionResult same_folder(const Snapshot& expected, const Snapshot& actual);
 
-}  // namespace petpack::test
+}  // namespace pet::test

@@ -2,7 +2,7 @@
 
 #include "support/bitmap.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 namespace {
 
 // Bytes from offset `from` of `bytes`, `size` of them, with 00 for any that
@@ -78,4 +78,4 @@ std::string plain_pet() {
     return expected_pet(make_template(kPlainLead), kPlainLead.size(), default_frames());
 }
 
-}  // namespace petpack::test
+}  // namespace pet::test

@@ -9,7 +9,7 @@
 
 #include "format/layout.hpp"
 
-namespace petpack::test {
+namespace pet::test {
 
 // The contents of the twenty frame images, in frame order.
 using Frames = std::array<std::string, kFrameCount>;
@@ -44,4 +44,4 @@ std::string expected_pet(std::string_view template_bytes, std::size_t lead_size,
 // The pet data file for make_template(kPlainLead) and the default frames.
 std::string plain_pet();
 
-}  // namespace petpack::test
+}  // namespace pet::test

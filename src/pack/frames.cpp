@@ -1,10 +1,12 @@
-#include "petpack/frames.hpp"
+#include "pack/frames.hpp"
 
 #include <algorithm>
 
 #include "files/input.hpp"
 
 namespace petpack {
+
+using namespace pet;
 namespace {
 
 bool write_buffer(std::size_t size, std::FILE* output) {
@@ -40,7 +42,7 @@ Outcome pack_frames(std::FILE* template_stream, std::FILE* output) {
         if (!write_buffer(kPrefixSize, output)) {
             return {Status::write_failed};
         }
-        std::FILE* image = open_input(file_names[frame]);
+        std::FILE* image = open_input(std::string(frame_file(frame)));
         if (image == nullptr) {
             return {Status::frame_missing, frame};
         }

@@ -23,6 +23,12 @@ struct Outcome {
     std::size_t frame = 0;  // the frame number, for Status::frame_missing
 };
 
+// Payloads move through the transfer buffer in full blocks and one shorter
+// block for the rest.
+inline constexpr std::size_t kBlockSize = 1024;
+static_assert(pet::kPayloadSize / kBlockSize == 5 && pet::kPayloadSize % kBlockSize == 40);
+static_assert(pet::kPrefixSize <= kBlockSize && pet::kImageHeaderSize <= kBlockSize);
+
 // copy_header() leaves frame prefix 0 in the first kPrefixSize bytes.
 inline std::array<unsigned char, kBlockSize> transfer_buffer{};
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "petpack/step.hpp"
+#include "pack/step.hpp"
 
 namespace petpack {
 

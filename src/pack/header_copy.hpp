@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "petpack/step.hpp"
+#include "pack/step.hpp"
 
 namespace petpack {
 

@@ -1,9 +1,11 @@
-#include "petpack/header_copy.hpp"
+#include "pack/header_copy.hpp"
 
 #include "files/input.hpp"
 #include "format/lead.hpp"
 
 namespace petpack {
+
+using namespace pet;
 
 Status copy_header(std::FILE* template_stream, std::FILE* output) {
     // The whole lead is found before any of it is written, so that a

@@ -1,4 +1,4 @@
-#include "petpack/packer.hpp"
+#include "pack/packer.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +7,12 @@
 #include "files/input.hpp"
 #include "files/output_file.hpp"
 #include "format/layout.hpp"
-#include "petpack/frames.hpp"
-#include "petpack/header_copy.hpp"
+#include "pack/frames.hpp"
+#include "pack/header_copy.hpp"
 
 namespace petpack {
+
+using namespace pet;
 
 namespace {
 
@@ -76,12 +78,12 @@ int report(const Outcome& outcome) {
 }  // namespace
 
 int run_packer() {
-    std::FILE* template_stream = open_input(file_names[kTemplateName]);
+    std::FILE* template_stream = open_input(std::string(kTemplateName));
     if (template_stream == nullptr) {
         return report({Status::template_unreadable});
     }
     OutputFile output;
-    if (!output.open(file_names[kOutputName])) {
+    if (!output.open(std::string(kPetName))) {
         std::fclose(template_stream);
         return report({Status::output_unavailable});
     }
