@@ -8,112 +8,44 @@ namespace pet {
 namespace {
 
 using namespace bitmap_field;
+using Kind = FrameFault::Kind;
 
-constexpr char kBitmapSignature[] = "BM";
-constexpr std::uint16_t kFrameBitsPerPixel = 8;
 constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
 
-std::string quoted_signature(std::string_view bytes) {
-    std::string text;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            text += c;
-        } else {
-            static constexpr char kHex[] = "0123456789abcdef";
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xf];
-        }
-    }
-    return "\"" + text + "\"";
-}
-
-// The names of the information headers a bitmap may have, by their size.
-std::string header_name(std::uint32_t size) {
-    switch (size) {
-        case 12:
-            return " (OS/2 1.x BITMAPCOREHEADER)";
-        case 16:
-        case 64:
-            return " (OS/2 2.x)";
-        case 40:
-            return " (BITMAPINFOHEADER)";
-        case 52:
-            return " (BITMAPV2INFOHEADER)";
-        case 56:
-            return " (BITMAPV3INFOHEADER)";
-        case 108:
-            return " (BITMAPV4HEADER)";
-        case 124:
-            return " (BITMAPV5HEADER)";
-        default:
-            return "";
-    }
-}
-
-std::string compression_name(std::uint32_t compression) {
-    switch (compression) {
-        case 1:
-            return " (RLE8)";
-        case 2:
-            return " (RLE4)";
-        case 3:
-            return " (bit fields)";
-        case 4:
-            return " (JPEG)";
-        case 5:
-            return " (PNG)";
-        case 6:
-            return " (alpha bit fields)";
-        default:
-            return "";
-    }
-}
-
-// The information header's findings, for the fields the bytes reach.
-void judge_info_header(const InfoHeader& info, Findings& findings) {
-    if (info.available < 4) {
+// The information header's faults, for the fields the bytes reach.
+void judge_info_header(const InfoHeader& info, FrameFaults& faults) {
+    if (info.available < kWidth) {
         return;
     }
     if (info.size != kInfoHeaderSize) {
         // A larger header (V4, V5) would move the colour table; a smaller one
         // lays out its fields otherwise, so they are not judged.
-        findings.push_back("information header of " + std::to_string(info.size) + " bytes" +
-                           header_name(info.size) + "; a frame needs 40 (BITMAPINFOHEADER)");
+        faults.push_back({Kind::info_header_size, info.size});
         if (info.size < kInfoHeaderSize) {
             return;
         }
     }
     if (info.available >= kHeight + 4) {
         if (info.width != static_cast<std::int32_t>(kImageWidth)) {
-            findings.push_back("width " + std::to_string(info.width) + "; a frame needs " +
-                               std::to_string(kImageWidth));
+            faults.push_back({Kind::width, info.width});
         }
-        if (info.height == -static_cast<std::int32_t>(kImageHeight)) {
-            findings.push_back("height " + std::to_string(info.height) +
-                               ": rows stored top-down; a frame needs " +
-                               std::to_string(kImageHeight) + " (rows bottom-up)");
-        } else if (info.height != static_cast<std::int32_t>(kImageHeight)) {
-            findings.push_back("height " + std::to_string(info.height) + "; a frame needs " +
-                               std::to_string(kImageHeight));
+        if (info.height != static_cast<std::int32_t>(kImageHeight)) {
+            faults.push_back({Kind::height, info.height});
         }
     }
     if (info.available >= kPlanes + 2 && info.planes != 1) {
-        findings.push_back(std::to_string(info.planes) + " planes; a frame needs 1");
+        faults.push_back({Kind::planes, info.planes});
     }
     if (info.available >= kBitsPerPixel + 2 && info.bits_per_pixel != kFrameBitsPerPixel) {
-        findings.push_back(std::to_string(info.bits_per_pixel) +
-                           " bits per pixel; a frame needs 8 (256 colours)");
+        faults.push_back({Kind::bits_per_pixel, info.bits_per_pixel});
     }
     if (info.available >= kCompression + 4 && info.compression != 0) {
-        findings.push_back("compression " + std::to_string(info.compression) +
-                           compression_name(info.compression) + "; a frame needs 0 (none)");
+        faults.push_back({Kind::compression, info.compression});
     }
+    // A count of 0 means all the colours the depth can index: 256 here.
     if (info.available >= kColoursUsed + 4 && info.colours_used != 0 &&
         info.colours_used != kColourCount) {
-        findings.push_back("colour table of " + std::to_string(info.colours_used) +
-                           " colours; a frame needs all 256 (colour count 0 or 256)");
+        faults.push_back({Kind::colour_count, info.colours_used});
     }
 }
 
@@ -139,53 +71,38 @@ InfoHeader read_info_header(std::string_view bytes) {
     return info;
 }
 
-std::string byte_count(std::uint64_t count) {
-    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
-}
-
-Findings judge_frame_image(std::string_view first_bytes, std::uint64_t file_size) {
-    Findings findings;
+FrameFaults judge_frame_image(std::string_view first_bytes, std::uint64_t file_size) {
+    FrameFaults faults;
     const std::string_view header = first_bytes.substr(0, kFrameHeaderSize);
-    if (file_size < kImageFileSize) {
-        findings.push_back(byte_count(file_size) + "; a frame needs " +
-                           std::to_string(kImageFileSize) +
-                           " (petpack packs 00 bytes for the rest)");
-    }
-    if (header.size() >= 2 && header.substr(kSignature, 2) != kBitmapSignature) {
-        findings.push_back("signature " + quoted_signature(header.substr(0, 2)) +
-                           "; a bitmap begins with \"BM\"");
-    }
-    if (header.size() >= kPixelOffset + 4) {
-        const std::uint32_t offset =
-            load_le32(reinterpret_cast<const unsigned char*>(header.data()) + kPixelOffset);
-        if (offset != kPixelDataOffset) {
-            findings.push_back("pixel data at byte " + std::to_string(offset) +
-                               "; a frame has it at " + std::to_string(kPixelDataOffset) +
-                               ", after the whole colour table");
-        }
+    const auto* data = reinterpret_cast<const unsigned char*>(header.data());
+    if (header.size() >= kSignature + kBitmapSignatureSize &&
+        header.substr(kSignature, kBitmapSignatureSize) != kBitmapSignature) {
+        faults.push_back({Kind::signature, load_le16(data + kSignature)});
     }
     if (header.size() > kImageHeaderSize) {
-        judge_info_header(read_info_header(header.substr(kImageHeaderSize)), findings);
+        judge_info_header(read_info_header(header.substr(kImageHeaderSize)), faults);
     }
-    return findings;
+    if (header.size() >= kPixelOffset + 4) {
+        const std::uint32_t offset = load_le32(data + kPixelOffset);
+        if (offset != kPixelDataOffset) {
+            faults.push_back({Kind::pixel_offset, offset});
+        }
+    }
+    if (file_size < kImageFileSize) {
+        faults.push_back({Kind::file_size, static_cast<std::int64_t>(file_size)});
+    }
+    return faults;
 }
 
-Findings judge_payload(std::string_view payload) {
-    Findings findings;
-    judge_info_header(read_info_header(payload), findings);
-    return findings;
-}
-
-std::string describe_sound_frame() {
-    return std::to_string(kImageWidth) + "\xc3\x97" + std::to_string(kImageHeight) + ", " +
-           std::to_string(kFrameBitsPerPixel) + " bits per pixel, " + std::to_string(kColourCount) +
-           " colours, rows bottom-up";
+FrameFaults judge_payload(std::string_view payload) {
+    FrameFaults faults;
+    judge_info_header(read_info_header(payload), faults);
+    return faults;
 }
 
 std::array<unsigned char, kImageHeaderSize> standard_file_header() {
     std::array<unsigned char, kImageHeaderSize> header{};
-    header[kSignature] = kBitmapSignature[0];
-    header[kSignature + 1] = kBitmapSignature[1];
+    std::copy_n(kBitmapSignature, kBitmapSignatureSize, header.begin() + kSignature);
     store_le32(header.data() + kFileSize, kImageFileSize);
     store_le32(header.data() + kPixelOffset, kPixelDataOffset);
     return header;

@@ -17,7 +17,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,9 +57,10 @@ inline constexpr std::size_t kPixelDataOffset = kFrameHeaderSize + kColourTableS
 static_assert(kFrameHeaderSize == 54);
 static_assert(kPixelDataOffset == 1078);
 
-// What is wrong with a frame image: one sentence a finding, with the value
-// found and what a frame needs, in words for its user.
-using Findings = std::vector<std::string>;
+// What a frame needs that the standard headers below hold.
+inline constexpr char kBitmapSignature[] = "BM";
+inline constexpr std::size_t kBitmapSignatureSize = sizeof kBitmapSignature - 1;
+inline constexpr std::uint16_t kFrameBitsPerPixel = 8;
 
 // The information header's fields, as far as the bytes reach.
 struct InfoHeader {
@@ -76,26 +76,47 @@ struct InfoHeader {
 
 InfoHeader read_info_header(std::string_view bytes);
 
+// One thing about a frame image that keeps it from being packed as a frame,
+// with the value found there. What a frame needs instead is the standard
+// header's value.
+struct FrameFault {
+    enum class Kind {
+        signature,         // found: the first two bytes, the first in the low byte
+        info_header_size,  // found: the information header's size
+        width,
+        height,  // found: negative for rows stored top-down
+        planes,
+        bits_per_pixel,
+        compression,
+        colour_count,  // found: the colour table's stated count
+        pixel_offset,  // found: where the pixel data begins
+        file_size,     // found: the file's size, short of a frame's
+    };
+    Kind kind;
+    std::int64_t found;
+
+    friend bool operator==(const FrameFault& a, const FrameFault& b) {
+        return a.kind == b.kind && a.found == b.found;
+    }
+};
+
+// A frame's faults in the order of Kind: a cause before what follows from
+// it, so that "24 bits per pixel" comes before the pixel data's offset and
+// the file's size that it moves.
+using FrameFaults = std::vector<FrameFault>;
+
 // Judges a frame image from its first bytes (at least kFrameHeaderSize of
-// them, where the file has them) and its size. No findings: the image is
-// sound.
-Findings judge_frame_image(std::string_view first_bytes, std::uint64_t file_size);
+// them, where the file has them) and its size. No faults: it is a frame.
+FrameFaults judge_frame_image(std::string_view first_bytes, std::uint64_t file_size);
 
 // Judges the information header at the start of a frame record's payload.
-Findings judge_payload(std::string_view payload);
+FrameFaults judge_payload(std::string_view payload);
 
-// "1 byte", "2 bytes".
-std::string byte_count(std::uint64_t count);
-
-// What a sound frame is, for a line that says so: "64×64, 8 bits per pixel,
-// 256 colours, rows bottom-up".
-std::string describe_sound_frame();
-
-// The bitmap file header of a sound frame image: "BM", its size, and its
-// pixel data after the whole colour table.
+// The bitmap file header of a frame image: "BM", its size, and its pixel
+// data after the whole colour table.
 std::array<unsigned char, kImageHeaderSize> standard_file_header();
 
-// A sound frame's information header.
+// A frame's information header.
 std::array<unsigned char, kInfoHeaderSize> standard_info_header();
 
 }  // namespace pet

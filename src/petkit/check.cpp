@@ -9,6 +9,9 @@
 #include "format/layout.hpp"
 #include "format/lead.hpp"
 #include "format/pet.hpp"
+#include "format/template.hpp"
+#include "messages/findings.hpp"
+#include "messages/text.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/output.hpp"
 
@@ -19,162 +22,156 @@ namespace fs = std::filesystem;
 using pet::kFrameCount;
 using pet::Lead;
 
-constexpr std::string_view kOk = "OK   ";
-constexpr std::string_view kBad = "BAD  ";
+Message template_fault(const pet::TemplateFault& fault) {
+    using Kind = pet::TemplateFault::Kind;
+    switch (fault.kind) {
+        case Kind::no_marker:
+            return say(Id::template_no_marker);
+        case Kind::no_terminator:
+            return say(Id::template_no_terminator);
+        case Kind::unreadable:
+            return say(Id::template_unreadable);
+        case Kind::short_prefix_run:
+            break;
+    }
+    return say(Id::template_short_prefix_run, fault.found, pet::kPrefixRunSize,
+               fault.found / pet::kPrefixSize, kFrameCount - 1);
+}
 
-std::string why_no_lead(Lead::Problem problem) {
+Message pet_lead_fault(Lead::Problem problem) {
     switch (problem) {
         case Lead::Problem::no_marker:
-            return "no marker \"AUTHOR\"";
+            return say(Id::pet_no_marker);
         case Lead::Problem::no_terminator:
-            return "the author text has no end (no 00 byte after the marker \"AUTHOR\")";
+            return say(Id::pet_no_terminator);
         case Lead::Problem::read_error:
         case Lead::Problem::none:
             break;
     }
-    return "cannot be read";
+    return say(Id::pet_unreadable);
 }
 
-// "header 32 bytes, author text "..." (14 bytes)"
-Line& describe_lead(Line& line, std::FILE* input, const Lead& lead) {
-    line << "header " << pet::byte_count(lead.header_size) << ", author text ";
-    line.author_text(pet::read_author_text(input, lead, kShownAuthorText), lead.author_size());
-    return line << " (" << pet::byte_count(lead.author_size()) << ")";
+messages::Value author_text(std::FILE* input, const Lead& lead) {
+    return messages::author_text(pet::read_author_text(input, lead, messages::kShownAuthorText),
+                                 lead.author_size());
 }
 
-// Says what is wrong with an input, or that it is sound; true if sound.
-bool report(std::string_view name, const pet::Findings& findings, std::string_view sound) {
-    if (findings.empty()) {
-        Line line(kOk);
-        line << name << ": " << sound;
-        line.write();
+// Says what is wrong with a frame, or that it is good; true if good.
+bool report_frame(const Message& subject, const pet::FrameFaults& faults, const Message& good) {
+    if (faults.empty()) {
+        report(true, subject, good);
         return true;
     }
-    for (const std::string& finding : findings) {
-        Line line(kBad);
-        line << name << ": " << finding;
-        line.write();
+    for (const pet::FrameFault& fault : faults) {
+        report(false, subject, messages::frame_fault(fault));
     }
     return false;
 }
 
 bool check_template(const fs::path& folder) {
-    const std::string name(pet::kTemplateName);
-    const pet::InputFile input(folder / name);
+    const Message subject = say(Id::text, pet::kTemplateName);
+    const fs::path path = folder / pet::kTemplateName;
+    const pet::InputFile input(path);
     if (!input) {
-        say(std::string(kBad) + name + ": " + fact(why_unreadable(folder / name)));
+        report(false, subject, fact(why_unreadable(path)));
         return false;
     }
-    const Lead lead = pet::find_lead(input.get());
+    Lead lead = pet::find_lead(input.get());
     const auto size = pet::input_size(input.get());
-    if (lead.problem != Lead::Problem::none || !size) {
-        say(std::string(kBad) + name + ": " + why_no_lead(lead.problem) + "; petpack refuses it");
+    if (!size) {
+        lead.problem = Lead::Problem::read_error;
+    }
+    if (const auto fault = pet::judge_template(lead, size.value_or(0))) {
+        report(false, subject, template_fault(*fault));
         return false;
     }
-    // The prefix run follows the author text from its terminator on; what
-    // the template lacks of it, petpack makes up of 00 bytes.
-    const std::uint64_t after = *size - lead.size;
-    if (after < pet::kPrefixRunSize) {
-        const std::uint64_t first_short = after / pet::kPrefixSize;
-        say(std::string(kBad) + name + ": only " + pet::byte_count(after) +
-            (after == 1 ? " follows" : " follow") + " the author text; the prefix run needs " +
-            std::to_string(pet::kPrefixRunSize) + ", so frame prefixes " +
-            std::to_string(first_short) + " to " + std::to_string(kFrameCount - 1) +
-            " would be made up with 00 bytes");
-        return false;
-    }
-    Line line(kOk);
-    line << name << ": ";
-    describe_lead(line, input.get(), lead)
-        << ", then the prefix run of " << std::to_string(pet::kPrefixRunSize) << " bytes";
-    line.write();
+    report(true, subject,
+           say(Id::template_good, lead.header_size, author_text(input.get(), lead),
+               lead.author_size(), pet::kPrefixRunSize));
     return true;
 }
 
 bool check_frame_image(const fs::path& folder, std::size_t frame) {
     const fs::path path = folder / pet::frame_file(frame);
+    const Message subject = frame_subject(frame);
     const pet::InputFile input(path);
     if (!input) {
-        say(std::string(kBad) + frame_name(frame) + ": " + fact(why_unreadable(path)));
+        report(false, subject, fact(why_unreadable(path)));
         return false;
     }
     std::string header(pet::kFrameHeaderSize, '\0');
     header.resize(std::fread(header.data(), 1, header.size(), input.get()));
     const auto size = pet::input_size(input.get());
     if (std::ferror(input.get()) != 0 || !size) {
-        say(std::string(kBad) + frame_name(frame) + ": cannot be read");
+        report(false, subject, say(Id::file_unreadable));
         return false;
     }
-    std::string sound = pet::describe_sound_frame();
+    Message good = messages::frame_good();
     if (*size > pet::kImageFileSize) {
-        sound += "; the " + pet::byte_count(*size - pet::kImageFileSize) + " after byte " +
-                 std::to_string(pet::kImageFileSize) + " are not packed";
+        good =
+            say(Id::frame_good_with_tail, good, *size - pet::kImageFileSize, pet::kImageFileSize);
     }
-    return report(frame_name(frame), pet::judge_frame_image(header, *size), sound);
+    return report_frame(subject, pet::judge_frame_image(header, *size), good);
 }
 
 int check_folder(const fs::path& folder) {
     // In petpack's order: the template, then the frame images.
     constexpr std::size_t kInputs = kFrameCount + 1;
-    std::size_t unsound = check_template(folder) ? 0 : 1;
+    std::size_t bad = check_template(folder) ? 0 : 1;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        unsound += check_frame_image(folder, frame) ? 0 : 1;
+        bad += check_frame_image(folder, frame) ? 0 : 1;
     }
-    if (unsound == 0) {
-        say("all " + std::to_string(kInputs) + " inputs are sound");
+    if (bad == 0) {
+        say_line(say(Id::folder_good, kInputs));
         return kSound;
     }
-    say(std::to_string(unsound) + " of " + std::to_string(kInputs) + " inputs " +
-        (unsound == 1 ? "has" : "have") + " problems");
+    say_line(say(Id::folder_problems, bad, kInputs));
     return kProblem;
 }
 
 int check_pet(const fs::path& path) {
     const std::string name = display(path);
+    const Message subject = say(Id::text, name);
     const pet::InputFile input(path);
     if (!input) {
-        say(std::string(kBad) + name + ": " + fact(why_unreadable(path)));
+        report(false, subject, fact(why_unreadable(path)));
         return kProblem;
     }
     const auto size = pet::input_size(input.get());
     const pet::Pet pet = pet::read_pet(input.get(), size.value_or(0));
     if (pet.lead.problem != Lead::Problem::none || !size) {
-        say(std::string(kBad) + name + ": " + why_no_lead(pet.lead.problem) + ": no pet data file");
+        report(false, subject, pet_lead_fault(pet.lead.problem));
         return kProblem;
     }
     std::size_t problems = 0;
     const std::uint64_t expected = pet.sound_size();
     if (pet.size != expected) {
         const bool short_of = pet.size < expected;
-        say(std::string(kBad) + name + ": " + std::to_string(pet.size) +
-            " bytes; with its lead of " + std::to_string(pet.lead.size) + " bytes a pet has " +
-            std::to_string(expected) + " (" +
-            pet::byte_count(short_of ? expected - pet.size : pet.size - expected) +
-            (short_of ? " short" : " over") + ")");
+        report(false, subject,
+               say(short_of ? Id::pet_short : Id::pet_over, pet.size, pet.lead.size, expected,
+                   short_of ? expected - pet.size : pet.size - expected));
         ++problems;
     } else {
-        Line line(kOk);
-        line << name << ": ";
-        describe_lead(line, input.get(), pet.lead)
-            << ", then " << std::to_string(kFrameCount) << " frame records";
-        line.write();
+        report(true, subject,
+               say(Id::pet_good, pet.lead.header_size, author_text(input.get(), pet.lead),
+                   pet.lead.author_size(), kFrameCount));
     }
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const std::string frame_label = pet_frame_name(name, frame);
+        const Message frame_label = pet_frame_subject(name, frame);
         const std::string_view payload = pet.payload(frame);
         if (payload.size() < pet::kInfoHeaderSize) {
-            say(std::string(kBad) + frame_label + ": the file ends before it");
+            report(false, frame_label, say(Id::pet_frame_cut));
             ++problems;
             continue;
         }
         problems +=
-            report(frame_label, pet::judge_payload(payload), pet::describe_sound_frame()) ? 0 : 1;
+            report_frame(frame_label, pet::judge_payload(payload), messages::frame_good()) ? 0 : 1;
     }
     if (problems == 0) {
-        say(name + ": a sound pet");
+        say_line(say(Id::pet_summary_good, name));
         return kSound;
     }
-    say(name + ": " + std::to_string(problems) + (problems == 1 ? " problem" : " problems"));
+    say_line(say(Id::pet_summary_problems, name, problems));
     return kProblem;
 }
 

@@ -24,7 +24,7 @@ constexpr std::uint64_t kMaxSourceSize = 64 * 1024 * 1024;
 
 // The source's bytes, or else why it cannot be read, as the words that
 // follow its name.
-std::optional<std::string> read_source(const fs::path& path, std::string& why_not) {
+std::optional<std::string> read_source(const fs::path& path, Message& why_not) {
     const pet::InputFile input(path);
     if (!input) {
         why_not = predicate(why_unreadable(path));
@@ -38,7 +38,7 @@ std::optional<std::string> read_source(const fs::path& path, std::string& why_no
         bytes.resize(std::fread(bytes.data(), 1, bytes.size(), input.get()));
     }
     if (!fits || std::ferror(input.get()) != 0) {
-        why_not = size && !fits ? "is too large for a picture of 64×64 pixels" : "cannot be read";
+        why_not = say(size && !fits ? Id::picture_too_large : Id::is_unreadable);
         return std::nullopt;
     }
     return bytes;
@@ -58,21 +58,21 @@ std::optional<Colour> parse_background(const std::optional<std::string>& text) {
 bool make_frame(const fs::path& source, const std::optional<Colour>& background) {
     fs::path target = source;
     target.replace_extension(".bmp");
-    std::string why_not;
+    Message why_not;
     const auto file = read_source(source, why_not);
     const Imported imported =
         file ? import_picture(*file, background) : Imported{std::nullopt, why_not};
     if (!imported.picture) {
-        say(display(source) + " " + imported.text);
+        say_line(say(Id::name_predicate, display(source), imported.text));
         return false;
     }
     // Nothing is written for a refused picture, and a frame that replaces a
     // file replaces it whole.
     if (!pet::write_whole_file(target, pet::encode_frame(*imported.picture))) {
-        say(display(source) + ": cannot write " + display(target));
+        say_line(say(Id::frame_cannot_write, display(source), display(target)));
         return false;
     }
-    say(display(target) + ": a frame from " + display(source) + ", " + imported.text);
+    say_line(say(Id::frame_made, display(target), display(source), imported.text));
     return true;
 }
 

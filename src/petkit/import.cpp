@@ -15,18 +15,18 @@ namespace {
 using pet::Colour;
 using pet::Picture;
 
+using messages::Id;
+using messages::Message;
+using messages::say;
+
 struct Converted {
     Picture picture;
-    std::string how;
+    Message how;
 };
 
-Imported refused(std::string why) { return {std::nullopt, std::move(why)}; }
+Imported refused(Message why) { return {std::nullopt, std::move(why)}; }
 
 Imported imported(Converted converted) { return {converted.picture, std::move(converted.how)}; }
-
-std::string colour_count(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " colour" : " colours");
-}
 
 // A colour over the background, in proportion to its opacity.
 Colour composite(const Rgba& pixel, const Colour& background) {
@@ -59,7 +59,7 @@ std::optional<Converted> keep_indices(const Image& image, const std::vector<Rgba
     for (std::size_t i = 0; i < palette.size(); ++i) {
         converted.picture.palette[i] = composite(palette[i], background);
     }
-    converted.how = "palette of " + colour_count(palette.size()) + " and its indices kept";
+    converted.how = say(Id::how_indices_kept, palette.size());
     return converted;
 }
 
@@ -83,12 +83,11 @@ Converted choose_palette(const Image& image, const Colour& background) {
         converted.picture.pixels[i] = static_cast<std::uint8_t>(found->second);
     }
     if (index_of.size() <= pet::kColourCount) {
-        converted.how = colour_count(index_of.size());
+        converted.how = say(Id::how_colours, index_of.size());
         return converted;
     }
     converted.picture = quantize(colours);
-    converted.how = "reduced from " + colour_count(index_of.size()) + " to " +
-                    std::to_string(pet::kColourCount);
+    converted.how = say(Id::how_reduced, index_of.size(), pet::kColourCount);
     return converted;
 }
 
@@ -96,33 +95,28 @@ Converted choose_palette(const Image& image, const Colour& background) {
 
 Imported import_picture(std::string_view file, const std::optional<Colour>& background) {
     if (is_run_length_bitmap(file)) {
-        return refused(
-            "is a run-length compressed bitmap, which petkit cannot read; save it "
-            "uncompressed");
+        return refused(say(Id::picture_run_length));
     }
     const auto size = image_size(file);
     if (!size) {
-        return refused("is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM or JPEG)");
+        return refused(say(Id::picture_unknown));
     }
     if (size->width != static_cast<int>(pet::kImageWidth) ||
         size->height != static_cast<int>(pet::kImageHeight)) {
-        return refused("is " + std::to_string(size->width) + "×" + std::to_string(size->height) +
-                       "; a frame is 64×64");
+        return refused(
+            say(Id::picture_size, size->width, size->height, pet::kImageWidth, pet::kImageHeight));
     }
     std::string why_not;
     const auto image = decode_image(file, why_not);
     if (!image) {
-        return refused("cannot be decoded: " + why_not);
+        return refused(say(Id::picture_undecodable, why_not));
     }
     std::size_t see_through = 0;
     for (const Rgba& pixel : image->pixels) {
         see_through += pixel.alpha != 255 ? 1 : 0;
     }
     if (see_through != 0 && !background) {
-        return refused("has " + std::to_string(see_through) +
-                       (see_through == 1 ? " pixel" : " pixels") +
-                       " that are not opaque; name the colour to put behind them with --background "
-                       "RRGGBB");
+        return refused(say(Id::picture_see_through, see_through));
     }
     const Colour under = background.value_or(Colour{});
     if (const auto palette = source_palette(file)) {

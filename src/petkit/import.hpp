@@ -9,10 +9,10 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "format/frame.hpp"
+#include "messages/message.hpp"
 
 namespace petkit {
 
@@ -20,7 +20,7 @@ struct Imported {
     std::optional<pet::Picture> picture;
     // How the colours were kept, or else why the picture was refused, as the
     // words that follow its name ("is 65×64; a frame is 64×64").
-    std::string text;
+    messages::Message text;
 };
 
 Imported import_picture(std::string_view file, const std::optional<pet::Colour>& background);

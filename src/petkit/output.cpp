@@ -1,71 +1,48 @@
 #include "petkit/output.hpp"
 
-#include <algorithm>
 #include <system_error>
 
 #include "files/console.hpp"
-#include "files/shift_jis.hpp"
 #include "format/layout.hpp"
+#include "messages/text.hpp"
 
 namespace petkit {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+messages::Language chosen_language = messages::Language::english;
+
+}  // namespace
+
+void set_language(messages::Language language) { chosen_language = language; }
+
+messages::Language language() { return chosen_language; }
+
 std::string display(const fs::path& path) {
     const auto text = path.u8string();
-    return {text.begin(), text.end()};
+    return messages::shown_utf8({text.data(), text.size()});
 }
 
 fs::path from_utf8(const std::string& path) { return fs::u8path(path); }
 
-std::string frame_name(std::size_t frame) {
-    return std::string(pet::frame_file(frame)) + " (frame " + std::to_string(frame) + ")";
+Message frame_subject(std::size_t frame) {
+    return say(Id::frame_subject, pet::frame_file(frame), frame);
 }
 
-std::string pet_frame_name(const std::string& pet, std::size_t frame) {
-    return pet + " frame " + std::to_string(frame) + " (" + std::string(pet::frame_file(frame)) +
-           ")";
+Message pet_frame_subject(const std::string& pet, std::size_t frame) {
+    return say(Id::pet_frame_subject, pet, frame, pet::frame_file(frame));
 }
 
-Line& Line::operator<<(std::string_view text) {
-    bytes_ += text;
-    unicode_ += text;
-    return *this;
+void say_line(const Message& message) {
+    const messages::Rendered line = messages::render(message, chosen_language);
+    pet::write_line({line.legacy, line.utf8});
 }
 
-Line& Line::author_text(std::string_view shift_jis, std::uint64_t whole_size) {
-    // A Shift_JIS character is one byte, or two where the first is a lead
-    // byte; the text is cut before a character that would pass the limit.
-    std::size_t end = 0;
-    while (end < shift_jis.size()) {
-        const auto lead = static_cast<unsigned char>(shift_jis[end]);
-        const std::size_t length =
-            (lead >= 0x81 && lead <= 0x9f) || (lead >= 0xe0 && lead <= 0xfc) ? 2 : 1;
-        if (end + length > std::min(shift_jis.size(), kShownAuthorText)) {
-            break;
-        }
-        end += length;
-    }
-    // Control bytes could act on a terminal; they are shown, not sent.
-    std::string shown;
-    for (const char c : shift_jis.substr(0, end)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xf];
-        } else {
-            shown += c;
-        }
-    }
-    const char* const ellipsis = end < whole_size ? "..." : "";
-    bytes_ += "\"" + shown + ellipsis + "\"";
-    unicode_ += "\"" + pet::shift_jis_to_utf8(shown) + ellipsis + "\"";
-    return *this;
+void report(bool good, const Message& subject, const Message& finding) {
+    say_line(say(Id::report_line, say(good ? Id::verdict_ok : Id::verdict_bad), subject, finding));
 }
-
-void Line::write() const { pet::write_line({bytes_, unicode_}); }
 
 Unreadable why_unreadable(const fs::path& path) {
     std::error_code error;
@@ -79,22 +56,32 @@ Unreadable why_unreadable(const fs::path& path) {
     return fs::is_regular_file(status) ? Unreadable::unreadable : Unreadable::not_regular_file;
 }
 
-std::string fact(Unreadable reason) {
+Message fact(Unreadable reason) {
     switch (reason) {
         case Unreadable::missing:
-            return "missing";
+            return say(Id::file_missing);
         case Unreadable::folder:
-            return "a folder, not a file";
+            return say(Id::file_folder);
         case Unreadable::not_regular_file:
-            return "not a regular file";
+            return say(Id::file_not_regular);
         case Unreadable::unreadable:
             break;
     }
-    return "cannot be read";
+    return say(Id::file_unreadable);
 }
 
-std::string predicate(Unreadable reason) {
-    return reason == Unreadable::unreadable ? fact(reason) : "is " + fact(reason);
+Message predicate(Unreadable reason) {
+    switch (reason) {
+        case Unreadable::missing:
+            return say(Id::is_missing);
+        case Unreadable::folder:
+            return say(Id::is_folder);
+        case Unreadable::not_regular_file:
+            return say(Id::is_not_regular);
+        case Unreadable::unreadable:
+            break;
+    }
+    return say(Id::is_unreadable);
 }
 
 }  // namespace petkit

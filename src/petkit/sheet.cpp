@@ -12,6 +12,7 @@
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
 #include "format/pet.hpp"
+#include "messages/findings.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/image_codec.hpp"
 #include "petkit/output.hpp"
@@ -41,25 +42,28 @@ using Frames = std::array<std::optional<pet::Picture>, kFrameCount>;
 
 // Reads the frames of a folder; returns a line for each that is missing or
 // not sound.
-std::vector<std::string> read_folder(const fs::path& folder, Frames& frames) {
-    std::vector<std::string> problems;
+std::vector<Message> read_folder(const fs::path& folder, Frames& frames) {
+    std::vector<Message> problems;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         const fs::path path = folder / pet::frame_file(frame);
         const pet::InputFile input(path);
         if (!input) {
-            problems.push_back(frame_name(frame) + ": " + fact(why_unreadable(path)));
+            problems.push_back(
+                say(Id::subject_finding, frame_subject(frame), fact(why_unreadable(path))));
             continue;
         }
         std::string image(pet::kImageFileSize, '\0');
         image.resize(std::fread(image.data(), 1, image.size(), input.get()));
         const auto size = pet::input_size(input.get());
         if (std::ferror(input.get()) != 0 || !size) {
-            problems.push_back(frame_name(frame) + ": cannot be read");
+            problems.push_back(
+                say(Id::subject_finding, frame_subject(frame), say(Id::file_unreadable)));
             continue;
         }
-        const auto findings = pet::judge_frame_image(image, *size);
-        if (!findings.empty()) {
-            problems.push_back(frame_name(frame) + ": " + findings.front());
+        const auto faults = pet::judge_frame_image(image, *size);
+        if (!faults.empty()) {
+            problems.push_back(say(Id::subject_finding, frame_subject(frame),
+                                   messages::frame_fault(faults.front())));
             continue;
         }
         frames[frame] = pet::decode_payload(std::string_view(image).substr(pet::kImageHeaderSize));
@@ -68,8 +72,8 @@ std::vector<std::string> read_folder(const fs::path& folder, Frames& frames) {
 }
 
 // Reads the frames of a pet; nothing if it is no pet data file.
-std::optional<std::vector<std::string>> read_pet(const fs::path& path, Frames& frames,
-                                                 std::string& why_not) {
+std::optional<std::vector<Message>> read_pet(const fs::path& path, Frames& frames,
+                                             Message& why_not) {
     const pet::InputFile input(path);
     if (!input) {
         why_not = fact(why_unreadable(path));
@@ -78,15 +82,16 @@ std::optional<std::vector<std::string>> read_pet(const fs::path& path, Frames& f
     const auto size = pet::input_size(input.get());
     const pet::Pet pet = pet::read_pet(input.get(), size.value_or(0));
     if (!size || !pet.sound()) {
-        why_not = "neither a folder nor a pet data file";
+        why_not = say(Id::neither_folder_nor_pet);
         return std::nullopt;
     }
-    std::vector<std::string> problems;
+    std::vector<Message> problems;
     const std::string name = display(path);
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const auto findings = pet::judge_payload(pet.payload(frame));
-        if (!findings.empty()) {
-            problems.push_back(pet_frame_name(name, frame) + ": " + findings.front());
+        const auto faults = pet::judge_payload(pet.payload(frame));
+        if (!faults.empty()) {
+            problems.push_back(say(Id::subject_finding, pet_frame_subject(name, frame),
+                                   messages::frame_fault(faults.front())));
             continue;
         }
         frames[frame] = pet::decode_payload(pet.payload(frame));
@@ -131,15 +136,15 @@ int sheet(const SheetArguments& arguments) {
     const fs::path source = from_utf8(arguments.source);
     const fs::path out = from_utf8(arguments.out);
     Frames frames;
-    std::vector<std::string> problems;
+    std::vector<Message> problems;
     std::error_code error;
     if (fs::is_directory(source, error)) {
         problems = read_folder(source, frames);
     } else {
-        std::string why_not;
+        Message why_not;
         auto pet_problems = read_pet(source, frames, why_not);
         if (!pet_problems) {
-            say(display(source) + ": " + why_not + "; no sheet written");
+            say_line(say(Id::sheet_no_source, display(source), why_not));
             return kProblem;
         }
         problems = std::move(*pet_problems);
@@ -147,14 +152,13 @@ int sheet(const SheetArguments& arguments) {
 
     const std::string png = encode_png(draw_sheet(frames, arguments.scale));
     if (png.empty() || !pet::write_whole_file(out, png)) {
-        say("cannot write " + display(out));
+        say_line(say(Id::sheet_cannot_write, display(out)));
         return kProblem;
     }
-    for (const std::string& problem : problems) {
-        say(problem + "; drawn crossed out");
+    for (const Message& problem : problems) {
+        say_line(say(Id::sheet_crossed_out, problem));
     }
-    say("wrote " + display(out) + ": " + std::to_string(kFrameCount) + " frames, " +
-        std::to_string(kColumns) + " to a row, at scale " + std::to_string(arguments.scale));
+    say_line(say(Id::sheet_written, display(out), kFrameCount, kColumns, arguments.scale));
     return problems.empty() ? kSound : kProblem;
 }
 

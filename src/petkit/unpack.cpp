@@ -101,36 +101,35 @@ int unpack(const UnpackArguments& arguments) {
 
     const pet::InputFile input(pet_path);
     if (!input) {
-        say("cannot read " + pet_name + ": " + fact(why_unreadable(pet_path)));
+        say_line(say(Id::cannot_read, pet_name, fact(why_unreadable(pet_path))));
         return kProblem;
     }
     const auto size = pet::input_size(input.get());
     const pet::Pet pet = pet::read_pet(input.get(), size.value_or(0));
-    const auto refuse = [&pet_name](const std::string& why) {
-        say(pet_name + " is no pet data file: " + why);
+    const auto refuse = [&pet_name](const Message& why) {
+        say_line(say(Id::not_a_pet, pet_name, why));
         return kProblem;
     };
     switch (pet.lead.problem) {
         case pet::Lead::Problem::none:
             break;
         case pet::Lead::Problem::no_marker:
-            return refuse("no marker \"AUTHOR\"");
+            return refuse(say(Id::reason_no_marker));
         case pet::Lead::Problem::no_terminator:
-            return refuse("the author text has no end");
+            return refuse(say(Id::reason_no_terminator));
         case pet::Lead::Problem::read_error:
-            say("cannot read " + pet_name);
+            say_line(say(Id::cannot_read_file, pet_name));
             return kProblem;
     }
     if (!pet.sound()) {
         const std::uint64_t expected = pet.sound_size();
-        return refuse(std::to_string(pet.size) + " bytes, where its lead of " +
-                      std::to_string(pet.lead.size) + " bytes makes " + std::to_string(expected));
+        return refuse(say(Id::reason_size, pet.size, pet.lead.size, expected));
     }
 
     std::error_code error;
     const fs::file_status folder_status = fs::status(folder, error);
     if (fs::exists(folder_status) && !fs::is_directory(folder_status)) {
-        say("cannot unpack into " + display(folder) + ": not a folder");
+        say_line(say(Id::unpack_not_folder, display(folder)));
         return kProblem;
     }
     const std::vector<std::string> names = unpacked_names();
@@ -141,7 +140,7 @@ int unpack(const UnpackArguments& arguments) {
         }
     }
     if (!existing.empty() && !arguments.force) {
-        say(display(folder) + " already holds " + existing + "; --force replaces them");
+        say_line(say(Id::unpack_exists, display(folder), existing));
         return kProblem;
     }
 
@@ -164,12 +163,11 @@ int unpack(const UnpackArguments& arguments) {
         written = write_file(folder / names[frame + 1], nullptr, 0, image, undo);
     }
     if (!written) {
-        say("cannot write into " + display(folder) + "; the files this run created are removed");
+        say_line(say(Id::unpack_write_failed, display(folder)));
         return kProblem;
     }
     undo.done();
-    say("unpacked " + pet_name + " into " + display(folder) + ": " + names.front() + " and " +
-        std::to_string(kFrameCount) + " frame images");
+    say_line(say(Id::unpacked, pet_name, display(folder), names.front(), kFrameCount));
     return kSound;
 }
 

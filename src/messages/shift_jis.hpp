@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace pet {
+namespace messages {
 
 // A byte sequence that is no Shift_JIS becomes U+FFFD, one for each byte.
 std::string shift_jis_to_utf8(std::string_view text);
 
-}  // namespace pet
+}  // namespace messages

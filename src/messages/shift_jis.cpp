@@ -1,4 +1,6 @@
-#include "files/shift_jis.hpp"
+#include "messages/shift_jis.hpp"
+
+#include "format/shift_jis.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -8,7 +10,7 @@
 #include <cerrno>
 #endif
 
-namespace pet {
+namespace messages {
 namespace {
 
 constexpr char kReplacement[] = "\xef\xbf\xbd";  // U+FFFD in UTF-8
@@ -22,8 +24,7 @@ std::string shift_jis_to_utf8(std::string_view text) {
     // A character is one or two bytes: convert one at a time, so that a bad
     // one is replaced alone.
     for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const bool two_bytes = (lead >= 0x81 && lead <= 0x9f) || (lead >= 0xe0 && lead <= 0xfc);
+        const bool two_bytes = pet::is_shift_jis_lead(static_cast<unsigned char>(text[at]));
         const std::size_t length = two_bytes && at + 1 < text.size() ? 2 : 1;
         wchar_t wide[2];
         const int count = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, text.data() + at,
@@ -72,4 +73,4 @@ std::string shift_jis_to_utf8(std::string_view text) {
 
 #endif
 
-}  // namespace pet
+}  // namespace messages

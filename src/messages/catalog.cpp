@@ -1,0 +1,303 @@
+// The catalog: each message's key and its text in English and in Japanese,
+// UTF-8 both. glossary.md beside it fixes the words for the things named.
+#include <array>
+#include <cstddef>
+
+#include "messages/message.hpp"
+
+namespace messages {
+namespace {
+
+struct Entry {
+    Id id;
+    const char* key;  // stable, for the studio's page
+    const char* english;
+    const char* japanese;
+};
+
+constexpr Entry kCatalog[] = {
+    {Id::none, "none", "", ""},
+    {Id::text, "text", "{0}", "{0}"},
+
+    {Id::verdict_ok, "verdict.ok", "OK   ", "OK   "},
+    {Id::verdict_bad, "verdict.bad", "BAD  ", "NG   "},
+    {Id::report_line, "report.line", "{0}{1}: {2}", "{0}{1}: {2}"},
+    {Id::subject_finding, "subject.finding", "{0}: {1}", "{0}: {1}"},
+    {Id::frame_subject, "subject.frame", "{0} (frame {1})", "{0}（フレーム{1}）"},
+    {Id::pet_frame_subject, "subject.pet_frame", "{0} frame {1} ({2})", "{0} のフレーム{1}（{2}）"},
+    {Id::name_predicate, "name.predicate", "{0} {1}", "{0} {1}"},
+
+    {Id::file_missing, "file.missing", "missing", "ありません"},
+    {Id::file_folder, "file.folder", "a folder, not a file", "ファイルではなくフォルダーです"},
+    {Id::file_not_regular, "file.not_regular", "not a regular file",
+     "通常のファイルではありません"},
+    {Id::file_unreadable, "file.unreadable", "cannot be read", "読み込めません"},
+    {Id::is_missing, "file.is_missing", "is missing", "がありません"},
+    {Id::is_folder, "file.is_folder", "is a folder, not a file",
+     "はファイルではなくフォルダーです"},
+    {Id::is_not_regular, "file.is_not_regular", "is not a regular file",
+     "は通常のファイルではありません"},
+    {Id::is_unreadable, "file.is_unreadable", "cannot be read", "を読み込めません"},
+
+    {Id::fault_with_need, "fault.with_need", "{0}; {1}", "{0}。{1}"},
+    {Id::fault_signature, "fault.signature", "signature {0}", "先頭の識別子が {0} です"},
+    {Id::fault_info_header_size, "fault.info_header_size", "information header of {0} bytes{1}",
+     "情報ヘッダーが {0} バイト{1} です"},
+    {Id::fault_width, "fault.width", "width {0}", "幅が {0} です"},
+    {Id::fault_height, "fault.height", "height {0}", "高さが {0} です"},
+    {Id::fault_top_down, "fault.top_down", "height {0}: rows stored top-down",
+     "高さが {0} です（行が上から下へ並んでいます）"},
+    {Id::fault_planes, "fault.planes", "{0} planes", "プレーン数が {0} です"},
+    {Id::fault_bits_per_pixel, "fault.bits_per_pixel", "{0} bits per pixel",
+     "{0} ビット/ピクセルです"},
+    {Id::fault_compression, "fault.compression", "compression {0}{1}", "圧縮方式が {0}{1} です"},
+    {Id::fault_colour_count, "fault.colour_count", "colour table of {0} colours",
+     "カラーテーブルが {0} 色です"},
+    {Id::fault_pixel_offset, "fault.pixel_offset", "pixel data at byte {0}",
+     "ピクセルデータが {0} バイト目から始まります"},
+    {Id::fault_file_size, "fault.file_size", "{0|byte|bytes}", "{0} バイトです"},
+    {Id::need_signature, "need.signature", "a bitmap begins with \"BM\"",
+     "ビットマップは \"BM\" で始まります"},
+    {Id::need_info_header_size, "need.info_header_size", "a frame needs {0} (BITMAPINFOHEADER)",
+     "フレームは {0} バイト（BITMAPINFOHEADER）です"},
+    {Id::need_width, "need.width", "a frame needs {0}", "フレームは {0} です"},
+    {Id::need_height, "need.height", "a frame needs {0}", "フレームは {0} です"},
+    {Id::need_bottom_up, "need.bottom_up", "a frame needs {0} (rows bottom-up)",
+     "フレームは {0}（行は下から上へ）です"},
+    {Id::need_planes, "need.planes", "a frame needs {0}", "フレームは {0} です"},
+    {Id::need_bits_per_pixel, "need.bits_per_pixel", "a frame needs {0} ({1} colours)",
+     "フレームは {0}（{1} 色）です"},
+    {Id::need_compression, "need.compression", "a frame needs 0 (none)",
+     "フレームは 0（圧縮なし）です"},
+    {Id::need_colour_count, "need.colour_count", "a frame needs all {0} (colour count 0 or {0})",
+     "フレームは {0} 色すべてです（色数 0 または {0}）"},
+    {Id::need_pixel_offset, "need.pixel_offset",
+     "a frame has it at {0}, after the whole colour table",
+     "フレームではカラーテーブル全体の後の {0} バイト目からです"},
+    {Id::need_file_size, "need.file_size",
+     "a frame needs {0} (petpack packs 00 bytes for the rest)",
+     "フレームは {0} バイトです（足りない分は petpack が 00 で埋めます）"},
+    {Id::frame_good, "frame.good", "{0}×{1}, {2} bits per pixel, {3} colours, rows bottom-up",
+     "{0}×{1}、{2} ビット/ピクセル、{3} 色、行は下から上へ"},
+    {Id::frame_good_with_tail, "frame.good_with_tail",
+     "{0}; the {1|byte|bytes} after byte {2} are not packed",
+     "{0}（{2} バイト目より後の {1} バイトは使われません）"},
+
+    {Id::template_good, "template.good",
+     "header {0|byte|bytes}, author text {1} ({2|byte|bytes}), then the prefix run of {3} bytes",
+     "ヘッダー {0} バイト、作者名 {1}（{2} バイト）、続いてフレーム前置部 {3} バイト"},
+    {Id::template_no_marker, "template.no_marker", "no marker \"AUTHOR\"; petpack refuses it",
+     "目印 \"AUTHOR\" がありません。petpack はこのテンプレートを使えません"},
+    {Id::template_no_terminator, "template.no_terminator",
+     "the author text has no end (no 00 byte after the marker \"AUTHOR\"); petpack refuses it",
+     "作者名に終わりがありません（目印 \"AUTHOR\" の後に 00 のバイトがありません）。petpack "
+     "はこのテンプレートを使えません"},
+    {Id::template_unreadable, "template.unreadable", "cannot be read; petpack refuses it",
+     "読み込めません。petpack はこのテンプレートを使えません"},
+    {Id::template_short_prefix_run, "template.short_prefix_run",
+     "only {0|byte|bytes} {0?follows|follow} the author text; the prefix run needs {1}, so frame "
+     "prefixes {2} to {3} would be made up with 00 bytes",
+     "作者名の後に {0} バイトしかありません。フレーム前置部には {1} "
+     "バイト必要なので、フレーム前置部 "
+     "{2}〜{3} は 00 のバイトで補われます"},
+    {Id::folder_good, "folder.good", "all {0} inputs are sound", "入力 {0} 個はすべて正常です"},
+    {Id::folder_problems, "folder.problems", "{0} of {1} inputs {0?has|have} problems",
+     "入力 {1} 個のうち {0} 個に問題があります"},
+
+    {Id::pet_good, "pet.good",
+     "header {0|byte|bytes}, author text {1} ({2|byte|bytes}), then {3} frame records",
+     "ヘッダー {0} バイト、作者名 {1}（{2} バイト）、続いてフレームレコード {3} 個"},
+    {Id::pet_no_marker, "pet.no_marker", "no marker \"AUTHOR\": no pet data file",
+     "目印 \"AUTHOR\" がありません。ペットデータファイルではありません"},
+    {Id::pet_no_terminator, "pet.no_terminator",
+     "the author text has no end (no 00 byte after the marker \"AUTHOR\"): no pet data file",
+     "作者名に終わりがありません（目印 \"AUTHOR\" の後に 00 のバイトがありません）。"
+     "ペットデータファイルではありません"},
+    {Id::pet_unreadable, "pet.unreadable", "cannot be read: no pet data file",
+     "読み込めません。ペットデータファイルではありません"},
+    {Id::pet_short, "pet.short",
+     "{0} bytes; with its lead of {1} bytes a pet has {2} ({3|byte|bytes} short)",
+     "{0} バイトです。先頭部が {1} バイトのペットは {2} バイトです（{3} バイト不足）"},
+    {Id::pet_over, "pet.over",
+     "{0} bytes; with its lead of {1} bytes a pet has {2} ({3|byte|bytes} over)",
+     "{0} バイトです。先頭部が {1} バイトのペットは {2} バイトです（{3} バイト超過）"},
+    {Id::pet_frame_cut, "pet.frame_cut", "the file ends before it",
+     "ファイルがこのフレームより前で終わっています"},
+    {Id::pet_summary_good, "pet.summary_good", "{0}: a sound pet", "{0}: 正常なペットです"},
+    {Id::pet_summary_problems, "pet.summary_problems", "{0}: {1|problem|problems}",
+     "{0}: 問題が {1} 件あります"},
+
+    {Id::cannot_read, "cannot_read", "cannot read {0}: {1}", "{0} を読み込めません: {1}"},
+    {Id::cannot_read_file, "cannot_read_file", "cannot read {0}", "{0} を読み込めません"},
+    {Id::not_a_pet, "not_a_pet", "{0} is no pet data file: {1}",
+     "{0} はペットデータファイルではありません: {1}"},
+    {Id::reason_no_marker, "reason.no_marker", "no marker \"AUTHOR\"",
+     "目印 \"AUTHOR\" がありません"},
+    {Id::reason_no_terminator, "reason.no_terminator", "the author text has no end",
+     "作者名に終わりがありません"},
+    {Id::reason_size, "reason.size", "{0} bytes, where its lead of {1} bytes makes {2}",
+     "{0} バイトです（先頭部が {1} バイトなら {2} バイトのはずです）"},
+    {Id::unpack_not_folder, "unpack.not_folder", "cannot unpack into {0}: not a folder",
+     "{0} に展開できません: フォルダーではありません"},
+    {Id::unpack_exists, "unpack.exists", "{0} already holds {1}; --force replaces them",
+     "{0} にはすでに {1} があります。--force を付けると置き換えます"},
+    {Id::unpack_write_failed, "unpack.write_failed",
+     "cannot write into {0}; the files this run created are removed",
+     "{0} に書き込めません。この実行で作ったファイルは削除しました"},
+    {Id::unpacked, "unpacked", "unpacked {0} into {1}: {2} and {3} frame images",
+     "{0} を {1} に展開しました: {2} とフレーム画像 {3} 個"},
+
+    {Id::frame_made, "frame.made", "{0}: a frame from {1}, {2}",
+     "{0}: {1} からフレームを作りました（{2}）"},
+    {Id::how_indices_kept, "frame.how_indices_kept",
+     "palette of {0|colour|colours} and its indices kept",
+     "{0} 色のパレットと色番号をそのまま使用"},
+    {Id::how_colours, "frame.how_colours", "{0|colour|colours}", "{0} 色"},
+    {Id::how_reduced, "frame.how_reduced", "reduced from {0|colour|colours} to {1}",
+     "{0} 色を {1} 色に減色"},
+    {Id::picture_run_length, "picture.run_length",
+     "is a run-length compressed bitmap, which petkit cannot read; save it uncompressed",
+     "はランレングス圧縮のビットマップで、petkit では読めません。圧縮なしで保存してください"},
+    {Id::picture_unknown, "picture.unknown",
+     "is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM or JPEG)",
+     "は petkit が読める画像ではありません（PNG、BMP、GIF、TGA、PNM、JPEG）"},
+    {Id::picture_size, "picture.size", "is {0}×{1}; a frame is {2}×{3}",
+     "は {0}×{1} です。フレームは {2}×{3} です"},
+    {Id::picture_undecodable, "picture.undecodable", "cannot be decoded: {0}",
+     "をデコードできません: {0}"},
+    {Id::picture_see_through, "picture.see_through",
+     "has {0|pixel|pixels} that {0?is|are} not opaque; name the colour to put behind them with "
+     "--background RRGGBB",
+     "には不透明でないピクセルが {0} 個あります。その後ろに置く色を --background RRGGBB "
+     "で指定してください"},
+    {Id::picture_too_large, "picture.too_large", "is too large for a picture of 64×64 pixels",
+     "は 64×64 ピクセルの画像としては大きすぎます"},
+    {Id::frame_cannot_write, "frame.cannot_write", "{0}: cannot write {1}",
+     "{0}: {1} を書き込めません"},
+
+    {Id::sheet_crossed_out, "sheet.crossed_out", "{0}; drawn crossed out",
+     "{0}（×印で描きました）"},
+    {Id::sheet_no_source, "sheet.no_source", "{0}: {1}; no sheet written",
+     "{0}: {1}。シートは書いていません"},
+    {Id::neither_folder_nor_pet, "neither_folder_nor_pet", "neither a folder nor a pet data file",
+     "フォルダーでもペットデータファイルでもありません"},
+    {Id::sheet_cannot_write, "sheet.cannot_write", "cannot write {0}", "{0} を書き込めません"},
+    {Id::sheet_written, "sheet.written", "wrote {0}: {1} frames, {2} to a row, at scale {3}",
+     "{0} を書きました: フレーム {1} 個、1 行に {2} 個、倍率 {3}"},
+};
+
+constexpr bool in_order() {
+    for (std::size_t i = 0; i < std::size(kCatalog); ++i) {
+        if (static_cast<std::size_t>(kCatalog[i].id) != i) {
+            return false;
+        }
+    }
+    return std::size(kCatalog) == static_cast<std::size_t>(Id::count);
+}
+static_assert(in_order(), "the catalog has one entry for each Id, in the order of Id");
+
+const Entry& entry(Id id) { return kCatalog[static_cast<std::size_t>(id)]; }
+
+// Appends value `index` of the message, rendered, to both forms.
+void append_value(const Message& message, std::size_t index, Language language, Rendered& out) {
+    if (index >= message.values.size()) {
+        return;
+    }
+    const Value& v = message.values[index];
+    switch (v.kind) {
+        case Value::Kind::number: {
+            const std::string digits = std::to_string(v.number);
+            out.utf8 += digits;
+            out.legacy += digits;
+            break;
+        }
+        case Value::Kind::text:
+            out.utf8 += v.text;
+            out.legacy += v.has_legacy_text ? v.legacy_text : v.text;
+            break;
+        case Value::Kind::message: {
+            const Rendered inner = render(v.message.front(), language);
+            out.utf8 += inner.utf8;
+            out.legacy += inner.legacy;
+            break;
+        }
+    }
+}
+
+void append(Rendered& out, std::string_view text) {
+    out.utf8 += text;
+    out.legacy += text;
+}
+
+}  // namespace
+
+Rendered render(const Message& message, Language language) {
+    const Entry& e = entry(message.id);
+    const std::string_view text = language == Language::japanese ? e.japanese : e.english;
+    Rendered out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open);
+        if (close == std::string_view::npos) {
+            append(out, text.substr(at));
+            break;
+        }
+        append(out, text.substr(at, open - at));
+        // {N}, {N|one|many} or {N?one|many}
+        const std::string_view field = text.substr(open + 1, close - open - 1);
+        const auto index = static_cast<std::size_t>(field.front() - '0');
+        const std::size_t mark = field.find_first_of("|?");
+        if (mark == std::string_view::npos) {
+            append_value(message, index, language, out);
+        } else {
+            const std::string_view words = field.substr(mark + 1);
+            const std::size_t bar = words.find('|');
+            const bool one = index < message.values.size() &&
+                             message.values[index].kind == Value::Kind::number &&
+                             message.values[index].number == 1;
+            if (field[mark] == '|') {
+                append_value(message, index, language, out);
+                append(out, " ");
+            }
+            append(out, one ? words.substr(0, bar) : words.substr(bar + 1));
+        }
+        at = close + 1;
+    }
+    return out;
+}
+
+std::string json_string(std::string_view utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                if (byte < 0x20) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 0xf];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string json(const Message& message, Language language) {
+    return std::string("{\"id\":") + json_string(entry(message.id).key) +
+           ",\"text\":" + json_string(render(message, language).utf8) + "}";
+}
+
+}  // namespace messages

@@ -1,0 +1,120 @@
+// The identifiers of every message petkit and petpack's warnings say. Each
+// has a key (for the studio's page) and its text in English and in Japanese
+// in catalog.cpp; glossary.md says which words both languages use for the
+// things they name.
+//
+// A text names its values by position: {0} is the first value as it is;
+// {0|byte|bytes} is a number followed by the word for one or for more; and
+// {0?has|have} is the word alone.
+#pragma once
+
+#include <cstdint>
+
+namespace messages {
+
+enum class Id : std::uint16_t {
+    none,
+    text,  // its value alone: a name as a subject
+
+    // A report line: a verdict, its subject and what was found.
+    verdict_ok,
+    verdict_bad,
+    report_line,
+    subject_finding,
+    frame_subject,
+    pet_frame_subject,
+    name_predicate,
+
+    // Why a file could not be read: as a fact, and as a predicate.
+    file_missing,
+    file_folder,
+    file_not_regular,
+    file_unreadable,
+    is_missing,
+    is_folder,
+    is_not_regular,
+    is_unreadable,
+
+    // A frame image: what was found, and what a frame needs instead.
+    fault_with_need,
+    fault_signature,
+    fault_info_header_size,
+    fault_width,
+    fault_height,
+    fault_top_down,
+    fault_planes,
+    fault_bits_per_pixel,
+    fault_compression,
+    fault_colour_count,
+    fault_pixel_offset,
+    fault_file_size,
+    need_signature,
+    need_info_header_size,
+    need_width,
+    need_height,
+    need_bottom_up,
+    need_planes,
+    need_bits_per_pixel,
+    need_compression,
+    need_colour_count,
+    need_pixel_offset,
+    need_file_size,
+    frame_good,
+    frame_good_with_tail,
+
+    // The template and the folder.
+    template_good,
+    template_no_marker,
+    template_no_terminator,
+    template_unreadable,
+    template_short_prefix_run,
+    folder_good,
+    folder_problems,
+
+    // A pet data file.
+    pet_good,
+    pet_no_marker,
+    pet_no_terminator,
+    pet_unreadable,
+    pet_short,
+    pet_over,
+    pet_frame_cut,
+    pet_summary_good,
+    pet_summary_problems,
+
+    // unpack
+    cannot_read,
+    cannot_read_file,
+    not_a_pet,
+    reason_no_marker,
+    reason_no_terminator,
+    reason_size,
+    unpack_not_folder,
+    unpack_exists,
+    unpack_write_failed,
+    unpacked,
+
+    // frame
+    frame_made,
+    how_indices_kept,
+    how_colours,
+    how_reduced,
+    picture_run_length,
+    picture_unknown,
+    picture_size,
+    picture_undecodable,
+    picture_see_through,
+    picture_too_large,
+    frame_cannot_write,
+
+    // sheet
+    sheet_crossed_out,
+    sheet_no_source,
+    neither_folder_nor_pet,
+    sheet_cannot_write,
+    sheet_written,
+
+    count,  // not a message: how many there are
+};
+
+}  // namespace messages

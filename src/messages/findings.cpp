@@ -1,0 +1,132 @@
+#include "messages/findings.hpp"
+
+#include <string>
+
+#include "messages/text.hpp"
+
+namespace messages {
+namespace {
+
+using Kind = pet::FrameFault::Kind;
+
+// The information headers a bitmap may have, by their size.
+std::string header_name(std::int64_t size) {
+    switch (size) {
+        case 12:
+            return " (OS/2 1.x BITMAPCOREHEADER)";
+        case 16:
+        case 64:
+            return " (OS/2 2.x)";
+        case 40:
+            return " (BITMAPINFOHEADER)";
+        case 52:
+            return " (BITMAPV2INFOHEADER)";
+        case 56:
+            return " (BITMAPV3INFOHEADER)";
+        case 108:
+            return " (BITMAPV4HEADER)";
+        case 124:
+            return " (BITMAPV5HEADER)";
+        default:
+            return "";
+    }
+}
+
+std::string compression_name(std::int64_t compression) {
+    switch (compression) {
+        case 1:
+            return " (RLE8)";
+        case 2:
+            return " (RLE4)";
+        case 3:
+            return " (bit fields)";
+        case 4:
+            return " (JPEG)";
+        case 5:
+            return " (PNG)";
+        case 6:
+            return " (alpha bit fields)";
+        default:
+            return "";
+    }
+}
+
+// The signature's two bytes, quoted, the first in the low byte of `found`.
+std::string quoted_signature(std::int64_t found) {
+    std::string text = "\"";
+    for (const auto byte : {static_cast<unsigned char>(found & 0xff),
+                            static_cast<unsigned char>((found >> 8) & 0xff)}) {
+        text += byte >= 0x20 && byte < 0x7f ? std::string(1, static_cast<char>(byte))
+                                            : escaped_byte(byte);
+    }
+    return text + "\"";
+}
+
+Message need(const pet::FrameFault& fault) {
+    switch (fault.kind) {
+        case Kind::signature:
+            return say(Id::need_signature);
+        case Kind::info_header_size:
+            return say(Id::need_info_header_size, pet::kInfoHeaderSize);
+        case Kind::width:
+            return say(Id::need_width, pet::kImageWidth);
+        case Kind::height:
+            return fault.found == -static_cast<std::int64_t>(pet::kImageHeight)
+                       ? say(Id::need_bottom_up, pet::kImageHeight)
+                       : say(Id::need_height, pet::kImageHeight);
+        case Kind::planes:
+            return say(Id::need_planes, 1);
+        case Kind::bits_per_pixel:
+            return say(Id::need_bits_per_pixel, pet::kFrameBitsPerPixel, pet::kColourCount);
+        case Kind::compression:
+            return say(Id::need_compression);
+        case Kind::colour_count:
+            return say(Id::need_colour_count, pet::kColourCount);
+        case Kind::pixel_offset:
+            return say(Id::need_pixel_offset, pet::kPixelDataOffset);
+        case Kind::file_size:
+            break;
+    }
+    return say(Id::need_file_size, pet::kImageFileSize);
+}
+
+}  // namespace
+
+Message frame_fault_found(const pet::FrameFault& fault) {
+    switch (fault.kind) {
+        case Kind::signature:
+            return say(Id::fault_signature, quoted_signature(fault.found));
+        case Kind::info_header_size:
+            return say(Id::fault_info_header_size, fault.found, header_name(fault.found));
+        case Kind::width:
+            return say(Id::fault_width, fault.found);
+        case Kind::height:
+            return fault.found == -static_cast<std::int64_t>(pet::kImageHeight)
+                       ? say(Id::fault_top_down, fault.found)
+                       : say(Id::fault_height, fault.found);
+        case Kind::planes:
+            return say(Id::fault_planes, fault.found);
+        case Kind::bits_per_pixel:
+            return say(Id::fault_bits_per_pixel, fault.found);
+        case Kind::compression:
+            return say(Id::fault_compression, fault.found, compression_name(fault.found));
+        case Kind::colour_count:
+            return say(Id::fault_colour_count, fault.found);
+        case Kind::pixel_offset:
+            return say(Id::fault_pixel_offset, fault.found);
+        case Kind::file_size:
+            break;
+    }
+    return say(Id::fault_file_size, fault.found);
+}
+
+Message frame_fault(const pet::FrameFault& fault) {
+    return say(Id::fault_with_need, frame_fault_found(fault), need(fault));
+}
+
+Message frame_good() {
+    return say(Id::frame_good, pet::kImageWidth, pet::kImageHeight, pet::kFrameBitsPerPixel,
+               pet::kColourCount);
+}
+
+}  // namespace messages

@@ -1,0 +1,99 @@
+// A message as data: an identifier from the catalog and its values. Lower
+// layers and commands build messages; the edge renders them in the user's
+// language, as a console line or as JSON for the studio's page.
+//
+//   Message line = say(Id::frame_from_picture, target, source, how);
+//   write(render(line, language));
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "messages/catalog.hpp"
+
+namespace messages {
+
+struct Message;
+
+// A value of a message: a number, a text (UTF-8, already safe to show), or
+// another message rendered in its place.
+struct Value {
+    enum class Kind { number, text, message };
+    Kind kind = Kind::number;
+    std::int64_t number = 0;
+    std::string text;
+    // Where set, the bytes a console that takes no UTF-8 gets in place of
+    // `text`: a Shift_JIS author text as the template holds it.
+    std::string legacy_text;
+    bool has_legacy_text = false;
+    std::vector<Message> message;  // one, for Kind::message
+};
+
+struct Message {
+    Id id = Id::none;
+    std::vector<Value> values;
+};
+
+inline Value value(const Message& message) {
+    Value v;
+    v.kind = Value::Kind::message;
+    v.message.push_back(message);
+    return v;
+}
+inline Value value(std::string_view text) {
+    Value v;
+    v.kind = Value::Kind::text;
+    v.text = std::string(text);
+    return v;
+}
+inline Value value(const std::string& text) { return value(std::string_view(text)); }
+inline Value value(const char* text) { return value(std::string_view(text)); }
+inline Value value(Value v) { return v; }
+template <typename Number, typename = std::enable_if_t<std::is_integral_v<Number>>>
+Value value(Number number) {
+    Value v;
+    v.number = static_cast<std::int64_t>(number);
+    return v;
+}
+
+// A text shown as `text` where UTF-8 is shown, and as `legacy` elsewhere.
+inline Value text_with_legacy(std::string text, std::string legacy) {
+    Value v = value(std::move(text));
+    v.legacy_text = std::move(legacy);
+    v.has_legacy_text = true;
+    return v;
+}
+
+template <typename... Values>
+Message say(Id id, Values&&... values) {
+    Message message{id, {}};
+    message.values.reserve(sizeof...(values));
+    (message.values.push_back(value(std::forward<Values>(values))), ...);
+    return message;
+}
+
+enum class Language { english, japanese };
+
+// A message rendered: as UTF-8, and as the bytes for a console that takes
+// no UTF-8 (the same text, but for values with a legacy form).
+struct Rendered {
+    std::string utf8;
+    std::string legacy;
+};
+
+Rendered render(const Message& message, Language language);
+inline std::string text(const Message& message, Language language) {
+    return render(message, language).utf8;
+}
+
+// {"id":"...","text":"..."}, the text in the language given.
+std::string json(const Message& message, Language language);
+
+// A string as a JSON string literal, quotes included.
+std::string json_string(std::string_view utf8);
+
+}  // namespace messages
