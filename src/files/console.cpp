@@ -17,13 +17,16 @@
 namespace pet {
 namespace {
 
+std::FILE* file_of(Stream stream) { return stream == Stream::output ? stdout : stderr; }
+
 #ifdef _WIN32
 
-HANDLE output_console() {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+HANDLE console_of(Stream stream) {
+    const HANDLE handle =
+        GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     DWORD mode = 0;
-    return output != INVALID_HANDLE_VALUE && output != nullptr && GetConsoleMode(output, &mode)
-               ? output
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)
+               ? handle
                : nullptr;
 }
 
@@ -39,28 +42,51 @@ bool write_console(HANDLE console, std::string_view utf8) {
                          nullptr) != 0;
 }
 
+#else
+
+bool locale_is_utf8() {
+    static const bool utf8 = [] {
+        return std::setlocale(LC_CTYPE, "") != nullptr &&
+               std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }();
+    return utf8;
+}
+
 #endif
 
 }  // namespace
 
 #ifdef _WIN32
 
-bool output_shows_unicode() { return output_console() != nullptr; }
+bool is_terminal(Stream stream) { return console_of(stream) != nullptr; }
 
-void write_line(const ConsoleLine& line) {
-    if (const HANDLE console = output_console()) {
-        std::fflush(stdout);
+bool shows_unicode(Stream stream) { return is_terminal(stream); }
+
+void write_line(const ConsoleLine& line, Stream stream, Encoding /*encoding*/) {
+    if (const HANDLE console = console_of(stream)) {
+        std::fflush(file_of(stream));
         write_console(console, line.unicode);
         return;
     }
-    std::fwrite(line.bytes.data(), 1, line.bytes.size(), stdout);
-    std::fputc('\n', stdout);
+    std::fwrite(line.bytes.data(), 1, line.bytes.size(), file_of(stream));
+    std::fputc('\n', file_of(stream));
+}
+
+bool enable_colours(Stream stream) {
+    const HANDLE console = console_of(stream);
+    DWORD mode = 0;
+    return console != nullptr && GetConsoleMode(console, &mode) != 0 &&
+           SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+bool has_own_window() {
+    DWORD process = 0;
+    return window_closes_with_process(is_terminal(Stream::output),
+                                      GetConsoleProcessList(&process, 1));
 }
 
 void keep_window_for_message() {
-    DWORD process = 0;
-    if (!window_closes_with_process(output_console() != nullptr,
-                                    GetConsoleProcessList(&process, 1))) {
+    if (!has_own_window()) {
         return;
     }
     const HANDLE console_out =
@@ -90,19 +116,22 @@ void keep_window_for_message() {
 
 #else
 
-bool output_shows_unicode() {
-    static const bool shows_unicode = [] {
-        return isatty(STDOUT_FILENO) != 0 && std::setlocale(LC_CTYPE, "") != nullptr &&
-               std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    }();
-    return shows_unicode;
+bool is_terminal(Stream stream) {
+    return isatty(stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO) != 0;
 }
 
-void write_line(const ConsoleLine& line) {
-    const std::string_view text = output_shows_unicode() ? line.unicode : line.bytes;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
+bool shows_unicode(Stream stream) { return is_terminal(stream) && locale_is_utf8(); }
+
+void write_line(const ConsoleLine& line, Stream stream, Encoding encoding) {
+    const bool utf8 = encoding == Encoding::locale ? locale_is_utf8() : shows_unicode(stream);
+    const std::string_view text = utf8 ? line.unicode : line.bytes;
+    std::fwrite(text.data(), 1, text.size(), file_of(stream));
+    std::fputc('\n', file_of(stream));
 }
+
+bool enable_colours(Stream stream) { return is_terminal(stream); }
+
+bool has_own_window() { return false; }
 
 void keep_window_for_message() {}
 

@@ -1,98 +1,277 @@
 #include "files/input.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <utility>
+
+#include "files/errors.hpp"
 
 #ifdef _WIN32
-#include <io.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <array>
 #endif
 
 namespace pet {
 
+namespace fs = std::filesystem;
+
+std::error_code InputFile::make_unopened() { return make_error_code(FileError::missing); }
+
+InputFile::~InputFile() { close(); }
+
+InputFile::InputFile(InputFile&& other) noexcept { *this = std::move(other); }
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        error_ = std::exchange(other.error_, make_unopened());
+        size_ = std::exchange(other.size_, 0);
+#ifdef _WIN32
+        handle_ = std::exchange(other.handle_, nullptr);
+#else
+        fd_ = std::exchange(other.fd_, -1);
+#endif
+    }
+    return *this;
+}
+
+std::error_code InputFile::read_exactly(std::uint64_t offset, void* buffer,
+                                        std::size_t size) const {
+    const Read read = read_at(offset, buffer, size);
+    if (read.error) {
+        return read.error;
+    }
+    return read.got == size ? std::error_code() : make_error_code(FileError::changed);
+}
+
+std::string InputFile::read_string(std::uint64_t offset, std::size_t size,
+                                   std::error_code& error) const {
+    std::string bytes(size, '\0');
+    const Read read = read_at(offset, bytes.data(), bytes.size());
+    error = read.error;
+    bytes.resize(read.got);
+    return bytes;
+}
+
 #ifdef _WIN32
 
-// A name in a folder can only be a file or a folder here, but a folder opens
-// on some runtimes and fails only when read.
-std::FILE* open_input(const std::filesystem::path& name) {
-    std::FILE* input = _wfopen(name.c_str(), L"rb");
-    if (input == nullptr) {
-        return nullptr;
+namespace {
+
+InputFile::Read read_handle(HANDLE handle, std::uint64_t offset, void* buffer, DWORD size) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (ReadFile(handle, buffer, size, &got, &at) == 0 && GetLastError() != ERROR_HANDLE_EOF) {
+        return {got, last_system_error()};
     }
-    struct stat status {};
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(input)));
-    if (fstat(_fileno(input), &status) != 0 || !S_ISREG(status.st_mode) ||
-        GetFileType(handle) != FILE_TYPE_DISK) {
-        std::fclose(input);
-        return nullptr;
+    return {got, {}};
+}
+
+}  // namespace
+
+InputFile InputFile::open(const Folder& folder, std::string_view name) {
+    return open(folder.full_path(name));
+}
+
+// A folder opens only with backup semantics, so its open fails; what is at
+// the name is then asked.
+InputFile InputFile::open(const fs::path& path) {
+    InputFile input;
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            input.error_ = make_error_code(FileError::folder);
+        } else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            input.error_ = make_error_code(FileError::missing);
+        } else {
+            input.error_ = {static_cast<int>(error), std::system_category()};
+        }
+        return input;
     }
+    LARGE_INTEGER size{};
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        input.error_ = make_error_code(FileError::not_regular_file);
+    } else if (GetFileSizeEx(handle, &size) == 0) {
+        input.error_ = last_system_error();
+    } else {
+        input.error_.clear();
+        input.size_ = static_cast<std::uint64_t>(size.QuadPart);
+        input.handle_ = handle;
+        return input;
+    }
+    CloseHandle(handle);
     return input;
 }
 
+InputFile::Read InputFile::read_at(std::uint64_t offset, void* buffer, std::size_t size) const {
+    Read read;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t want =
+        offset >= size_ ? 0
+                        : static_cast<std::size_t>(std::min<std::uint64_t>(size, size_ - offset));
+    while (read.got < want) {
+        constexpr DWORD kMostAtOnce = 1u << 30;
+        const auto step = static_cast<DWORD>(std::min<std::size_t>(want - read.got, kMostAtOnce));
+        const Read part = read_handle(handle_, offset + read.got, bytes + read.got, step);
+        read.got += part.got;
+        if (part.error || part.got == 0) {
+            read.error = part.error;
+            break;
+        }
+    }
+    return read;
+}
+
+InputFile::Read InputFile::read_parts(std::uint64_t offset, const Part* parts,
+                                      std::size_t count) const {
+    Read read;
+    for (std::size_t i = 0; i < count && !read.error; ++i) {
+        const Read part = read_at(offset + read.got, parts[i].bytes, parts[i].size);
+        read.got += part.got;
+        read.error = part.error;
+        if (part.got < parts[i].size) {
+            break;
+        }
+    }
+    return read;
+}
+
+std::uint64_t InputFile::data_from(std::uint64_t offset) const { return offset; }
+
+std::uint64_t InputFile::data_until(std::uint64_t /*offset*/) const { return size_; }
+
+void InputFile::close() {
+    if (handle_ != nullptr) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+}
+
 #else
+
+namespace {
+
+InputFile::Read read_descriptor(int fd, std::uint64_t offset, unsigned char* bytes,
+                                std::size_t size) {
+    InputFile::Read read;
+    while (read.got < size) {
+        const ssize_t got =
+            pread(fd, bytes + read.got, size - read.got, static_cast<off_t>(offset + read.got));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            read.error = last_system_error();
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        read.got += static_cast<std::size_t>(got);
+    }
+    return read;
+}
+
+}  // namespace
 
 // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type is
-// then judged on the open descriptor, so it is the file that will be read.
-std::FILE* open_input(const std::filesystem::path& name) {
-    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// then judged on the open descriptor.
+InputFile InputFile::open(const Folder& folder, std::string_view name) {
+    InputFile input;
+    const std::string name_string(name);
+    const int fd =
+        openat(folder.fd(), name_string.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return nullptr;
+        input.error_ = errno == ENOENT ? make_error_code(FileError::missing) : last_system_error();
+        return input;
     }
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return nullptr;
+    if (fstat(fd, &status) != 0) {
+        input.error_ = last_system_error();
+    } else if (S_ISDIR(status.st_mode)) {
+        input.error_ = make_error_code(FileError::folder);
+    } else if (!S_ISREG(status.st_mode)) {
+        input.error_ = make_error_code(FileError::not_regular_file);
+    } else {
+        input.error_.clear();
+        input.size_ = static_cast<std::uint64_t>(status.st_size);
+        input.fd_ = fd;
+        return input;
     }
-    std::FILE* input = fdopen(fd, "rb");
-    if (input == nullptr) {
-        close(fd);
-    }
+    ::close(fd);
     return input;
 }
 
-#endif
+InputFile InputFile::open(const fs::path& path) { return open(Folder::current(), path.string()); }
 
-std::optional<std::uint64_t> input_size(std::FILE* input) {
-#ifdef _WIN32
-    struct _stat64 status {};
-    if (_fstat64(_fileno(input), &status) != 0) {
-        return std::nullopt;
-    }
-#else
-    struct stat status {};
-    if (fstat(fileno(input), &status) != 0) {
-        return std::nullopt;
-    }
-#endif
-    return static_cast<std::uint64_t>(status.st_size);
+InputFile::Read InputFile::read_at(std::uint64_t offset, void* buffer, std::size_t size) const {
+    const std::size_t want =
+        offset >= size_ ? 0
+                        : static_cast<std::size_t>(std::min<std::uint64_t>(size, size_ - offset));
+    return read_descriptor(fd_, offset, static_cast<unsigned char*>(buffer), want);
 }
 
-Copy copy_bytes(std::FILE* from, std::FILE* to, std::uint64_t size) {
-    constexpr std::size_t kCopyBlockSize = std::size_t{64} * 1024;
-    std::array<unsigned char, kCopyBlockSize> block;
-    for (std::uint64_t left = size; left != 0;) {
-        const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
-        if (std::fread(block.data(), 1, step, from) != step) {
-            return std::ferror(from) != 0 ? Copy::read_failed : Copy::ended_early;
+InputFile::Read InputFile::read_parts(std::uint64_t offset, const Part* parts,
+                                      std::size_t count) const {
+    constexpr std::size_t kMostParts = 8;
+    std::array<iovec, kMostParts> vectors{};
+    const std::size_t used = std::min(count, kMostParts);
+    for (std::size_t i = 0; i < used; ++i) {
+        vectors[i] = {parts[i].bytes, parts[i].size};
+    }
+    Read read;
+    for (;;) {
+        const ssize_t got =
+            preadv(fd_, vectors.data(), static_cast<int>(used), static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
         }
-        if (std::fwrite(block.data(), step, 1, to) != 1) {
-            return Copy::write_failed;
+        if (got < 0) {
+            read.error = last_system_error();
+        } else {
+            read.got = static_cast<std::size_t>(got);
         }
-        left -= step;
+        return read;
     }
-    return Copy::done;
 }
 
-bool read_block(std::FILE* input, unsigned char* buffer, std::size_t size) {
-    const std::size_t got = std::fread(buffer, 1, size, input);
-    std::memset(buffer + got, 0, size - got);
-    return std::ferror(input) == 0;
+std::uint64_t InputFile::data_from(std::uint64_t offset) const {
+    if (offset >= size_) {
+        return size_;
+    }
+    const off_t data = lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+    if (data < 0) {
+        // ENXIO: nothing but a hole from here to the end.
+        return errno == ENXIO ? size_ : offset;
+    }
+    return std::min(static_cast<std::uint64_t>(data), size_);
 }
+
+std::uint64_t InputFile::data_until(std::uint64_t offset) const {
+    if (offset >= size_) {
+        return size_;
+    }
+    const off_t hole = lseek(fd_, static_cast<off_t>(offset), SEEK_HOLE);
+    return hole < 0 ? size_ : std::min(static_cast<std::uint64_t>(hole), size_);
+}
+
+void InputFile::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+#endif
 
 }  // namespace pet

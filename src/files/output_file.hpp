@@ -1,72 +1,128 @@
-// A file that is written whole or not at all, so that a failed run never
-// costs the user the file they already have.
+// A file that is written whole or not at all, so that no run ever costs the
+// user a file they had.
 //
 //   OutputFile output;
-//   if (!output.open(name)) ...       the file cannot be written
-//   write to output.stream(), checking each write
-//   output.commit()                   or discard(), or let it go out of scope
+//   if (auto error = output.open(folder, name, options)) ...   cannot be written
+//   output.write(bytes), output.copy_from(input, ...)          each checked
+//   output.commit()                                            or discard()
 //
-// open() follows symbolic links from the name to the file they finally name
-// (the target), so that a link stays a link. An existing target must be
-// writable, and a folder never is. It then creates a temporary file in the
-// target's folder, exclusively (never opening an existing file or following a
-// link) and under a short name of its own, so that neither a concurrent run
-// nor one left over by an interrupted run is touched and a long target name
-// leaves room for it. When it is to replace a file, the temporary file gets
-// that file's permission bits and, where the process may set them, its owner
-// and group, before anything is written to it. commit() flushes and closes it,
-// checking both, and renames it over the target in one step. A file with
-// other names (hard links) is thus replaced under this name only.
+// open() finds the target: the name in the folder, or the file a symbolic
+// link there finally names, so that a link stays a link. A link is followed
+// only where the kernel's protection of shared folders would follow it: in a
+// sticky folder that anyone may write to (/tmp, a shared drop folder), only
+// a link owned by the user running the program or by the folder's owner.
+// That is decided here, whatever the system's own setting.
 //
-// A target that exists and is no regular file (a device, a FIFO) is not
-// replaced: it is opened and written straight into, as a plain overwrite
-// would, and commit() only flushes and closes it.
+// An existing target must be a writable regular file, and is replaced only
+// if the options allow it. A target that is a device or a FIFO is refused,
+// or, where the options say so, written straight into as a plain overwrite
+// would (petpack's pet.ZRV), and commit() then only closes it.
 //
-// When open() or commit() fails, or the output is discarded, no temporary
-// file remains and the target is as it was. A signal that ends the process
-// (SIGHUP, SIGINT, SIGTERM) removes the temporary file first. On Windows the
-// temporary file is held marked for deletion until the commit, so it goes with
-// the process however that ends.
+// Otherwise open() creates a temporary file beside the target (see
+// temp_file.hpp). When it is to replace a file, the temporary file takes that
+// file's permission bits and, where the process may set them, its owner and
+// group, before anything is written; on Windows it takes its attributes at
+// the commit. commit() then renames it over the target in one step: a file
+// with other names (hard links) is replaced under this name only. Where
+// replacing is not allowed, the rename refuses to replace a file that has
+// appeared meanwhile, so that runs that overlap never replace each other's
+// files unasked.
+//
+// On Windows the temporary file is held open with delete access, shared for
+// reading only and marked for deletion, until it is renamed through that very
+// handle: no other program can open it in between, keep it alive or stand in
+// the way of the rename. A target another program holds open makes the
+// rename fail before anything has moved; that is FileError::busy, after half
+// a second of retries.
+//
+// Whenever open() or commit() fails, or the output is discarded, no temporary
+// file remains and the target is as it was.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "files/folder.hpp"
+#include "files/input.hpp"
 
 namespace pet {
 
+// How a copy ended: its error, and whether reading the input failed (else
+// writing the output did).
+struct CopyResult {
+    std::error_code error;
+    bool reading = false;
+};
+
+struct OutputOptions {
+    bool replace = false;             // an existing target may be replaced
+    bool write_into_special = false;  // a device or FIFO target is written into
+};
+
 class OutputFile {
 public:
-    enum class Commit {
-        done,
-        write_failed,
-        target_busy,  // Windows: another program holds the target open
-    };
-
-    OutputFile() = default;
-    ~OutputFile() { discard(); }
+    OutputFile();
+    ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    [[nodiscard]] bool open(const std::filesystem::path& name);
-    [[nodiscard]] std::FILE* stream() const { return stream_; }
-    [[nodiscard]] Commit commit();
+    [[nodiscard]] std::error_code open(const Folder& folder, std::string_view name,
+                                       const OutputOptions& options);
+    [[nodiscard]] std::error_code write(std::string_view bytes);
+    // Copies `size` bytes of the input from `offset` on. Where both are
+    // files, the copy is made by the system (no bytes pass through the
+    // process) and a hole in the input stays a hole.
+    [[nodiscard]] CopyResult copy_from(const InputFile& input, std::uint64_t offset,
+                                       std::uint64_t size);
+    // An undoable commit keeps a new file it made armed for removal, by
+    // undo() or by a signal, until settle().
+    enum class Commit { final, undoable };
+    [[nodiscard]] std::error_code commit(Commit kind = Commit::final);
     void discard();
 
-private:
-    void remove_temp();
+    // Whether a file stood at the target when it was opened.
+    [[nodiscard]] bool replaces() const;
+    std::error_code undo();
+    void settle();
 
-    std::FILE* stream_ = nullptr;
-    bool direct_ = false;    // writing straight into a target that is no regular file
-    bool replaces_ = false;  // a file stands at the target
-    std::filesystem::path target_;
-    std::filesystem::path temp_;
-    int directory_ = -1;  // POSIX: the target's folder, open, in which temp_ is named
-    int pending_ = -1;    // POSIX: the slot through which a signal removes temp_
+private:
+    struct Platform;
+    std::unique_ptr<Platform> platform_;
 };
 
-// Makes the bytes the whole content of the file named, through an
-// OutputFile; false, with the file as it was, if that cannot be done.
-bool write_whole_file(const std::filesystem::path& name, std::string_view bytes);
+// Makes the bytes the whole content of the file, through an OutputFile.
+std::error_code write_whole_file(const Folder& folder, std::string_view name,
+                                 std::string_view bytes, const OutputOptions& options);
+// The same for the file at a path, in the folder it names.
+std::error_code write_whole_file(const std::filesystem::path& path, std::string_view bytes,
+                                 const OutputOptions& options);
+
+// Several files written together or not at all: each is opened and written
+// in full before the first is committed, so that a target that cannot be
+// written is found while nothing has changed.
+class OutputSet {
+public:
+    // Adds an output, opened; its error, and nothing added, if it cannot be.
+    std::error_code open(const Folder& folder, std::string_view name, const OutputOptions& options);
+    OutputFile& back() { return *outputs_.back(); }
+
+    struct Outcome {
+        std::error_code error;
+        std::size_t failed = 0;             // the output whose commit failed
+        std::vector<std::size_t> replaced;  // outputs whose files were replaced before it
+    };
+    // Commits every output in turn. When one fails, the others are
+    // discarded and the new files the commits before it made are removed
+    // again; the files they replaced cannot be had back and are named.
+    Outcome commit_all();
+
+private:
+    std::vector<std::unique_ptr<OutputFile>> outputs_;
+};
 
 }  // namespace pet

@@ -1,6 +1,5 @@
 #include "format/lead.hpp"
 
-#include <array>
 #include <cstring>
 
 #include "format/layout.hpp"
@@ -47,31 +46,26 @@ std::size_t LeadScan::scan(const unsigned char* bytes, std::size_t size) {
     return taken;
 }
 
-Lead find_lead(std::FILE* input) {
-    // The scan reads ahead in blocks; the bytes of the last block from the
-    // terminator on are given back by moving the stream to the terminator.
-    constexpr std::size_t kScanBlockSize = std::size_t{64} * 1024;
-    std::array<unsigned char, kScanBlockSize> block;
+std::uint64_t LeadScan::scan_zeros(std::uint64_t count) {
+    if (count == 0 || phase_ == Phase::complete) {
+        return 0;
+    }
+    if (phase_ == Phase::author_text) {
+        phase_ = Phase::complete;
+        return 0;
+    }
+    matched_ = 0;
+    scanned_ += count;
+    return count;
+}
+
+Lead find_lead(std::string_view bytes) {
     LeadScan scan;
+    scan.scan(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     Lead lead;
-    for (;;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), input);
-        const std::size_t taken = scan.scan(block.data(), got);
-        if (scan.complete()) {
-            if (std::fseek(input, -static_cast<long>(got - taken), SEEK_CUR) != 0) {
-                lead.problem = Lead::Problem::read_error;
-            }
-            break;
-        }
-        if (got < block.size()) {
-            if (std::ferror(input) != 0) {
-                lead.problem = Lead::Problem::read_error;
-            } else {
-                lead.problem =
-                    scan.marker_found() ? Lead::Problem::no_terminator : Lead::Problem::no_marker;
-            }
-            break;
-        }
+    if (!scan.complete()) {
+        lead.problem =
+            scan.marker_found() ? Lead::Problem::no_terminator : Lead::Problem::no_marker;
     }
     lead.header_size = scan.header_size();
     lead.size = scan.lead_size();

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
 
 namespace pet {
 
@@ -23,6 +23,10 @@ public:
     // all of them, until the terminator is among them. Once the lead is
     // complete, returns 0.
     std::size_t scan(const unsigned char* bytes, std::size_t size);
+    // Scans a run of 00 bytes without looking at them, as a file's hole is:
+    // a 00 breaks a partial match and can begin none, and it ends the author
+    // text. Returns how many of them belong to the lead.
+    std::uint64_t scan_zeros(std::uint64_t count);
 
     [[nodiscard]] bool marker_found() const { return phase_ != Phase::header; }
     [[nodiscard]] bool complete() const { return phase_ == Phase::complete; }
@@ -53,8 +57,7 @@ struct Lead {
     [[nodiscard]] std::uint64_t author_size() const { return size - header_size; }
 };
 
-// Reads input from where it stands. When the lead is complete the stream is
-// left at the terminator, just after the lead; otherwise at its end.
-Lead find_lead(std::FILE* input);
+// The lead of bytes in memory, found by the same scan.
+Lead find_lead(std::string_view bytes);
 
 }  // namespace pet

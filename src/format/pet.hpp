@@ -1,10 +1,9 @@
-// Reading a pet data file: its lead (the header through the marker, and the
-// author text), then twenty frame records of kRecordSize bytes each, a
-// frame prefix and a payload, and nothing else.
+// A pet data file: its lead (the header through the marker, and the author
+// text), then twenty frame records of kRecordSize bytes each, a frame prefix
+// and a payload, and nothing else.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -30,6 +29,10 @@ struct Pet {
     [[nodiscard]] std::string_view payload(std::size_t frame) const {
         return part(frame * kRecordSize + kPrefixSize, kPayloadSize);
     }
+    // Whether frame k's record is whole.
+    [[nodiscard]] bool has_record(std::size_t frame) const {
+        return records.size() >= (frame + 1) * kRecordSize;
+    }
 
 private:
     [[nodiscard]] std::string_view part(std::size_t at, std::size_t size) const {
@@ -38,12 +41,14 @@ private:
     }
 };
 
-// Reads a pet from input, standing at its start, whose whole size is given.
-// A lead with a problem leaves the records empty; a read error is such a
-// problem.
-Pet read_pet(std::FILE* input, std::uint64_t size);
-
-// Up to at_most bytes of the author text, read from the start of the lead.
-std::string read_author_text(std::FILE* input, const Lead& lead, std::size_t at_most);
+// A pet is at least its records, and the first of them begins with the 00
+// that ends the author text: a file that fails these cheap tests is no pet,
+// whatever its lead.
+inline constexpr std::uint64_t first_record_at(std::uint64_t size) {
+    return size - kAllRecordsSize;
+}
+inline constexpr bool may_be_pet(std::uint64_t size, unsigned char byte_at_first_record) {
+    return size >= kSmallestPetSize && byte_at_first_record == 0;
+}
 
 }  // namespace pet

@@ -127,6 +127,36 @@ constexpr Entry kCatalog[] = {
     {Id::pet_summary_problems, "pet.summary_problems", "{0}: {1|problem|problems}",
      "{0}: 問題が {1} 件あります"},
 
+    {Id::reason_missing, "reason.missing", "it is missing", "見つかりません"},
+    {Id::reason_folder_in_the_way, "reason.folder_in_the_way", "a folder is in the way",
+     "同じ名前のフォルダーがあります"},
+    {Id::reason_not_regular, "reason.not_regular",
+     "it is a device, a FIFO or a socket, not a regular file",
+     "デバイス、FIFO またはソケットで、通常のファイルではありません"},
+    {Id::reason_not_folder, "reason.not_folder", "a file is where a folder belongs",
+     "フォルダーのあるべき所にファイルがあります"},
+    {Id::reason_exists, "reason.exists", "it is already there (--force replaces it)",
+     "すでにあります（--force を付けると置き換えます）"},
+    {Id::reason_link_refused, "reason.link_refused",
+     "it is a link in a shared folder that another user made, which petkit does not follow",
+     "共有フォルダーにある他のユーザーが作ったリンクで、petkit はたどりません"},
+    {Id::reason_busy, "reason.busy", "another program holds it open",
+     "ほかのプログラムが開いています"},
+    {Id::reason_changed, "reason.changed", "a file it was read from changed meanwhile",
+     "読み込み中に元のファイルが変わりました"},
+    {Id::reason_no_folder, "reason.no_folder", "no such folder", "フォルダーがありません"},
+    {Id::reason_disk_full, "reason.disk_full", "the disk is full", "ディスクがいっぱいです"},
+    {Id::reason_too_large, "reason.too_large", "the file would be too large",
+     "ファイルが大きくなりすぎます"},
+    {Id::reason_not_allowed, "reason.not_allowed", "not allowed (no permission to write it)",
+     "書き込む権限がありません"},
+    {Id::reason_read_only, "reason.read_only", "the disk is read-only",
+     "ディスクが読み取り専用です"},
+    {Id::reason_link_loop, "reason.link_loop", "its links go round in a loop",
+     "リンクが循環しています"},
+    {Id::reason_system, "reason.system", "{0}", "{0}"},
+    {Id::cannot_write, "cannot_write", "cannot write {0}: {1}", "{0} を書き込めません: {1}"},
+
     {Id::cannot_read, "cannot_read", "cannot read {0}: {1}", "{0} を読み込めません: {1}"},
     {Id::cannot_read_file, "cannot_read_file", "cannot read {0}", "{0} を読み込めません"},
     {Id::not_a_pet, "not_a_pet", "{0} is no pet data file: {1}",
@@ -184,6 +214,39 @@ constexpr Entry kCatalog[] = {
     {Id::sheet_cannot_write, "sheet.cannot_write", "cannot write {0}", "{0} を書き込めません"},
     {Id::sheet_written, "sheet.written", "wrote {0}: {1} frames, {2} to a row, at scale {3}",
      "{0} を書きました: フレーム {1} 個、1 行に {2} 個、倍率 {3}"},
+
+    {Id::petpack_usage, "petpack.usage",
+     "petpack {0}: packs a desktop pet\n"
+     "\n"
+     "Usage: petpack\n"
+     "\n"
+     "Run it in the pet's folder, which holds the template org.bin and the twenty frame\n"
+     "images f01.bmp-f04.bmp, r01.bmp-r04.bmp, l01.bmp-l04.bmp, b01.bmp-b04.bmp and\n"
+     "f11.bmp-f14.bmp: it writes the pet data file pet.ZRV there, and prints nothing when\n"
+     "all went well. A frame that the pet will show wrong is named on standard error;\n"
+     "petkit check says more.\n"
+     "\n"
+     "  -h, --help, /?  show this help\n"
+     "  --version       show the version",
+     "petpack {0}: デスクトップペットをまとめます\n"
+     "\n"
+     "使い方: petpack\n"
+     "\n"
+     "ペットのフォルダーで実行してください。フォルダーにはテンプレート org.bin と、20 "
+     "個のフレーム画像\n"
+     "f01.bmp〜f04.bmp、r01.bmp〜r04.bmp、l01.bmp〜l04.bmp、b01.bmp〜b04.bmp、f11.bmp〜f14.bmp\n"
+     "が必要です。ペットデータファイル pet.ZRV をそこに書き、うまくいけば何も表示しません。\n"
+     "ペットで正しく表示されないフレームは標準エラーに表示します。詳しくは petkit check "
+     "で確かめてください。\n"
+     "\n"
+     "  -h, --help, /?  このヘルプを表示します\n"
+     "  --version       バージョンを表示します"},
+    {Id::pack_warning_frame, "pack.warning_frame",
+     "{0}: {1}; the pet will show this frame wrong. petkit check says more.",
+     "{0}: {1}。ペットではこのフレームが正しく表示されません。詳しくは petkit check "
+     "で確かめてください。"},
+    {Id::pack_warning_template, "pack.warning_template", "{0}: {1}. petkit check says more.",
+     "{0}: {1}。詳しくは petkit check で確かめてください。"},
 };
 
 constexpr bool in_order() {

@@ -82,6 +82,24 @@ enum class Id : std::uint16_t {
     pet_summary_good,
     pet_summary_problems,
 
+    // Why a file could not be written.
+    reason_missing,
+    reason_folder_in_the_way,
+    reason_not_regular,
+    reason_not_folder,
+    reason_exists,
+    reason_link_refused,
+    reason_busy,
+    reason_changed,
+    reason_no_folder,
+    reason_disk_full,
+    reason_too_large,
+    reason_not_allowed,
+    reason_read_only,
+    reason_link_loop,
+    reason_system,
+    cannot_write,
+
     // unpack
     cannot_read,
     cannot_read_file,
@@ -113,6 +131,11 @@ enum class Id : std::uint16_t {
     neither_folder_nor_pet,
     sheet_cannot_write,
     sheet_written,
+
+    // petpack
+    petpack_usage,
+    pack_warning_frame,
+    pack_warning_template,
 
     count,  // not a message: how many there are
 };

@@ -44,6 +44,32 @@ std::string shift_jis_to_utf8(std::string_view text) {
     return utf8;
 }
 
+// One character at a time, so that the one Shift_JIS lacks is known; no
+// best fit, which would turn a character into a different one.
+ShiftJis utf8_to_shift_jis(std::string_view text) {
+    ShiftJis out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        const std::string_view character = text.substr(at, length);
+        wchar_t wide[2];
+        const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, character.data(),
+                                              static_cast<int>(character.size()), wide, 2);
+        char bytes[4];
+        BOOL defaulted = FALSE;
+        const int size = count > 0 ? WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, count,
+                                                         bytes, sizeof bytes, nullptr, &defaulted)
+                                   : 0;
+        if (size <= 0 || defaulted != FALSE) {
+            out.missing = std::string(count > 0 ? character : character.substr(0, 1));
+            return out;
+        }
+        out.bytes.append(bytes, static_cast<std::size_t>(size));
+        at += character.size();
+    }
+    return out;
+}
+
 #else
 
 std::string shift_jis_to_utf8(std::string_view text) {
@@ -69,6 +95,37 @@ std::string shift_jis_to_utf8(std::string_view text) {
     }
     iconv_close(converter);
     return utf8;
+}
+
+ShiftJis utf8_to_shift_jis(std::string_view text) {
+    ShiftJis out;
+    const iconv_t converter = iconv_open("CP932", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        out.missing = std::string(text.substr(0, 1));
+        return out;
+    }
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char out_block[256];
+    while (in_left != 0) {
+        char* to = out_block;
+        std::size_t out_left = sizeof out_block;
+        const std::size_t done = iconv(converter, &in, &in_left, &to, &out_left);
+        out.bytes.append(out_block, static_cast<std::size_t>(to - out_block));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // The character that stopped it: a whole UTF-8 sequence, or the
+            // one byte that begins none.
+            const auto lead = static_cast<unsigned char>(*in);
+            std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+            if (errno != EILSEQ || lead < 0xc2 || lead > 0xf4 || length > in_left) {
+                length = 1;
+            }
+            out.missing.assign(in, length);
+            break;
+        }
+    }
+    iconv_close(converter);
+    return out;
 }
 
 #endif

@@ -1,58 +1,90 @@
 #include "pack/frames.hpp"
 
 #include <algorithm>
-
-#include "files/input.hpp"
+#include <array>
+#include <cstring>
+#include <string_view>
 
 namespace petpack {
-
-using namespace pet;
 namespace {
 
-bool write_buffer(std::size_t size, std::FILE* output) {
-    return std::fwrite(transfer_buffer.data(), size, 1, output) == 1;
+using pet::kPayloadSize;
+using pet::kPrefixSize;
+using pet::kRecordSize;
+
+unsigned char* record(std::size_t frame) { return transfer_buffer.data() + frame * kRecordSize; }
+
+// The prefix run, read at once; bytes the template does not supply are 00.
+bool read_prefixes(const pet::InputFile& template_file, std::uint64_t lead_size) {
+    std::array<unsigned char, pet::kPrefixRunSize> run{};
+    if (template_file.read_at(lead_size, run.data(), run.size()).error) {
+        return false;
+    }
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+        std::memcpy(record(frame), run.data() + frame * kPrefixSize, kPrefixSize);
+    }
+    return true;
 }
 
-// Copies the payload of one frame image: the bytes after its bitmap file
-// header. A short image leaves 00 in the bytes it does not supply, so every
-// record keeps its full length.
-Status copy_payload(std::FILE* image, std::FILE* output) {
-    if (!read_block(image, transfer_buffer.data(), kImageHeaderSize)) {
+// Reads one frame image's payload into its record, with its file header
+// beside it, in one call; bytes a short image does not supply are 00, so
+// that every record keeps its full length.
+Status read_payload(const pet::InputFile& image, std::size_t frame,
+                    std::vector<FrameWarning>& warnings) {
+    std::array<unsigned char, pet::kImageHeaderSize> file_header{};
+    unsigned char* const payload = record(frame) + kPrefixSize;
+    const pet::InputFile::Part parts[] = {{file_header.data(), file_header.size()},
+                                          {payload, kPayloadSize}};
+    const pet::InputFile::Read read = image.read_parts(0, parts, std::size(parts));
+    if (read.error) {
         return Status::frame_missing;
     }
-    for (std::size_t done = 0; done < kPayloadSize; done += kBlockSize) {
-        const std::size_t size = std::min(kBlockSize, kPayloadSize - done);
-        if (!read_block(image, transfer_buffer.data(), size)) {
-            return Status::frame_missing;
-        }
-        if (!write_buffer(size, output)) {
-            return Status::write_failed;
-        }
+    const std::size_t payload_got =
+        read.got > file_header.size() ? read.got - file_header.size() : 0;
+    std::fill(
+        file_header.begin() + static_cast<std::ptrdiff_t>(std::min(read.got, file_header.size())),
+        file_header.end(), 0);
+    std::memset(payload + payload_got, 0, kPayloadSize - payload_got);
+
+    std::array<char, pet::kFrameHeaderSize> header{};
+    std::memcpy(header.data(), file_header.data(), file_header.size());
+    std::memcpy(header.data() + file_header.size(), payload, pet::kInfoHeaderSize);
+    const std::size_t judged = std::min<std::size_t>(read.got, header.size());
+    const pet::FrameFaults faults =
+        pet::judge_frame_image(std::string_view(header.data(), judged), image.size());
+    if (!faults.empty()) {
+        warnings.push_back({frame, faults.front()});
     }
     return Status::packed;
 }
 
 }  // namespace
 
-Outcome pack_frames(std::FILE* template_stream, std::FILE* output) {
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        if (frame != 0 && !read_block(template_stream, transfer_buffer.data(), kPrefixSize)) {
-            return {Status::template_unreadable};
-        }
-        if (!write_buffer(kPrefixSize, output)) {
-            return {Status::write_failed};
-        }
-        std::FILE* image = open_input(std::string(frame_file(frame)));
-        if (image == nullptr) {
-            return {Status::frame_missing, frame};
-        }
-        const Status status = copy_payload(image, output);
-        std::fclose(image);
+Outcome pack_frames(const pet::InputFile& template_file, std::uint64_t lead_size,
+                    const pet::Folder& folder, pet::OutputFile& output) {
+    Outcome outcome;
+    if (!read_prefixes(template_file, lead_size)) {
+        outcome.status = Status::template_unreadable;
+        return outcome;
+    }
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+        const pet::InputFile image = pet::InputFile::open(folder, pet::frame_file(frame));
+        const Status status =
+            image ? read_payload(image, frame, outcome.frame_warnings) : Status::frame_missing;
         if (status != Status::packed) {
-            return {status, frame};
+            outcome.status = status;
+            outcome.frame = frame;
+            outcome.error = image.error();
+            return outcome;
         }
     }
-    return {};
+    const std::string_view records(reinterpret_cast<const char*>(transfer_buffer.data()),
+                                   transfer_buffer.size());
+    if (const auto error = output.write(records)) {
+        outcome.status = Status::write_failed;
+        outcome.error = error;
+    }
+    return outcome;
 }
 
 }  // namespace petpack

@@ -1,45 +1,28 @@
 #include "pack/header_copy.hpp"
 
-#include "files/input.hpp"
-#include "format/lead.hpp"
+#include "files/errors.hpp"
+#include "files/pet_files.hpp"
 
 namespace petpack {
 
-using namespace pet;
-
-Status copy_header(std::FILE* template_stream, std::FILE* output) {
-    // The whole lead is found before any of it is written, so that a
-    // template without a marker or a terminator writes nothing, however long
-    // it is. The template is then read again from its start.
-    const Lead lead = find_lead(template_stream);
+Status copy_header(const pet::InputFile& template_file, pet::OutputFile& output, pet::Lead& lead) {
+    // The whole lead is found, reading the template once, before any of it
+    // is written: a template without a marker or a terminator writes
+    // nothing, however long it is. The system then copies it, so that its
+    // bytes pass through this process only the once.
+    lead = pet::find_lead(template_file);
     switch (lead.problem) {
-        case Lead::Problem::none:
+        case pet::Lead::Problem::none:
             break;
-        case Lead::Problem::no_marker:
-        case Lead::Problem::no_terminator:
+        case pet::Lead::Problem::no_marker:
+        case pet::Lead::Problem::no_terminator:
             return Status::template_malformed;
-        case Lead::Problem::read_error:
+        case pet::Lead::Problem::read_error:
             return Status::template_unreadable;
     }
-    if (std::fseek(template_stream, 0, SEEK_SET) != 0) {
-        return Status::template_unreadable;
-    }
-
-    switch (copy_bytes(template_stream, output, lead.size)) {
-        case Copy::done:
-            break;
-        case Copy::ended_early:
-            return Status::template_malformed;
-        case Copy::read_failed:
-            return Status::template_unreadable;
-        case Copy::write_failed:
-            return Status::write_failed;
-    }
-
-    // The terminator and the three bytes after it are frame prefix 0, which
-    // frame assembly writes.
-    if (!read_block(template_stream, transfer_buffer.data(), kPrefixSize)) {
-        return Status::template_unreadable;
+    const pet::CopyResult copied = output.copy_from(template_file, 0, lead.size);
+    if (copied.error) {
+        return copied.reading ? Status::template_unreadable : Status::write_failed;
     }
     return Status::packed;
 }

@@ -2,16 +2,15 @@
 // pet.ZRV.
 #pragma once
 
-#include <cstdio>
-
+#include "files/input.hpp"
+#include "files/output_file.hpp"
+#include "format/lead.hpp"
 #include "pack/step.hpp"
 
 namespace petpack {
 
-// Copies the template's header and author text to output, both streams at
-// their start. On success the template stands after frame prefix 0, which is
-// in transfer_buffer and not yet written. Nothing is written unless the
-// template holds the marker and the terminator.
-Status copy_header(std::FILE* template_stream, std::FILE* output);
+// Finds the template's lead and copies it to the output. Nothing is written
+// unless the template holds the marker and the terminator.
+Status copy_header(const pet::InputFile& template_file, pet::OutputFile& output, pet::Lead& lead);
 
 }  // namespace petpack

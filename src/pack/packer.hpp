@@ -1,13 +1,16 @@
-// The packing run: packs org.bin and the twenty frame images of the current
-// directory into pet.ZRV.
+// The packing run: packs org.bin and the twenty frame images of a folder
+// into pet.ZRV there. petpack runs it in the current folder; the studio runs
+// the very same code in the folder it serves.
 //
-// run_packer() is the one place that decides what the run prints and what it
-// cleans up: the steps below it only report how they ended.
+// run_packer() decides what the run cleans up; it returns how the run ended,
+// and the program that called it says so.
 #pragma once
+
+#include "files/folder.hpp"
+#include "pack/step.hpp"
 
 namespace petpack {
 
-// Ignores the command line and returns the process exit status.
-int run_packer();
+Outcome run_packer(const pet::Folder& folder);
 
 }  // namespace petpack

@@ -1,11 +1,16 @@
 // What the steps of a packing run share: how a step ended, and the one
-// buffer through which frame prefixes and image blocks pass.
+// buffer in which the twenty frame records are put together.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <system_error>
+#include <vector>
 
+#include "format/frame_header.hpp"
 #include "format/layout.hpp"
+#include "format/template.hpp"
 
 namespace petpack {
 
@@ -18,18 +23,24 @@ enum class Status {
     write_failed,
 };
 
-struct Outcome {
-    Status status = Status::packed;
-    std::size_t frame = 0;  // the frame number, for Status::frame_missing
+// An input that petpack packs all the same, but that will not show right:
+// a frame image with its first fault, or a template short of its prefix run.
+struct FrameWarning {
+    std::size_t frame;
+    pet::FrameFault fault;
 };
 
-// Payloads move through the transfer buffer in full blocks and one shorter
-// block for the rest.
-inline constexpr std::size_t kBlockSize = 1024;
-static_assert(pet::kPayloadSize / kBlockSize == 5 && pet::kPayloadSize % kBlockSize == 40);
-static_assert(pet::kPrefixSize <= kBlockSize && pet::kImageHeaderSize <= kBlockSize);
+struct Outcome {
+    Status status = Status::packed;
+    std::size_t frame = 0;   // the frame number, for Status::frame_missing
+    std::error_code error;   // the system's reason, where there is one
+    std::uint64_t size = 0;  // of the pet written
+    std::optional<pet::TemplateFault> template_warning;
+    std::vector<FrameWarning> frame_warnings;
+};
 
-// copy_header() leaves frame prefix 0 in the first kPrefixSize bytes.
-inline std::array<unsigned char, kBlockSize> transfer_buffer{};
+// The frame records are put together here, each frame prefix and payload
+// in its place, and written with one call.
+inline std::array<unsigned char, pet::kAllRecordsSize> transfer_buffer{};
 
 }  // namespace petpack

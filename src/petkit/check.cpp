@@ -1,10 +1,10 @@
 // petkit check: judges the inputs petpack would read in a folder, or a pet
 // data file, one line for each input or finding, verdict first.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "files/input.hpp"
+#include "files/pet_files.hpp"
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
 #include "format/lead.hpp"
@@ -51,7 +51,7 @@ Message pet_lead_fault(Lead::Problem problem) {
     return say(Id::pet_unreadable);
 }
 
-messages::Value author_text(std::FILE* input, const Lead& lead) {
+messages::Value author_text(const pet::InputFile& input, const Lead& lead) {
     return messages::author_text(pet::read_author_text(input, lead, messages::kShownAuthorText),
                                  lead.author_size());
 }
@@ -68,53 +68,40 @@ bool report_frame(const Message& subject, const pet::FrameFaults& faults, const 
     return false;
 }
 
-bool check_template(const fs::path& folder) {
+bool check_template(const pet::Folder& folder) {
     const Message subject = say(Id::text, pet::kTemplateName);
-    const fs::path path = folder / pet::kTemplateName;
-    const pet::InputFile input(path);
+    const pet::InputFile input = pet::InputFile::open(folder, pet::kTemplateName);
     if (!input) {
-        report(false, subject, fact(why_unreadable(path)));
+        report(false, subject, fact(input.error()));
         return false;
     }
-    Lead lead = pet::find_lead(input.get());
-    const auto size = pet::input_size(input.get());
-    if (!size) {
-        lead.problem = Lead::Problem::read_error;
-    }
-    if (const auto fault = pet::judge_template(lead, size.value_or(0))) {
+    const Lead lead = pet::find_lead(input);
+    if (const auto fault = pet::judge_template(lead, input.size())) {
         report(false, subject, template_fault(*fault));
         return false;
     }
     report(true, subject,
-           say(Id::template_good, lead.header_size, author_text(input.get(), lead),
-               lead.author_size(), pet::kPrefixRunSize));
+           say(Id::template_good, lead.header_size, author_text(input, lead), lead.author_size(),
+               pet::kPrefixRunSize));
     return true;
 }
 
-bool check_frame_image(const fs::path& folder, std::size_t frame) {
-    const fs::path path = folder / pet::frame_file(frame);
+bool check_frame_image(const pet::Folder& folder, std::size_t frame) {
     const Message subject = frame_subject(frame);
-    const pet::InputFile input(path);
-    if (!input) {
-        report(false, subject, fact(why_unreadable(path)));
-        return false;
-    }
-    std::string header(pet::kFrameHeaderSize, '\0');
-    header.resize(std::fread(header.data(), 1, header.size(), input.get()));
-    const auto size = pet::input_size(input.get());
-    if (std::ferror(input.get()) != 0 || !size) {
-        report(false, subject, say(Id::file_unreadable));
+    const pet::FrameFile image = pet::read_frame_file(folder, pet::frame_file(frame));
+    if (image.error) {
+        report(false, subject, fact(image.error));
         return false;
     }
     Message good = messages::frame_good();
-    if (*size > pet::kImageFileSize) {
-        good =
-            say(Id::frame_good_with_tail, good, *size - pet::kImageFileSize, pet::kImageFileSize);
+    if (image.size > pet::kImageFileSize) {
+        good = say(Id::frame_good_with_tail, good, image.size - pet::kImageFileSize,
+                   pet::kImageFileSize);
     }
-    return report_frame(subject, pet::judge_frame_image(header, *size), good);
+    return report_frame(subject, pet::judge_frame_image(image.bytes, image.size), good);
 }
 
-int check_folder(const fs::path& folder) {
+int check_folder(const pet::Folder& folder) {
     // In petpack's order: the template, then the frame images.
     constexpr std::size_t kInputs = kFrameCount + 1;
     std::size_t bad = check_template(folder) ? 0 : 1;
@@ -132,14 +119,13 @@ int check_folder(const fs::path& folder) {
 int check_pet(const fs::path& path) {
     const std::string name = display(path);
     const Message subject = say(Id::text, name);
-    const pet::InputFile input(path);
+    const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
-        report(false, subject, fact(why_unreadable(path)));
+        report(false, subject, fact(input.error()));
         return kProblem;
     }
-    const auto size = pet::input_size(input.get());
-    const pet::Pet pet = pet::read_pet(input.get(), size.value_or(0));
-    if (pet.lead.problem != Lead::Problem::none || !size) {
+    const pet::Pet pet = pet::read_pet(input);
+    if (pet.lead.problem != Lead::Problem::none) {
         report(false, subject, pet_lead_fault(pet.lead.problem));
         return kProblem;
     }
@@ -153,7 +139,7 @@ int check_pet(const fs::path& path) {
         ++problems;
     } else {
         report(true, subject,
-               say(Id::pet_good, pet.lead.header_size, author_text(input.get(), pet.lead),
+               say(Id::pet_good, pet.lead.header_size, author_text(input, pet.lead),
                    pet.lead.author_size(), kFrameCount));
     }
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
@@ -181,7 +167,12 @@ int check(const CheckArguments& arguments) {
     const fs::path path = from_utf8(arguments.path);
     std::error_code error;
     if (fs::is_directory(path, error)) {
-        return check_folder(path);
+        const pet::Folder folder = pet::Folder::open(path, error);
+        if (!folder) {
+            report(false, say(Id::text, display(path)), fact(error));
+            return kProblem;
+        }
+        return check_folder(folder);
     }
     return check_pet(path);
 }

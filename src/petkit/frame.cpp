@@ -2,7 +2,6 @@
 // each written beside its source with the extension .bmp.
 #include "format/frame.hpp"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -25,20 +24,19 @@ constexpr std::uint64_t kMaxSourceSize = 64 * 1024 * 1024;
 // The source's bytes, or else why it cannot be read, as the words that
 // follow its name.
 std::optional<std::string> read_source(const fs::path& path, Message& why_not) {
-    const pet::InputFile input(path);
+    const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
-        why_not = predicate(why_unreadable(path));
+        why_not = predicate(input.error());
         return std::nullopt;
     }
-    const auto size = pet::input_size(input.get());
-    const bool fits = size && *size <= kMaxSourceSize;
-    std::string bytes;
-    if (fits) {
-        bytes.resize(static_cast<std::size_t>(*size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), input.get()));
+    if (input.size() > kMaxSourceSize) {
+        why_not = say(Id::picture_too_large);
+        return std::nullopt;
     }
-    if (!fits || std::ferror(input.get()) != 0) {
-        why_not = say(size && !fits ? Id::picture_too_large : Id::is_unreadable);
+    std::error_code error;
+    std::string bytes = input.read_string(0, static_cast<std::size_t>(input.size()), error);
+    if (error) {
+        why_not = say(Id::is_unreadable);
         return std::nullopt;
     }
     return bytes;
@@ -68,7 +66,7 @@ bool make_frame(const fs::path& source, const std::optional<Colour>& background)
     }
     // Nothing is written for a refused picture, and a frame that replaces a
     // file replaces it whole.
-    if (!pet::write_whole_file(target, pet::encode_frame(*imported.picture))) {
+    if (pet::write_whole_file(target, pet::encode_frame(*imported.picture), {true, false})) {
         say_line(say(Id::frame_cannot_write, display(source), display(target)));
         return false;
     }

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "files/console.hpp"
+#include "files/errors.hpp"
 #include "format/layout.hpp"
 #include "messages/text.hpp"
 
@@ -44,44 +45,62 @@ void report(bool good, const Message& subject, const Message& finding) {
     say_line(say(Id::report_line, say(good ? Id::verdict_ok : Id::verdict_bad), subject, finding));
 }
 
-Unreadable why_unreadable(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) {
-        return Unreadable::missing;
+Message fact(const std::error_code& error) {
+    if (error == pet::FileError::missing) {
+        return say(Id::file_missing);
     }
-    if (fs::is_directory(status)) {
-        return Unreadable::folder;
+    if (error == pet::FileError::folder) {
+        return say(Id::file_folder);
     }
-    return fs::is_regular_file(status) ? Unreadable::unreadable : Unreadable::not_regular_file;
-}
-
-Message fact(Unreadable reason) {
-    switch (reason) {
-        case Unreadable::missing:
-            return say(Id::file_missing);
-        case Unreadable::folder:
-            return say(Id::file_folder);
-        case Unreadable::not_regular_file:
-            return say(Id::file_not_regular);
-        case Unreadable::unreadable:
-            break;
+    if (error == pet::FileError::not_regular_file) {
+        return say(Id::file_not_regular);
     }
     return say(Id::file_unreadable);
 }
 
-Message predicate(Unreadable reason) {
-    switch (reason) {
-        case Unreadable::missing:
-            return say(Id::is_missing);
-        case Unreadable::folder:
-            return say(Id::is_folder);
-        case Unreadable::not_regular_file:
-            return say(Id::is_not_regular);
-        case Unreadable::unreadable:
-            break;
+Message predicate(const std::error_code& error) {
+    if (error == pet::FileError::missing) {
+        return say(Id::is_missing);
+    }
+    if (error == pet::FileError::folder) {
+        return say(Id::is_folder);
+    }
+    if (error == pet::FileError::not_regular_file) {
+        return say(Id::is_not_regular);
     }
     return say(Id::is_unreadable);
+}
+
+Message reason(const std::error_code& error) {
+    struct Known {
+        std::error_condition condition;
+        Id id;
+    };
+    static const Known kKnown[] = {
+        {pet::make_error_condition(pet::FileError::missing), Id::reason_missing},
+        {pet::make_error_condition(pet::FileError::folder), Id::reason_folder_in_the_way},
+        {pet::make_error_condition(pet::FileError::not_regular_file), Id::reason_not_regular},
+        {pet::make_error_condition(pet::FileError::not_folder), Id::reason_not_folder},
+        {pet::make_error_condition(pet::FileError::exists), Id::reason_exists},
+        {pet::make_error_condition(pet::FileError::link_refused), Id::reason_link_refused},
+        {pet::make_error_condition(pet::FileError::busy), Id::reason_busy},
+        {pet::make_error_condition(pet::FileError::changed), Id::reason_changed},
+        {std::make_error_condition(std::errc::no_such_file_or_directory), Id::reason_no_folder},
+        {std::make_error_condition(std::errc::no_space_on_device), Id::reason_disk_full},
+        {std::make_error_condition(std::errc::file_too_large), Id::reason_too_large},
+        {std::make_error_condition(std::errc::permission_denied), Id::reason_not_allowed},
+        {std::make_error_condition(std::errc::operation_not_permitted), Id::reason_not_allowed},
+        {std::make_error_condition(std::errc::read_only_file_system), Id::reason_read_only},
+        {std::make_error_condition(std::errc::is_a_directory), Id::reason_folder_in_the_way},
+        {std::make_error_condition(std::errc::not_a_directory), Id::reason_not_folder},
+        {std::make_error_condition(std::errc::too_many_symbolic_link_levels), Id::reason_link_loop},
+    };
+    for (const Known& known : kKnown) {
+        if (error == known.condition) {
+            return say(known.id);
+        }
+    }
+    return say(Id::reason_system, error.message());
 }
 
 }  // namespace petkit

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "messages/message.hpp"
 
@@ -36,13 +37,12 @@ void say_line(const Message& message);
 // Writes a report line: its verdict, then its subject and what was found.
 void report(bool good, const Message& subject, const Message& finding);
 
-// Why a file that was to be read could not be opened.
-enum class Unreadable { missing, folder, not_regular_file, unreadable };
-Unreadable why_unreadable(const std::filesystem::path& path);
+// Why a file that was to be read could not be opened, as a fact ("missing")
+// and as what follows the file's name ("is missing").
+Message fact(const std::error_code& error);
+Message predicate(const std::error_code& error);
 
-// The reason as a fact ("missing") and as what follows the file's name
-// ("is missing").
-Message fact(Unreadable reason);
-Message predicate(Unreadable reason);
+// Why a file could not be written: "the disk is full".
+Message reason(const std::error_code& error);
 
 }  // namespace petkit

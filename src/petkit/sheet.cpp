@@ -1,13 +1,13 @@
 // petkit sheet: the whole pet in one picture, for a person who would rather
 // look than read.
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "files/input.hpp"
 #include "files/output_file.hpp"
+#include "files/pet_files.hpp"
 #include "format/frame.hpp"
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
@@ -42,31 +42,22 @@ using Frames = std::array<std::optional<pet::Picture>, kFrameCount>;
 
 // Reads the frames of a folder; returns a line for each that is missing or
 // not sound.
-std::vector<Message> read_folder(const fs::path& folder, Frames& frames) {
+std::vector<Message> read_folder(const pet::Folder& folder, Frames& frames) {
     std::vector<Message> problems;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const fs::path path = folder / pet::frame_file(frame);
-        const pet::InputFile input(path);
-        if (!input) {
-            problems.push_back(
-                say(Id::subject_finding, frame_subject(frame), fact(why_unreadable(path))));
+        const pet::FrameFile image = pet::read_frame_file(folder, pet::frame_file(frame));
+        if (image.error) {
+            problems.push_back(say(Id::subject_finding, frame_subject(frame), fact(image.error)));
             continue;
         }
-        std::string image(pet::kImageFileSize, '\0');
-        image.resize(std::fread(image.data(), 1, image.size(), input.get()));
-        const auto size = pet::input_size(input.get());
-        if (std::ferror(input.get()) != 0 || !size) {
-            problems.push_back(
-                say(Id::subject_finding, frame_subject(frame), say(Id::file_unreadable)));
-            continue;
-        }
-        const auto faults = pet::judge_frame_image(image, *size);
+        const auto faults = pet::judge_frame_image(image.bytes, image.size);
         if (!faults.empty()) {
             problems.push_back(say(Id::subject_finding, frame_subject(frame),
                                    messages::frame_fault(faults.front())));
             continue;
         }
-        frames[frame] = pet::decode_payload(std::string_view(image).substr(pet::kImageHeaderSize));
+        frames[frame] =
+            pet::decode_payload(std::string_view(image.bytes).substr(pet::kImageHeaderSize));
     }
     return problems;
 }
@@ -74,14 +65,13 @@ std::vector<Message> read_folder(const fs::path& folder, Frames& frames) {
 // Reads the frames of a pet; nothing if it is no pet data file.
 std::optional<std::vector<Message>> read_pet(const fs::path& path, Frames& frames,
                                              Message& why_not) {
-    const pet::InputFile input(path);
+    const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
-        why_not = fact(why_unreadable(path));
+        why_not = fact(input.error());
         return std::nullopt;
     }
-    const auto size = pet::input_size(input.get());
-    const pet::Pet pet = pet::read_pet(input.get(), size.value_or(0));
-    if (!size || !pet.sound()) {
+    const pet::Pet pet = pet::read_pet(input);
+    if (!pet.sound()) {
         why_not = say(Id::neither_folder_nor_pet);
         return std::nullopt;
     }
@@ -139,7 +129,12 @@ int sheet(const SheetArguments& arguments) {
     std::vector<Message> problems;
     std::error_code error;
     if (fs::is_directory(source, error)) {
-        problems = read_folder(source, frames);
+        const pet::Folder folder = pet::Folder::open(source, error);
+        if (!folder) {
+            say_line(say(Id::sheet_no_source, display(source), fact(error)));
+            return kProblem;
+        }
+        problems = read_folder(folder, frames);
     } else {
         Message why_not;
         auto pet_problems = read_pet(source, frames, why_not);
@@ -151,7 +146,7 @@ int sheet(const SheetArguments& arguments) {
     }
 
     const std::string png = encode_png(draw_sheet(frames, arguments.scale));
-    if (png.empty() || !pet::write_whole_file(out, png)) {
+    if (png.empty() || pet::write_whole_file(out, png, {true, false})) {
         say_line(say(Id::sheet_cannot_write, display(out)));
         return kProblem;
     }

@@ -87,7 +87,16 @@ TEST(Unpack, PetpackRebuildsEveryPetByteForByte) {
         expect_unpacked(folder, {"unpack", "old.ZRV"}, expected,
                         "unpacked old.ZRV into .: org.bin and 20 frame images");
 
-        expect_packed(folder, pet);
+        // Random records make frames that will not show right: petpack
+        // names each one.
+        const RunResult packed = folder.run();
+        EXPECT_EQ(packed.status, 0);
+        EXPECT_EQ(packed.out, "");
+        EXPECT_TRUE(same_bytes(pet, folder.read("pet.ZRV")));
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            EXPECT_NE(packed.err.find(std::string(frame_file(frame)) + ": "), std::string::npos)
+                << packed.err;
+        }
     }
 }
 
@@ -186,7 +195,7 @@ TEST(Unpack, RefusalsLeaveEverythingAsItWas) {
     }
 }
 
-TEST(Unpack, FailedWriteRemovesWhatTheRunCreated) {
+TEST(Unpack, FailedWriteLeavesTheFolderAsItWas) {
     if (kOnWindows) {
         GTEST_SKIP() << "Windows has no per-process file size limit";
     }
@@ -205,11 +214,9 @@ TEST(Unpack, FailedWriteRemovesWhatTheRunCreated) {
             folder.write("f01.bmp", "an earlier frame");
             arguments = {"unpack", "pet.ZRV", "--force"};
         }
-        Snapshot expected = folder.snapshot();
-        if (row.earlier_files) {
-            // A replaced file is complete, or as it was.
-            expected["org.bin"] = file_entry(expected_template(plain_pet(), kPlainLead.size()));
-        }
+        // Every file is written before the first is put in place: a frame
+        // that cannot be written leaves org.bin as it was too.
+        const Snapshot expected = folder.snapshot();
         RunOptions options = petkit(arguments);
         options.file_size_limit = 5000;
         const RunResult result = folder.run(options);

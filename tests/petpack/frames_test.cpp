@@ -74,20 +74,21 @@ TEST(Frames, FrameImagesOfAnySizeGiveFullRecords) {
     struct Row {
         const char* name;
         std::string image;
+        std::string found;  // what the warning says, if the frame will show wrong
     };
     // The payload is image bytes 14 to 5,173, whatever the image holds; bytes
     // a short image lacks are 00, never what an earlier block left behind.
     const Row rows[] = {
-        {"empty", ""},
-        {"shorter than the file header", bitmap.substr(0, 10)},
-        {"file header only", bitmap.substr(0, 14)},
-        {"ends inside the first block", bitmap.substr(0, 500)},
-        {"ends on a block boundary", bitmap.substr(0, 14 + 2048)},
-        {"ends inside the last block", bitmap.substr(0, 5150)},
-        {"one byte short", bitmap.substr(0, 5173)},
-        {"longer than a bitmap", bitmap + "bytes after the payload"},
-        {"twice as long", bitmap + bitmap},
-        {"not a bitmap", "XX" + bitmap.substr(2)},
+        {"empty", "", "0 bytes"},
+        {"shorter than the file header", bitmap.substr(0, 10), "10 bytes"},
+        {"file header only", bitmap.substr(0, 14), "14 bytes"},
+        {"ends inside the first block", bitmap.substr(0, 500), "500 bytes"},
+        {"ends on a block boundary", bitmap.substr(0, 14 + 2048), "2062 bytes"},
+        {"ends inside the last block", bitmap.substr(0, 5150), "5150 bytes"},
+        {"one byte short", bitmap.substr(0, 5173), "5173 bytes"},
+        {"longer than a bitmap", bitmap + "bytes after the payload", ""},
+        {"twice as long", bitmap + bitmap, ""},
+        {"not a bitmap", "XX" + bitmap.substr(2), "signature \"XX\""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -96,7 +97,8 @@ TEST(Frames, FrameImagesOfAnySizeGiveFullRecords) {
         frames[5] = row.image;
         const std::string template_bytes = make_template(kPlainLead);
         folder.write_inputs(template_bytes, frames);
-        expect_packed(folder, expected_pet(template_bytes, kPlainLead.size(), frames));
+        expect_packed(folder, expected_pet(template_bytes, kPlainLead.size(), frames), {},
+                      row.found.empty() ? "" : warning_line("r02.bmp", row.found));
     }
 }
 

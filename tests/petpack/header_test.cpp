@@ -100,7 +100,13 @@ TEST(HeaderCopy, TemplateEndingInsideThePrefixRunGivesZeroBytes) {
         PetFolder folder;
         const std::string template_bytes = make_template(lead, row.prefix_run, "");
         folder.write_inputs(template_bytes);
-        expect_packed(folder, expected_pet(template_bytes, lead.size(), default_frames()));
+        const std::size_t after = row.prefix_run.size();
+        const std::string found =
+            "only " + std::to_string(after) + (after == 1 ? " byte follows" : " bytes follow") +
+            " the author text; the prefix run needs 80, so frame prefixes " +
+            std::to_string(after / 4) + " to 19 would be made up with 00 bytes";
+        expect_packed(folder, expected_pet(template_bytes, lead.size(), default_frames()), {},
+                      warning_line("org.bin", found));
     }
 }
 

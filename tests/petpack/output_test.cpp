@@ -43,11 +43,40 @@ TEST(Output, ReplacesAnEarlierPet) {
 }
 
 TEST(Output, IgnoresTheCommandLine) {
-    PetFolder folder;
-    folder.write_inputs(make_template(kPlainLead));
-    RunOptions options;
-    options.arguments = {"--help", "other.ZRV", "f01.bmp"};
-    expect_packed(folder, plain_pet(), options);
+    // Only a first argument of exactly --help, -h, /? or --version is
+    // answered; batch files that pass anything else still pack.
+    const std::vector<std::string> rows[] = {
+        {"other.ZRV", "f01.bmp"}, {"--helpme"}, {"-H"}, {"f01.bmp", "--help"}, {""}};
+    for (const auto& arguments : rows) {
+        SCOPED_TRACE(arguments.front());
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        RunOptions options;
+        options.arguments = arguments;
+        expect_packed(folder, plain_pet(), options);
+    }
+}
+
+TEST(Output, HelpAndVersionReadAndWriteNothing) {
+    for (const std::string argument : {"--help", "-h", "/?", "--version"}) {
+        SCOPED_TRACE(argument);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        folder.write("pet.ZRV", kEarlierPet);
+        const Snapshot before = folder.snapshot();
+        RunOptions options;
+        options.arguments = {argument};
+        const RunResult result = folder.run(options);
+        if (argument == "--version") {
+            EXPECT_EQ(result.out, message_line("petpack 1.1.0"));
+        } else {
+            EXPECT_EQ(result.out.rfind("petpack 1.1.0: packs a desktop pet", 0), 0U) << result.out;
+            EXPECT_NE(result.out.find("Usage: petpack"), std::string::npos) << result.out;
+        }
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
 }
 
 struct FailureCase {

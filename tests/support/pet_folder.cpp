@@ -176,9 +176,15 @@ class Command {
 public:
     explicit Command(const RunOptions& options) : arguments_{options.program} {
         arguments_.insert(arguments_.end(), options.arguments.begin(), options.arguments.end());
+        // The programs speak English in a UTF-8 locale unless a case says
+        // otherwise, whatever the machine running the tests is set to.
         for (char** variable = environ; *variable != nullptr; ++variable) {
-            environment_.emplace_back(*variable);
+            const std::string_view entry(*variable);
+            if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG", 0) != 0) {
+                environment_.emplace_back(entry);
+            }
         }
+        environment_.emplace_back("LANG=C.UTF-8");
         for (const std::string& variable : options.environment) {
             const std::string name = variable.substr(0, variable.find('=') + 1);
             environment_.erase(std::remove_if(environment_.begin(), environment_.end(),
@@ -505,18 +511,27 @@ void expect_unchanged(const PetFolder& folder, const RunOptions& options, std::s
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
-void expect_success(const PetFolder& folder, const Snapshot& expected, const RunOptions& options) {
+void expect_success(const PetFolder& folder, const Snapshot& expected, const RunOptions& options,
+                    std::string_view warnings) {
     const RunResult result = folder.run(options);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, warnings);
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
-void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options) {
+void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options,
+                   std::string_view warnings) {
     Snapshot expected = folder.snapshot();
     expected[std::string(kPetName)] = file_entry(pet);
-    expect_success(folder, expected, options);
+    expect_success(folder, expected, options, warnings);
+}
+
+std::string warning_line(std::string_view input, std::string_view found) {
+    return message_line(std::string(input) + ": " + std::string(found) +
+                        (input == kTemplateName
+                             ? ". petkit check says more."
+                             : "; the pet will show this frame wrong. petkit check says more."));
 }
 
 void expect_failure(const PetFolder& folder, std::string_view message, const RunOptions& options) {

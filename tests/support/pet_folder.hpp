@@ -120,14 +120,20 @@ RunOptions petkit(std::vector<std::string> arguments);
 void expect_unchanged(const PetFolder& folder, const RunOptions& options, std::string_view out,
                       int status);
 
-// Runs petpack in the folder and expects success: nothing printed, exit
-// status 0, and the folder as `expected` says.
+// Runs petpack in the folder and expects success: nothing on standard
+// output, `warnings` on standard error, exit status 0, and the folder as
+// `expected` says.
 void expect_success(const PetFolder& folder, const Snapshot& expected,
-                    const RunOptions& options = {});
+                    const RunOptions& options = {}, std::string_view warnings = "");
 
 // The same, for a folder that is to be as it was but for pet.ZRV, which is to
 // hold `pet`.
-void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options = {});
+void expect_packed(const PetFolder& folder, std::string_view pet, const RunOptions& options = {},
+                   std::string_view warnings = "");
+
+// The line petpack writes on standard error for an input it packs all the
+// same: "f03.bmp: 24 bits per pixel; the pet will ...".
+std::string warning_line(std::string_view input, std::string_view found);
 
 // Runs petpack in the folder and expects it to print `message` alone, end
 // with exit status 1, and leave the folder exactly as it was.

@@ -1,0 +1,206 @@
+#include "files/folder.hpp"
+
+#include <utility>
+
+#include "files/errors.hpp"
+#include "files/temp_file.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace pet {
+
+namespace fs = std::filesystem;
+
+Folder::~Folder() { close(); }
+
+Folder::Folder(Folder&& other) noexcept { *this = std::move(other); }
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        close();
+        valid_ = std::exchange(other.valid_, false);
+        path_ = std::move(other.path_);
+#ifdef _WIN32
+        handle_ = std::exchange(other.handle_, nullptr);
+        full_path_ = std::move(other.full_path_);
+#else
+        fd_ = std::exchange(other.fd_, -1);
+#endif
+    }
+    return *this;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// The \\?\ form of a full path, which Windows takes at any length.
+fs::path long_form(const std::wstring& full) {
+    if (full.rfind(L"\\\\?\\", 0) == 0) {
+        return full;
+    }
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return L"\\\\?\\" + full;
+}
+
+}  // namespace
+
+Folder Folder::current() {
+    std::error_code ignored;
+    Folder folder = open(".", ignored);
+    folder.path_ = ".";
+    return folder;
+}
+
+Folder Folder::open(const fs::path& path, std::error_code& error) {
+    Folder folder;
+    folder.path_ = path;
+    const HANDLE handle =
+        CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND
+                    ? make_error_code(FileError::missing)
+                    : last_system_error();
+        return folder;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(handle, &information) == 0 ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        CloseHandle(handle);
+        error = make_error_code(FileError::not_folder);
+        return folder;
+    }
+    // Where the final path cannot be had (wine past 255 characters), the
+    // full path as given serves: the handle keeps it the same folder.
+    std::wstring full(32768, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, full.data(), static_cast<DWORD>(full.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= full.size()) {
+        length =
+            GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size()) {
+        CloseHandle(handle);
+        error = last_system_error();
+        return folder;
+    }
+    full.resize(length);
+    folder.full_path_ = long_form(full);
+    folder.handle_ = handle;
+    folder.valid_ = true;
+    error.clear();
+    return folder;
+}
+
+fs::path Folder::full_path(std::string_view name) const { return full_path_ / fs::u8path(name); }
+
+void Folder::close() {
+    if (handle_ != nullptr) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+    valid_ = false;
+}
+
+#else
+
+Folder Folder::current() {
+    Folder folder;
+    folder.path_ = ".";
+    folder.fd_ = AT_FDCWD;
+    folder.valid_ = true;
+    return folder;
+}
+
+Folder Folder::open(const fs::path& path, std::error_code& error) {
+    Folder folder;
+    folder.path_ = path;
+    folder.fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd_ < 0) {
+        error = errno == ENOENT ? make_error_code(FileError::missing)
+                : errno == ENOTDIR ? make_error_code(FileError::not_folder)
+                                   : last_system_error();
+        return folder;
+    }
+    folder.valid_ = true;
+    error.clear();
+    return folder;
+}
+
+void Folder::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    valid_ = false;
+}
+
+struct MadeFolders::Made {
+    int parent = -1;  // open, for the removal
+    std::string name;
+    PendingRemoval pending;
+    ~Made() {
+        pending.disarm();
+        ::close(parent);
+    }
+};
+
+// Each part of the path is made where it is missing and then opened in the
+// part before it, so that every folder made is removed from the very folder
+// it was made in.
+std::error_code MadeFolders::make(const fs::path& path) {
+    int at = ::open(path.is_absolute() ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) {
+        return last_system_error();
+    }
+    for (const fs::path& part : path.relative_path()) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") {
+            continue;
+        }
+        if (mkdirat(at, name.c_str(), 0777) == 0) {
+            auto made = std::make_unique<Made>();
+            made->parent = fcntl(at, F_DUPFD_CLOEXEC, 0);
+            made->name = name;
+            made->pending.arm(made->parent, name, true);
+            made_.push_back(std::move(made));
+        } else if (errno != EEXIST) {
+            const std::error_code error = last_system_error();
+            ::close(at);
+            return error;
+        }
+        const int next = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::error_code error =
+            errno == ENOTDIR ? make_error_code(FileError::not_folder) : last_system_error();
+        ::close(at);
+        if (next < 0) {
+            return error;
+        }
+        at = next;
+    }
+    ::close(at);
+    return {};
+}
+
+MadeFolders::~MadeFolders() {
+    for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+        unlinkat((*made)->parent, (*made)->name.c_str(), AT_REMOVEDIR);
+    }
+}
+
+#endif
+
+MadeFolders::MadeFolders() = default;
+
+void MadeFolders::keep() { made_.clear(); }
+
+}  // namespace pet

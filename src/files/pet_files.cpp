@@ -1,0 +1,103 @@
+#include "files/pet_files.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "format/frame_header.hpp"
+
+namespace pet {
+
+Lead find_lead(const InputFile& input, std::uint64_t limit) {
+    constexpr std::size_t kScanBlockSize = std::size_t{64} * 1024;
+    std::array<unsigned char, kScanBlockSize> block;
+    const std::uint64_t end = std::min(limit, input.size());
+    LeadScan scan;
+    Lead lead;
+    for (std::uint64_t at = 0; at < end && !scan.complete();) {
+        const std::uint64_t data = std::min(input.data_from(at), end);
+        if (data > at) {
+            scan.scan_zeros(data - at);
+            at = data;
+            continue;
+        }
+        const std::uint64_t until = std::min(input.data_until(at), end);
+        const auto step =
+            static_cast<std::size_t>(std::min<std::uint64_t>(until - at, block.size()));
+        const InputFile::Read read = input.read_at(at, block.data(), step);
+        if (read.error) {
+            lead.problem = Lead::Problem::read_error;
+            return lead;
+        }
+        if (read.got == 0) {
+            break;  // the file is shorter than it was
+        }
+        scan.scan(block.data(), read.got);
+        at += read.got;
+    }
+    if (!scan.complete()) {
+        lead.problem =
+            scan.marker_found() ? Lead::Problem::no_terminator : Lead::Problem::no_marker;
+    }
+    lead.header_size = scan.header_size();
+    lead.size = scan.lead_size();
+    return lead;
+}
+
+std::string read_author_text(const InputFile& input, const Lead& lead, std::size_t at_most) {
+    std::error_code error;
+    const auto size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(lead.author_size(), at_most));
+    std::string text = input.read_string(lead.header_size, size, error);
+    return error ? std::string() : text;
+}
+
+FrameFile read_frame_file(const Folder& folder, std::string_view name) {
+    FrameFile frame;
+    const InputFile input = InputFile::open(folder, name);
+    if (!input) {
+        frame.error = input.error();
+        return frame;
+    }
+    frame.size = input.size();
+    frame.bytes = input.read_string(0, kImageFileSize, frame.error);
+    return frame;
+}
+
+Pet read_pet(const InputFile& input) {
+    Pet pet;
+    pet.size = input.size();
+    std::uint64_t limit = std::min(pet.size, kLeadSearchLimit);
+    if (pet.size >= kSmallestPetSize) {
+        // The last record's information header is read as well, so that a
+        // file that cannot be read there is found before any scan.
+        const std::uint64_t records_at = first_record_at(pet.size);
+        unsigned char terminator = 0xff;
+        std::array<unsigned char, kInfoHeaderSize> last_header{};
+        std::error_code error = input.read_exactly(records_at, &terminator, 1);
+        if (!error) {
+            error =
+                input.read_exactly(pet.size - kPayloadSize, last_header.data(), last_header.size());
+        }
+        if (error) {
+            pet.lead.problem = Lead::Problem::read_error;
+            return pet;
+        }
+        if (may_be_pet(pet.size, terminator)) {
+            // The lead ends at that 00 at the latest.
+            limit = records_at + 1;
+        }
+    }
+    pet.lead = find_lead(input, limit);
+    if (pet.lead.problem != Lead::Problem::none) {
+        return pet;
+    }
+    std::error_code error;
+    pet.records = input.read_string(pet.lead.size, kAllRecordsSize, error);
+    if (error) {
+        pet.lead.problem = Lead::Problem::read_error;
+        pet.records.clear();
+    }
+    return pet;
+}
+
+}  // namespace pet

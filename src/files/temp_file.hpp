@@ -1,0 +1,71 @@
+// Temporary files and what a signal must remove.
+//
+// A temporary file has a short name of its own, petpack-<8 hex digits>.tmp,
+// in the folder of the file it will become, so that neither a concurrent run
+// nor one left over by an interrupted run is touched, and a long target name
+// leaves room for it. It is created exclusively: an existing name, or a link
+// at it, is never opened.
+//
+// On POSIX systems a signal that ends the process (SIGHUP, SIGINT, SIGTERM)
+// first removes every file and folder that is armed for removal: temporary
+// files, and what a run has created and would undo. On Windows a temporary
+// file is held marked for deletion instead, so it goes with the process
+// however that ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pet {
+
+// How many names a create tries: only an existing file of that name makes
+// it try the next.
+inline constexpr int kMaxTempNameAttempts = 100;
+
+// The first name comes from the process id and the clock, so that runs at
+// the same moment try different names; each later one steps on by an odd
+// constant, which visits every 32-bit suffix before repeating one.
+class TempNames {
+public:
+    TempNames();
+    std::string next();
+
+private:
+    static constexpr std::uint32_t kStep = 0x9e3779b9;
+    std::uint32_t number_;
+};
+
+#ifndef _WIN32
+
+// A file or folder, named in an open folder, that a signal removes while it
+// is armed. Armed removals form a list that the signal handler walks, newest
+// first; it is changed only with those signals blocked, so the handler sees
+// it whole, and it has no limit.
+class PendingRemoval {
+public:
+    PendingRemoval() = default;
+    ~PendingRemoval() { disarm(); }
+    PendingRemoval(const PendingRemoval&) = delete;
+    PendingRemoval& operator=(const PendingRemoval&) = delete;
+
+    // The folder descriptor must stay open while armed.
+    void arm(int folder, std::string name, bool is_folder);
+    void disarm();
+
+private:
+    friend struct PendingList;
+    int folder_ = -1;
+    std::string name_;
+    bool is_folder_ = false;
+    bool armed_ = false;
+    PendingRemoval* next_ = nullptr;
+    PendingRemoval* previous_ = nullptr;
+};
+
+// Creates a new file in the folder under a temporary name, which is set in
+// `name`, and arms `pending` to remove it. -1 with errno set if it cannot.
+int create_temp(int folder, std::string& name, PendingRemoval& pending);
+
+#endif
+
+}  // namespace pet
