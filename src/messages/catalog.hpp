@@ -123,6 +123,13 @@ enum class Id : std::uint16_t {
     picture_undecodable,
     picture_see_through,
     picture_too_large,
+    picture_file_too_large,
+    picture_jpeg,
+    picture_sixteen_bit,
+    picture_bad_data,
+    picture_not_enlargement,
+    how_enlarged,
+    how_first_frame,
     frame_cannot_write,
 
     // sheet

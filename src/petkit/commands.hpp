@@ -37,7 +37,6 @@ struct SheetArguments {
     std::string out;
     std::size_t scale = 2;
 };
-inline constexpr std::size_t kMaxScale = 16;
 int sheet(const SheetArguments& arguments);
 
 }  // namespace petkit

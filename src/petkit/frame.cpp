@@ -30,7 +30,7 @@ std::optional<std::string> read_source(const fs::path& path, Message& why_not) {
         return std::nullopt;
     }
     if (input.size() > kMaxSourceSize) {
-        why_not = say(Id::picture_too_large);
+        why_not = say(Id::picture_file_too_large);
         return std::nullopt;
     }
     std::error_code error;

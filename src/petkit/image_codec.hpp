@@ -1,10 +1,8 @@
-// Reading the pictures people draw and writing PNG: the one place that knows
-// stb_image and stb_image_write.
-//
-// The decoder reads PNG, BMP (uncompressed, every depth), GIF (the first
-// frame), TGA, PNM (PPM and PGM) and JPEG.
+// The one place that knows stb_image and stb_image_write: decoding the
+// pictures people draw, inflating a zlib stream, and writing PNG.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,17 +11,13 @@
 
 namespace petkit {
 
-struct ImageSize {
-    int width = 0;
-    int height = 0;
-};
-
-// The size the image's header gives, without decoding it; nothing if the
-// decoder cannot read it.
-std::optional<ImageSize> image_size(std::string_view file);
-
-// Decodes the whole image; nothing if the decoder cannot, with its reason.
+// Decodes a PNG, BMP, GIF (its first frame), TGA or 8-bit PNM whose header
+// read_picture() has judged; nothing if the decoder cannot, with its reason.
 std::optional<Image> decode_image(std::string_view file, std::string& why_not);
+
+// Inflates a zlib stream into exactly `size` bytes; nothing if the stream
+// is bad, or holds more or fewer.
+std::optional<std::string> inflate_exactly(std::string_view stream, std::size_t size);
 
 // An opaque image as PNG.
 std::string encode_png(const Image& image);

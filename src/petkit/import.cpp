@@ -5,28 +5,25 @@
 #include <vector>
 
 #include "format/layout.hpp"
-#include "petkit/image_codec.hpp"
 #include "petkit/quantize.hpp"
-#include "petkit/source_palette.hpp"
 
 namespace petkit {
 namespace {
 
-using pet::Colour;
-using pet::Picture;
-
 using messages::Id;
 using messages::Message;
 using messages::say;
+using pet::Colour;
+
+constexpr std::size_t kSide = pet::kImageWidth;
+static_assert(pet::kImageWidth == pet::kImageHeight, "a frame is square");
 
 struct Converted {
-    Picture picture;
+    pet::Picture picture;
     Message how;
 };
 
 Imported refused(Message why) { return {std::nullopt, std::move(why)}; }
-
-Imported imported(Converted converted) { return {converted.picture, std::move(converted.how)}; }
 
 // A colour over the background, in proportion to its opacity.
 Colour composite(const Rgba& pixel, const Colour& background) {
@@ -38,18 +35,48 @@ Colour composite(const Rgba& pixel, const Colour& background) {
             mix(pixel.blue, background.blue)};
 }
 
+// The 64×64 pixels of a square of the source, each N×N block of which must
+// be one colour; where one is not, its place at frame scale.
+struct Sampled {
+    std::vector<Rgba> pixels;
+    std::optional<std::pair<std::size_t, std::size_t>> mixed_block;
+};
+
+Sampled sample(const Image& image, std::size_t left, std::size_t top, std::size_t scale) {
+    Sampled sampled;
+    sampled.pixels.reserve(pet::kPixelDataSize);
+    for (std::size_t y = 0; y < kSide; ++y) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            const auto pixel_at = [&](std::size_t dx, std::size_t dy) {
+                return image.pixels[(top + y * scale + dy) * image.width + left + x * scale + dx];
+            };
+            const Rgba pixel = pixel_at(0, 0);
+            for (std::size_t dy = 0; dy < scale && !sampled.mixed_block; ++dy) {
+                for (std::size_t dx = 0; dx < scale; ++dx) {
+                    if (pixel_at(dx, dy) != pixel) {
+                        sampled.mixed_block = {x, y};
+                        break;
+                    }
+                }
+            }
+            sampled.pixels.push_back(pixel);
+        }
+    }
+    return sampled;
+}
+
 // An indexed source keeps its palette's order and its indices, when every
 // pixel is one of the palette's colours.
-std::optional<Converted> keep_indices(const Image& image, const std::vector<Rgba>& palette,
-                                      const Colour& background) {
+std::optional<Converted> keep_indices(const std::vector<Rgba>& pixels,
+                                      const std::vector<Rgba>& palette, const Colour& background) {
     std::map<std::array<std::uint8_t, 4>, std::size_t> index_of;
     for (std::size_t i = palette.size(); i-- > 0;) {
         const Rgba& entry = palette[i];
         index_of[{entry.red, entry.green, entry.blue, entry.alpha}] = i;  // the first entry wins
     }
     Converted converted;
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const Rgba& pixel = image.pixels[i];
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const Rgba& pixel = pixels[i];
         const auto found = index_of.find({pixel.red, pixel.green, pixel.blue, pixel.alpha});
         if (found == index_of.end()) {
             return std::nullopt;
@@ -64,67 +91,94 @@ std::optional<Converted> keep_indices(const Image& image, const std::vector<Rgba
 }
 
 // Any other source: its colours in the order they first appear, top row
-// first, or the quantizer's 256 for more.
-Converted choose_palette(const Image& image, const Colour& background) {
+// first, or the quantizer's 256 for more; the background first, if named.
+Converted choose_palette(const std::vector<Rgba>& pixels, const std::optional<Colour>& background) {
     std::vector<Colour> colours;
-    colours.reserve(image.pixels.size());
-    for (const Rgba& pixel : image.pixels) {
-        colours.push_back(composite(pixel, background));
+    colours.reserve(pixels.size());
+    for (const Rgba& pixel : pixels) {
+        colours.push_back(composite(pixel, background.value_or(Colour{})));
     }
     std::map<std::array<std::uint8_t, 3>, std::size_t> index_of;
     Converted converted;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const Colour& colour = colours[i];
+    const auto add = [&](const Colour& colour) {
         const auto [found, added] =
             index_of.insert({{colour.red, colour.green, colour.blue}, index_of.size()});
         if (added && found->second < pet::kColourCount) {
             converted.picture.palette[found->second] = colour;
         }
-        converted.picture.pixels[i] = static_cast<std::uint8_t>(found->second);
+        return found->second;
+    };
+    if (background) {
+        add(*background);
     }
+    std::map<std::array<std::uint8_t, 3>, bool> shown_colours;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        converted.picture.pixels[i] = static_cast<std::uint8_t>(add(colours[i]));
+        shown_colours[{colours[i].red, colours[i].green, colours[i].blue}] = true;
+    }
+    const std::size_t shown = shown_colours.size();
     if (index_of.size() <= pet::kColourCount) {
-        converted.how = say(Id::how_colours, index_of.size());
+        converted.how = say(Id::how_colours, shown);
         return converted;
     }
-    converted.picture = quantize(colours);
-    converted.how = say(Id::how_reduced, index_of.size(), pet::kColourCount);
+    converted.picture = quantize(colours, background);
+    converted.how = say(Id::how_reduced, shown, pet::kColourCount);
     return converted;
 }
 
 }  // namespace
 
-Imported import_picture(std::string_view file, const std::optional<Colour>& background) {
-    if (is_run_length_bitmap(file)) {
-        return refused(say(Id::picture_run_length));
+std::optional<std::size_t> enlargement(std::size_t width, std::size_t height) {
+    if (width != height || width == 0 || width % kSide != 0) {
+        return std::nullopt;
     }
-    const auto size = image_size(file);
-    if (!size) {
-        return refused(say(Id::picture_unknown));
-    }
-    if (size->width != static_cast<int>(pet::kImageWidth) ||
-        size->height != static_cast<int>(pet::kImageHeight)) {
-        return refused(
-            say(Id::picture_size, size->width, size->height, pet::kImageWidth, pet::kImageHeight));
-    }
-    std::string why_not;
-    const auto image = decode_image(file, why_not);
-    if (!image) {
-        return refused(say(Id::picture_undecodable, why_not));
+    return width / kSide;
+}
+
+Imported import_part(const SourcePicture& source, std::size_t left, std::size_t top,
+                     std::size_t scale, const std::optional<Colour>& background) {
+    const Sampled sampled = sample(source.image, left, top, scale);
+    if (sampled.mixed_block) {
+        return refused(say(Id::picture_not_enlargement, scale, sampled.mixed_block->first,
+                           sampled.mixed_block->second));
     }
     std::size_t see_through = 0;
-    for (const Rgba& pixel : image->pixels) {
+    for (const Rgba& pixel : sampled.pixels) {
         see_through += pixel.alpha != 255 ? 1 : 0;
     }
     if (see_through != 0 && !background) {
         return refused(say(Id::picture_see_through, see_through));
     }
-    const Colour under = background.value_or(Colour{});
-    if (const auto palette = source_palette(file)) {
-        if (auto kept = keep_indices(*image, *palette, under)) {
-            return imported(std::move(*kept));
+    if (source.palette) {
+        if (auto kept =
+                keep_indices(sampled.pixels, *source.palette, background.value_or(Colour{}))) {
+            return {kept->picture, std::move(kept->how)};
         }
     }
-    return imported(choose_palette(*image, under));
+    Converted chosen = choose_palette(sampled.pixels, background);
+    return {chosen.picture, std::move(chosen.how)};
+}
+
+Imported import_picture(std::string_view file, const std::optional<Colour>& background) {
+    PictureRead read = read_picture(file);
+    if (!read.picture) {
+        return refused(std::move(read.refusal));
+    }
+    const SourcePicture& source = *read.picture;
+    const auto scale = enlargement(source.image.width, source.image.height);
+    if (!scale) {
+        return refused(say(Id::picture_size, source.image.width, source.image.height,
+                           pet::kImageWidth, pet::kImageHeight));
+    }
+    Imported imported = import_part(source, 0, 0, *scale, background);
+    if (imported.picture && *scale > 1) {
+        imported.text = say(Id::how_enlarged, source.image.width, source.image.height, kSide, kSide,
+                            *scale, imported.text);
+    }
+    if (imported.picture && source.gif_frames > 1) {
+        imported.text = say(Id::how_first_frame, source.gif_frames, imported.text);
+    }
+    return imported;
 }
 
 }  // namespace petkit

@@ -1,28 +1,43 @@
 // Importing a picture as a frame: 64×64 pixels exactly as the source shows
 // them, in a frame's 256-colour palette.
 //
-// An indexed source (a palette bitmap or a palette PNG) keeps its palette's
-// order and its pixel indices. Any other source of up to 256 colours gets
-// exactly its colours, in the order they first appear; one of more gets the
-// quantizer's 256. A pixel that is not opaque is refused unless a background
-// colour is named, over which it is then laid.
+// A source may be 64×64, or an exact enlargement of such a picture: every
+// N×N block one colour. An indexed source (a palette bitmap or a palette
+// PNG) keeps its palette's order and its pixel indices. Any other source of
+// up to 256 colours gets exactly its colours, in the order they first
+// appear; one of more gets the quantizer's 256. A pixel that is not opaque is
+// refused unless a background colour is named: it is then laid over that
+// colour, which takes palette entry 0 of every frame whose palette petkit
+// chooses, so that a pet program that shows one entry through finds it in
+// the same place in all of them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "format/frame.hpp"
 #include "messages/message.hpp"
+#include "petkit/picture.hpp"
 
 namespace petkit {
 
 struct Imported {
     std::optional<pet::Picture> picture;
-    // How the colours were kept, or else why the picture was refused, as the
-    // words that follow its name ("is 65×64; a frame is 64×64").
+    // How the picture was read and its colours kept, or else why it was
+    // refused, as the words that follow its name ("is 65×64; a frame is
+    // 64×64").
     messages::Message text;
 };
 
+// The frame of a whole picture file.
 Imported import_picture(std::string_view file, const std::optional<pet::Colour>& background);
+
+// The frame of the square of side 64 × scale at (left, top) of a picture.
+Imported import_part(const SourcePicture& source, std::size_t left, std::size_t top,
+                     std::size_t scale, const std::optional<pet::Colour>& background);
+
+// The enlargement of 64×64 a picture of this size is, or nothing.
+std::optional<std::size_t> enlargement(std::size_t width, std::size_t height);
 
 }  // namespace petkit

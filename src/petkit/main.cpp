@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "petkit/commands.hpp"
+#include "petkit/sheet_layout.hpp"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -151,9 +151,9 @@ private:
     std::vector<std::size_t> by_red_;
 };
 
-std::vector<Colour> median_cut(std::vector<Weighted> colours) {
+std::vector<Colour> median_cut(std::vector<Weighted> colours, std::size_t most) {
     std::vector<Box> boxes{{0, colours.size(), moments_of(colours, 0, colours.size())}};
-    while (boxes.size() < pet::kColourCount) {
+    while (boxes.size() < most) {
         const auto worst =
             std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
                 const bool a_splits = a.end - a.begin > 1;
@@ -195,16 +195,24 @@ std::vector<Colour> median_cut(std::vector<Weighted> colours) {
 
 }  // namespace
 
-pet::Picture quantize(const std::vector<Colour>& pixels) {
+pet::Picture quantize(const std::vector<Colour>& pixels, const std::optional<Colour>& first) {
     std::map<std::array<std::uint8_t, 3>, std::int64_t> histogram;
     for (const Colour& colour : pixels) {
-        ++histogram[{colour.red, colour.green, colour.blue}];
+        if (colour != first) {
+            ++histogram[{colour.red, colour.green, colour.blue}];
+        }
     }
     std::vector<Weighted> colours;
     for (const auto& [key, count] : histogram) {
         colours.push_back({{key[0], key[1], key[2]}, count});
     }
-    const std::vector<Colour> palette = median_cut(std::move(colours));
+    std::vector<Colour> palette;
+    if (first) {
+        palette.push_back(*first);
+    }
+    const std::vector<Colour> chosen =
+        median_cut(std::move(colours), pet::kColourCount - palette.size());
+    palette.insert(palette.end(), chosen.begin(), chosen.end());
 
     pet::Picture picture;
     std::copy(palette.begin(), palette.end(), picture.palette.begin());

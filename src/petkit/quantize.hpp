@@ -10,13 +10,17 @@
 // the same frame.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "format/frame.hpp"
 
 namespace petkit {
 
-// The picture of at most kPixelDataSize opaque colours, in pixel order.
-pet::Picture quantize(const std::vector<pet::Colour>& pixels);
+// The picture of at most kPixelDataSize opaque colours, in pixel order. A
+// colour given as `first` takes palette entry 0, and the quantizer chooses
+// the other 255.
+pet::Picture quantize(const std::vector<pet::Colour>& pixels,
+                      const std::optional<pet::Colour>& first = std::nullopt);
 
 }  // namespace petkit

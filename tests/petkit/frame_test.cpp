@@ -14,6 +14,7 @@
 namespace pet::test {
 namespace {
 
+using namespace std::string_literals;
 using images::Indexed;
 using images::Rgba;
 using images::Truecolour;
@@ -153,12 +154,6 @@ std::vector<SourceCase> source_cases() {
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
         {"PPM", "a.ppm", images::ppm(colours_of(twelve)),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
-        {"JPEG of one grey", "a.jpg", images::jpeg_of_mid_grey(kSide, kSide),
-         frame_by_first_appearance(colours_of(picture(1,
-                                                      [](std::size_t) {
-                                                          return Rgba{128, 128, 128};
-                                                      }))),
-         "1 colour"},
     };
 }
 
@@ -266,7 +261,7 @@ std::vector<Refusal> refusals() {
          "see.png has 2 pixels that are not opaque; name the colour to put behind them with "
          "--background RRGGBB"},
         {"not a picture", "notes.txt", [](const PetFolder& f) { f.write("notes.txt", "hello"); },
-         "notes.txt is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM or JPEG)"},
+         "notes.txt is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
         {"run-length compressed bitmap", "rle.bmp",
          [small](const PetFolder& f) {
              std::string rle = images::bmp(small, 8);
@@ -275,17 +270,17 @@ std::vector<Refusal> refusals() {
          },
          "rle.bmp is a run-length compressed bitmap, which petkit cannot read; save it "
          "uncompressed"},
-        // stb_image 2.27 would overrun its tables for this one.
-        {"JPEG Huffman table of too many codes", "bad.jpg",
+        // A JPEG smears a pixel drawing's flat colours, and stb_image 2.27
+        // overruns its buffers for some: every one is refused by its
+        // signature, before any decoder sees it.
+        {"JPEG", "grey.jpg",
+         [](const PetFolder& f) { f.write("grey.jpg", images::jpeg_of_mid_grey(kSide, kSide)); },
+         "grey.jpg is a JPEG: a JPEG blurs the colours of a small drawing; save it as PNG"},
+        {"JPEG whose Huffman table runs past its end", "crash.jpg",
          [](const PetFolder& f) {
-             std::string jpeg = images::jpeg_of_mid_grey(kSide, kSide);
-             const std::size_t table = jpeg.find("\xff\xc4");
-             for (std::size_t i = 0; i < 16; ++i) {
-                 jpeg[table + 5 + i] = '\xff';
-             }
-             f.write("bad.jpg", jpeg);
+             f.write("crash.jpg", "\xff\xd8\xff\xc4\x45\xe0\x00\xe0\xc4\x45\xe0\x00\xe0\x00\x00"s);
          },
-         "bad.jpg is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM or JPEG)"},
+         "crash.jpg is a JPEG: a JPEG blurs the colours of a small drawing; save it as PNG"},
         {"missing", "nothing.png", [](const PetFolder&) {}, "nothing.png is missing"},
         {"a folder", "folder.png", [](const PetFolder& f) { f.make_directory("folder.png"); },
          "folder.png is a folder, not a file"},
@@ -314,8 +309,8 @@ TEST(Frame, EachPictureIsConvertedOrRefusedOnItsOwn) {
     EXPECT_EQ(result.out,
               message_line("good.bmp: a frame from good.png, palette of 16 colours and its "
                            "indices kept") +
-                  message_line("bad.png is not a picture petkit can read (PNG, BMP, GIF, TGA, "
-                               "PNM or JPEG)") +
+                  message_line("bad.png is not a picture petkit can read (PNG, BMP, GIF, TGA or "
+                               "PNM)") +
                   message_line("also.bmp: a frame from also.gif, 16 colours"));
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));

@@ -24,15 +24,18 @@ namespace {
 
 const std::string kEarlierPet = "the pet the user already has";
 
-// Inputs whose template has a header long enough to take a while to copy,
-// mostly a hole that costs nothing to make.
+// Inputs whose template has a header long enough to take a while to copy.
+// Its bytes are real, not a hole: petpack skips holes without reading them.
 void write_inputs_with_long_header(const PetFolder& folder) {
-    constexpr std::uint64_t kHoleSize = 128 * 1024 * 1024;
+    constexpr std::size_t kBlock = 1024 * 1024;
+    constexpr std::size_t kBlocks = 128;
     folder.write_inputs("");
-    const auto template_path = folder.path() / "org.bin";
-    std::filesystem::resize_file(template_path, kHoleSize);
-    std::ofstream append(template_path, std::ios::binary | std::ios::app);
-    append << make_template("AUTHORme");
+    std::ofstream header(folder.path() / "org.bin", std::ios::binary | std::ios::trunc);
+    const std::string block(kBlock, 'h');
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        header.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    header << make_template("AUTHORme");
 }
 
 TEST(Output, ReplacesAnEarlierPet) {

@@ -311,7 +311,13 @@ bool has_ended(const Child& child) {
            ended.si_pid != 0;
 }
 
-void interrupt(const Child& child, int signal_number) { kill(child.pid, signal_number); }
+// The run is stopped at once, so that it cannot finish before the signal
+// reaches it; the signal then acts when it goes on.
+void interrupt(const Child& child, int signal_number) {
+    kill(child.pid, SIGSTOP);
+    kill(child.pid, signal_number);
+    kill(child.pid, SIGCONT);
+}
 
 Child start(const fs::path& /*root*/, const fs::path& folder, std::size_t /*index*/,
             const RunOptions& options) {

@@ -1,0 +1,351 @@
+#include "petkit/picture.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "format/frame_header.hpp"
+#include "format/layout.hpp"
+#include "format/little_endian.hpp"
+#include "petkit/image_codec.hpp"
+#include "petkit/sheet_layout.hpp"
+
+namespace petkit {
+namespace {
+
+using messages::Id;
+using messages::say;
+using Kind = SourcePicture::Kind;
+
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+constexpr std::string_view kJpegSignature("\xff\xd8\xff", 3);
+
+const unsigned char* at(std::string_view file, std::size_t offset) {
+    return reinterpret_cast<const unsigned char*>(file.data()) + offset;
+}
+
+std::uint32_t load_be32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// What a header says, read without decoding.
+struct Header {
+    Kind kind = Kind::png;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::optional<std::vector<Rgba>> palette;
+    std::string png_data;  // a PNG's image data (its IDAT chunks), still deflated
+    std::size_t png_inflated_size = 0;
+    std::size_t gif_frames = 1;
+};
+
+using Judged = std::optional<messages::Message>;  // a refusal, or nothing
+
+messages::Message unreadable() { return say(Id::picture_unknown); }
+
+// A PNG is its signature, then chunks: a 4-byte big-endian length, a 4-byte
+// type, the data and a 4-byte CRC. IHDR comes first; the palette (PLTE) and
+// its opacities (tRNS) come before the image data (IDAT), which may be split
+// over several chunks.
+Judged read_png(std::string_view file, Header& header) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
+    constexpr std::uint8_t kIndexedColour = 3;
+    std::uint32_t bit_depth = 0;
+    std::uint32_t colour_type = 0;
+    bool interlaced = false;
+    bool seen_header = false;
+    std::vector<Rgba> palette;
+    for (std::size_t chunk = kPngSignature.size(); file.size() - chunk >= kChunkFrame;) {
+        const std::uint32_t length = load_be32(at(file, chunk));
+        const std::string_view type = file.substr(chunk + 4, 4);
+        const std::size_t data_at = chunk + 8;
+        if (length > file.size() - data_at - 4) {
+            return unreadable();
+        }
+        const std::string_view data = file.substr(data_at, length);
+        if (type == "IHDR") {
+            constexpr std::size_t kHeaderSize = 13;
+            if (length < kHeaderSize) {
+                return unreadable();
+            }
+            header.width = load_be32(at(data, 0));
+            header.height = load_be32(at(data, 4));
+            bit_depth = *at(data, 8);
+            colour_type = *at(data, 9);
+            interlaced = *at(data, 12) != 0;
+            seen_header = true;
+        } else if (type == "PLTE" && length % 3 == 0) {
+            palette.clear();
+            for (std::size_t i = 0; i < length / 3 && i < pet::kColourCount; ++i) {
+                palette.push_back({*at(data, 3 * i), *at(data, 3 * i + 1), *at(data, 3 * i + 2)});
+            }
+        } else if (type == "tRNS" && colour_type == kIndexedColour) {
+            for (std::size_t i = 0; i < length && i < palette.size(); ++i) {
+                palette[i].alpha = *at(data, i);
+            }
+        } else if (type == "IDAT") {
+            header.png_data += data;
+        } else if (type == "IEND") {
+            break;
+        }
+        chunk = data_at + length + 4;
+    }
+    if (!seen_header) {
+        return unreadable();
+    }
+    // Channels by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
+    constexpr std::uint32_t kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+    const std::uint32_t channels = colour_type < std::size(kChannels) ? kChannels[colour_type] : 0;
+    if (channels == 0 ||
+        (bit_depth != 1 && bit_depth != 2 && bit_depth != 4 && bit_depth != 8 && bit_depth != 16)) {
+        return unreadable();
+    }
+    if (colour_type == kIndexedColour && !palette.empty()) {
+        header.palette = std::move(palette);
+    }
+    // Each row is a filter byte and its pixels, whole bytes; an interlaced
+    // picture is seven such smaller pictures.
+    const std::uint64_t bits = std::uint64_t{bit_depth} * channels;
+    const auto rows_size = [bits](std::uint64_t width, std::uint64_t height) -> std::uint64_t {
+        return width == 0 || height == 0 ? 0 : height * (1 + (width * bits + 7) / 8);
+    };
+    const auto width = static_cast<std::uint64_t>(header.width);
+    const auto height = static_cast<std::uint64_t>(header.height);
+    std::uint64_t size = 0;
+    if (!interlaced) {
+        size = rows_size(width, height);
+    } else {
+        struct Pass {
+            std::uint64_t x, y, dx, dy;
+        };
+        constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const Pass& pass : kAdam7) {
+            const std::uint64_t pass_width =
+                width > pass.x ? (width - pass.x + pass.dx - 1) / pass.dx : 0;
+            const std::uint64_t pass_height =
+                height > pass.y ? (height - pass.y + pass.dy - 1) / pass.dy : 0;
+            size += rows_size(pass_width, pass_height);
+        }
+    }
+    header.png_inflated_size = static_cast<std::size_t>(size);
+    return std::nullopt;
+}
+
+// A bitmap's information header gives its size, depth and compression; its
+// colour table follows it: four bytes an entry (blue, green, red, 0), or
+// three after the 12-byte OS/2 header, as many as the header's colour count
+// or else as the depth can index.
+Judged read_bmp(std::string_view file, Header& header) {
+    using namespace pet::bitmap_field;
+    constexpr std::size_t kInfoAt = pet::kImageHeaderSize;
+    if (file.size() < kInfoAt + kCoreHeaderSize) {
+        return unreadable();
+    }
+    const std::uint32_t info_size = pet::load_le32(at(file, kInfoAt + kInfoSize));
+    const bool core = info_size == kCoreHeaderSize;
+    if (!core &&
+        (info_size < pet::kInfoHeaderSize || file.size() < kInfoAt + pet::kInfoHeaderSize)) {
+        return unreadable();
+    }
+    std::uint16_t bits = 0;
+    if (core) {
+        header.width = pet::load_le16(at(file, kInfoAt + 4));
+        header.height = pet::load_le16(at(file, kInfoAt + 6));
+        bits = pet::load_le16(at(file, kInfoAt + kCoreBitsPerPixel));
+    } else {
+        const pet::InfoHeader info = pet::read_info_header(file.substr(kInfoAt));
+        constexpr std::uint32_t kRle8 = 1;
+        constexpr std::uint32_t kRle4 = 2;
+        if (info.compression == kRle8 || info.compression == kRle4) {
+            return say(Id::picture_run_length);
+        }
+        header.width = info.width;
+        // Negative for rows stored top-down.
+        header.height = info.height < 0 ? -static_cast<std::int64_t>(info.height) : info.height;
+        bits = info.bits_per_pixel;
+    }
+    if (bits != 1 && bits != 4 && bits != 8) {
+        return std::nullopt;
+    }
+    const std::size_t most = std::size_t{1} << bits;
+    const std::uint32_t stated = core ? 0 : pet::load_le32(at(file, kInfoAt + kColoursUsed));
+    const std::size_t count = stated == 0 ? most : std::min<std::size_t>(stated, most);
+    const std::size_t entry_size = core ? 3 : 4;
+    const std::size_t table_at = kInfoAt + info_size;
+    if (table_at > file.size() || (file.size() - table_at) / entry_size < count) {
+        return std::nullopt;
+    }
+    std::vector<Rgba> palette;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* entry = at(file, table_at + i * entry_size);
+        palette.push_back({entry[2], entry[1], entry[0], 255});
+    }
+    header.palette = std::move(palette);
+    return std::nullopt;
+}
+
+// A GIF: its signature and logical screen (width, height, flags with the
+// size of a global colour table), then blocks: extensions (0x21) and images
+// (0x2C, each with a descriptor, perhaps a local colour table, and its data),
+// data as sub-blocks each led by its length, up to the trailer (0x3B).
+Judged read_gif(std::string_view file, Header& header) {
+    constexpr std::size_t kScreenSize = 13;
+    constexpr std::size_t kDescriptorSize = 10;
+    if (file.size() < kScreenSize) {
+        return unreadable();
+    }
+    header.width = pet::load_le16(at(file, 6));
+    header.height = pet::load_le16(at(file, 8));
+    const auto table_size = [](unsigned char flags) {
+        return (flags & 0x80) != 0 ? 3 * (std::size_t{2} << (flags & 0x07)) : 0;
+    };
+    std::size_t frames = 0;
+    std::size_t place = kScreenSize + table_size(*at(file, 10));
+    const auto skip_sub_blocks = [&file, &place] {
+        while (place < file.size() && *at(file, place) != 0) {
+            place += 1 + *at(file, place);
+        }
+        ++place;
+    };
+    while (place < file.size()) {
+        const unsigned char block = *at(file, place);
+        if (block == 0x2c && place + kDescriptorSize <= file.size()) {
+            ++frames;
+            place +=
+                kDescriptorSize + table_size(*at(file, place + 9)) + 1;  // and the LZW code size
+            skip_sub_blocks();
+        } else if (block == 0x21) {
+            place += 2;
+            skip_sub_blocks();
+        } else {
+            break;
+        }
+    }
+    header.gif_frames = std::max<std::size_t>(frames, 1);
+    return std::nullopt;
+}
+
+// A binary PNM: "P5" (grey) or "P6" (colour), then width, height and the
+// largest value, each after white space and comments.
+Judged read_pnm(std::string_view file, Header& header) {
+    std::size_t place = 2;
+    std::int64_t fields[3] = {};
+    for (std::int64_t& field : fields) {
+        for (;;) {
+            while (place < file.size() && std::isspace(static_cast<unsigned char>(file[place]))) {
+                ++place;
+            }
+            if (place < file.size() && file[place] == '#') {
+                while (place < file.size() && file[place] != '\n') {
+                    ++place;
+                }
+                continue;
+            }
+            break;
+        }
+        const std::size_t start = place;
+        while (place < file.size() && file[place] >= '0' && file[place] <= '9' &&
+               place - start < 9) {
+            field = field * 10 + (file[place] - '0');
+            ++place;
+        }
+        if (place == start) {
+            return unreadable();
+        }
+    }
+    constexpr std::int64_t kLargestByte = 255;
+    if (fields[2] > kLargestByte) {
+        return say(Id::picture_sixteen_bit);
+    }
+    header.width = fields[0];
+    header.height = fields[1];
+    return std::nullopt;
+}
+
+// A TGA has no signature: its header of 18 bytes must make sense, with an
+// image type petkit reads, 8 to 32 bits, and a colour map only where the
+// type has one.
+Judged read_tga(std::string_view file, Header& header) {
+    constexpr std::size_t kHeaderSize = 18;
+    if (file.size() < kHeaderSize) {
+        return unreadable();
+    }
+    const unsigned char map_type = *at(file, 1);
+    const unsigned char image_type = *at(file, 2);
+    const unsigned char bits = *at(file, 16);
+    const bool known_type = image_type == 1 || image_type == 2 || image_type == 3 ||
+                            image_type == 9 || image_type == 10 || image_type == 11;
+    const bool mapped = image_type == 1 || image_type == 9;
+    if (!known_type || map_type > 1 || (mapped && map_type != 1) ||
+        (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32)) {
+        return unreadable();
+    }
+    header.width = pet::load_le16(at(file, 12));
+    header.height = pet::load_le16(at(file, 14));
+    return std::nullopt;
+}
+
+Judged read_header(std::string_view file, Header& header) {
+    if (file.substr(0, kJpegSignature.size()) == kJpegSignature) {
+        return say(Id::picture_jpeg);
+    }
+    if (file.substr(0, kPngSignature.size()) == kPngSignature) {
+        header.kind = Kind::png;
+        return read_png(file, header);
+    }
+    if (file.substr(0, 2) == "BM") {
+        header.kind = Kind::bmp;
+        return read_bmp(file, header);
+    }
+    if (file.substr(0, 6) == "GIF87a" || file.substr(0, 6) == "GIF89a") {
+        header.kind = Kind::gif;
+        return read_gif(file, header);
+    }
+    if (file.substr(0, 2) == "P5" || file.substr(0, 2) == "P6") {
+        header.kind = Kind::pnm;
+        return read_pnm(file, header);
+    }
+    header.kind = Kind::tga;
+    return read_tga(file, header);
+}
+
+}  // namespace
+
+PictureRead read_picture(std::string_view bytes) {
+    Header header;
+    if (auto refusal = read_header(bytes, header)) {
+        return {std::nullopt, std::move(*refusal)};
+    }
+    const auto largest = static_cast<std::int64_t>(kLargestPictureSide);
+    if (header.width <= 0 || header.height <= 0) {
+        return {std::nullopt, unreadable()};
+    }
+    if (header.width > largest || header.height > largest) {
+        return {std::nullopt, say(Id::picture_too_large, header.width, header.height, largest)};
+    }
+    // stb_image inflates a PNG for as long as its stream goes on: a small
+    // file could ask for gigabytes. The stream is inflated here first into
+    // exactly the size the header implies, and refused if it needs more.
+    if (header.kind == Kind::png && !inflate_exactly(header.png_data, header.png_inflated_size)) {
+        return {std::nullopt, say(Id::picture_bad_data)};
+    }
+    std::string why_not;
+    auto image = decode_image(bytes, why_not);
+    if (!image) {
+        return {std::nullopt, say(Id::picture_undecodable, why_not)};
+    }
+    if (static_cast<std::int64_t>(image->width) != header.width ||
+        static_cast<std::int64_t>(image->height) != header.height) {
+        return {std::nullopt, unreadable()};
+    }
+    SourcePicture picture;
+    picture.kind = header.kind;
+    picture.image = std::move(*image);
+    picture.palette = std::move(header.palette);
+    picture.gif_frames = header.gif_frames;
+    return {std::move(picture), {}};
+}
+
+}  // namespace petkit

@@ -1,0 +1,42 @@
+// Reading a picture someone drew: the one reader of a source picture's
+// bytes. It tells the kind by its signature, reads the size from the header
+// without decoding, refuses what petkit will not decode, decodes, and
+// recovers the palette of an indexed source.
+//
+// Kinds: PNG, BMP (uncompressed, every depth and header), GIF (the first
+// frame), TGA and PNM (8-bit PPM and PGM). Refused before any decoder sees
+// them: JPEG (it smears the flat colours a pixel drawing is made of),
+// run-length compressed BMP, 16-bit PNM, any picture with a side longer than
+// the largest sheet petkit draws, and a PNG whose image data inflates to more
+// than its size implies.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "messages/message.hpp"
+#include "petkit/image.hpp"
+
+namespace petkit {
+
+struct SourcePicture {
+    enum class Kind { png, bmp, gif, tga, pnm };
+    Kind kind = Kind::png;
+    Image image;  // decoded, with each pixel's opacity
+    // The palette of a palette BMP or a palette PNG (its PLTE, with the
+    // opacities of its tRNS), in order, at most 256 entries.
+    std::optional<std::vector<Rgba>> palette;
+    std::size_t gif_frames = 1;  // a GIF's frames; the first is read
+};
+
+struct PictureRead {
+    std::optional<SourcePicture> picture;
+    // Why it was refused, as the words that follow its name.
+    messages::Message refusal;
+};
+
+PictureRead read_picture(std::string_view bytes);
+
+}  // namespace petkit
