@@ -67,9 +67,7 @@ Folder Folder::open(const fs::path& path, std::error_code& error) {
         CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        error = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND
-                    ? make_error_code(FileError::missing)
-                    : last_system_error();
+        error = last_system_error();
         return folder;
     }
     BY_HANDLE_FILE_INFORMATION information{};
@@ -126,9 +124,7 @@ Folder Folder::open(const fs::path& path, std::error_code& error) {
     folder.path_ = path;
     folder.fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder.fd_ < 0) {
-        error = errno == ENOENT ? make_error_code(FileError::missing)
-                : errno == ENOTDIR ? make_error_code(FileError::not_folder)
-                                   : last_system_error();
+        error = errno == ENOTDIR ? make_error_code(FileError::not_folder) : last_system_error();
         return folder;
     }
     folder.valid_ = true;

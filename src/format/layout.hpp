@@ -44,6 +44,15 @@ inline constexpr std::string_view kPetName = file_names[kFrameCount + 1];
 // The name of frame image k.
 constexpr std::string_view frame_file(std::size_t frame) { return file_names[frame]; }
 
+// The frame number of a frame image's name; kFrameCount for any other name.
+constexpr std::size_t frame_index(std::string_view name) {
+    std::size_t frame = 0;
+    while (frame < kFrameCount && file_names[frame] != name) {
+        ++frame;
+    }
+    return frame;
+}
+
 inline constexpr char kMarker[] = "AUTHOR";
 inline constexpr std::size_t kMarkerSize = sizeof(kMarker) - 1;
 

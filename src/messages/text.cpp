@@ -77,9 +77,9 @@ std::string shown_utf8(std::string_view text) {
     return shown;
 }
 
-Value author_text(std::string_view shift_jis, std::uint64_t whole_size) {
+Value author_text(std::string_view shift_jis, std::uint64_t whole_size, std::size_t at_most) {
     std::size_t end = 0;
-    const std::size_t limit = std::min(shift_jis.size(), kShownAuthorText);
+    const std::size_t limit = std::min(shift_jis.size(), at_most);
     while (end < shift_jis.size()) {
         const std::size_t length =
             pet::is_shift_jis_lead(static_cast<unsigned char>(shift_jis[end])) ? 2 : 1;

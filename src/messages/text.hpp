@@ -25,6 +25,7 @@ inline constexpr std::size_t kShownAuthorText = 60;
 // between characters and followed by "..." where the whole text (whole_size
 // bytes) is longer, its control bytes escaped. Its legacy form is the
 // Shift_JIS bytes themselves.
-Value author_text(std::string_view shift_jis, std::uint64_t whole_size);
+Value author_text(std::string_view shift_jis, std::uint64_t whole_size,
+                  std::size_t at_most = kShownAuthorText);
 
 }  // namespace messages

@@ -1,16 +1,19 @@
-// petkit check: judges the inputs petpack would read in a folder, or a pet
-// data file, one line for each input or finding, verdict first.
+// petkit check: judges the inputs petpack would read in a folder, a pet
+// data file, a frame image or a template, one line for each input or
+// finding, verdict first.
+#include "petkit/check.hpp"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "files/errors.hpp"
 #include "files/input.hpp"
 #include "files/pet_files.hpp"
 #include "format/frame_header.hpp"
-#include "format/layout.hpp"
-#include "format/lead.hpp"
-#include "format/pet.hpp"
 #include "format/template.hpp"
 #include "messages/findings.hpp"
+#include "messages/shift_jis.hpp"
 #include "messages/text.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/output.hpp"
@@ -21,6 +24,16 @@ namespace {
 namespace fs = std::filesystem;
 using pet::kFrameCount;
 using pet::Lead;
+
+// The pictures people draw, by the extensions of the kinds petkit frame
+// reads.
+constexpr std::string_view kPictureExtensions[] = {".png", ".gif", ".tga", ".ppm", ".pgm", ".pnm"};
+
+std::string lower_case(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
 
 Message template_fault(const pet::TemplateFault& fault) {
     using Kind = pet::TemplateFault::Kind;
@@ -56,58 +69,96 @@ messages::Value author_text(const pet::InputFile& input, const Lead& lead) {
                                  lead.author_size());
 }
 
-// Says what is wrong with a frame, or that it is good; true if good.
-bool report_frame(const Message& subject, const pet::FrameFaults& faults, const Message& good) {
+InputReport unreadable(Message subject, const std::error_code& error) {
+    return {error == pet::FileError::missing ? Verdict::missing : Verdict::bad,
+            std::move(subject),
+            {fact(error)},
+            std::nullopt};
+}
+
+InputReport judged_frame(Message subject, const pet::FrameFaults& faults, Message good) {
+    InputReport report{Verdict::good, std::move(subject), {}, std::nullopt};
     if (faults.empty()) {
-        report(true, subject, good);
-        return true;
+        report.findings.push_back(std::move(good));
+        return report;
     }
+    report.verdict = Verdict::bad;
     for (const pet::FrameFault& fault : faults) {
-        report(false, subject, messages::frame_fault(fault));
+        report.findings.push_back(messages::frame_fault(fault));
     }
-    return false;
+    return report;
 }
 
-bool check_template(const pet::Folder& folder) {
-    const Message subject = say(Id::text, pet::kTemplateName);
-    const pet::InputFile input = pet::InputFile::open(folder, pet::kTemplateName);
-    if (!input) {
-        report(false, subject, fact(input.error()));
-        return false;
-    }
-    const Lead lead = pet::find_lead(input);
-    if (const auto fault = pet::judge_template(lead, input.size())) {
-        report(false, subject, template_fault(*fault));
-        return false;
-    }
-    report(true, subject,
-           say(Id::template_good, lead.header_size, author_text(input, lead), lead.author_size(),
-               pet::kPrefixRunSize));
-    return true;
-}
-
-bool check_frame_image(const pet::Folder& folder, std::size_t frame) {
-    const Message subject = frame_subject(frame);
-    const pet::FrameFile image = pet::read_frame_file(folder, pet::frame_file(frame));
+InputReport judge_frame_file(const pet::FrameFile& image, Message subject) {
     if (image.error) {
-        report(false, subject, fact(image.error));
-        return false;
+        return unreadable(std::move(subject), image.error);
     }
     Message good = messages::frame_good();
     if (image.size > pet::kImageFileSize) {
         good = say(Id::frame_good_with_tail, good, image.size - pet::kImageFileSize,
                    pet::kImageFileSize);
     }
-    return report_frame(subject, pet::judge_frame_image(image.bytes, image.size), good);
+    return judged_frame(std::move(subject), pet::judge_frame_image(image.bytes, image.size),
+                        std::move(good));
 }
 
-int check_folder(const pet::Folder& folder) {
-    // In petpack's order: the template, then the frame images.
-    constexpr std::size_t kInputs = kFrameCount + 1;
-    std::size_t bad = check_template(folder) ? 0 : 1;
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        bad += check_frame_image(folder, frame) ? 0 : 1;
+InputReport judge_template_file(const pet::InputFile& input, Message subject,
+                                std::optional<std::string>* author = nullptr) {
+    if (!input) {
+        return unreadable(std::move(subject), input.error());
     }
+    const Lead lead = pet::find_lead(input);
+    if (const auto fault = pet::judge_template(lead, input.size())) {
+        return {Verdict::bad, std::move(subject), {template_fault(*fault)}, std::nullopt};
+    }
+    if (author != nullptr) {
+        const std::string text = pet::read_author_text(input, lead, lead.author_size());
+        *author = messages::shift_jis_to_utf8(text);
+    }
+    return {Verdict::good,
+            std::move(subject),
+            {say(Id::template_good, lead.header_size, author_text(input, lead), lead.author_size(),
+                 pet::kPrefixRunSize)},
+            std::nullopt};
+}
+
+// A picture beside a missing frame, of its name, from which petkit frame
+// makes it; the first by name where there are several.
+std::optional<std::string> picture_beside(const pet::Folder& folder, std::size_t frame) {
+    const fs::path stem = fs::path(pet::frame_file(frame)).stem();
+    std::optional<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path& path = entry->path();
+        const std::string extension = lower_case(path.extension().string());
+        if (lower_case(path.stem().string()) == stem.string() &&
+            std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), extension) !=
+                std::end(kPictureExtensions) &&
+            (!found || display(path.filename()) < *found)) {
+            found = display(path.filename());
+        }
+    }
+    return found;
+}
+
+void print(const InputReport& input) {
+    for (const Message& finding : input.findings) {
+        report(input.verdict == Verdict::good, input.subject, finding);
+    }
+    if (input.hint) {
+        hint(*input.hint);
+    }
+}
+
+// Prints a folder's report and its sum.
+int print(const FolderReport& folder) {
+    constexpr std::size_t kInputs = kFrameCount + 1;
+    print(folder.template_report);
+    for (const InputReport& frame : folder.frames) {
+        print(frame);
+    }
+    const std::size_t bad = folder.bad_inputs();
     if (bad == 0) {
         say_line(say(Id::folder_good, kInputs));
         return kSound;
@@ -136,6 +187,9 @@ int check_pet(const fs::path& path) {
         report(false, subject,
                say(short_of ? Id::pet_short : Id::pet_over, pet.size, pet.lead.size, expected,
                    short_of ? expected - pet.size : pet.size - expected));
+        if (short_of) {
+            hint(say(Id::hint_salvage, name));
+        }
         ++problems;
     } else {
         report(true, subject,
@@ -150,8 +204,10 @@ int check_pet(const fs::path& path) {
             ++problems;
             continue;
         }
-        problems +=
-            report_frame(frame_label, pet::judge_payload(payload), messages::frame_good()) ? 0 : 1;
+        const InputReport judged =
+            judged_frame(frame_label, pet::judge_payload(payload), messages::frame_good());
+        print(judged);
+        problems += judged.verdict == Verdict::good ? 0 : 1;
     }
     if (problems == 0) {
         say_line(say(Id::pet_summary_good, name));
@@ -161,7 +217,38 @@ int check_pet(const fs::path& path) {
     return kProblem;
 }
 
+bool has_extension(const fs::path& path, std::string_view extension) {
+    return lower_case(path.extension().string()) == extension;
+}
+
 }  // namespace
+
+std::size_t FolderReport::bad_inputs() const {
+    const auto bad = [](const InputReport& input) { return input.verdict != Verdict::good; };
+    return (bad(template_report) ? 1 : 0) +
+           static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), bad));
+}
+
+FolderReport judge_folder(const pet::Folder& folder) {
+    FolderReport report;
+    report.template_report =
+        judge_template_file(pet::InputFile::open(folder, pet::kTemplateName),
+                            say(Id::text, pet::kTemplateName), &report.author_text);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const std::string_view name = pet::frame_file(frame);
+        InputReport& input = report.frames[frame];
+        const pet::FrameFile image = pet::read_frame_file(folder, name);
+        input = judge_frame_file(image, frame_subject(frame));
+        if (input.verdict == Verdict::missing) {
+            if (const auto picture = picture_beside(folder, frame)) {
+                input.findings = {say(Id::missing_with_picture, *picture)};
+            }
+        } else if (input.verdict == Verdict::bad && !image.error) {
+            input.hint = say(Id::hint_remake, name);
+        }
+    }
+    return report;
+}
 
 int check(const CheckArguments& arguments) {
     const fs::path path = from_utf8(arguments.path);
@@ -172,7 +259,27 @@ int check(const CheckArguments& arguments) {
             report(false, say(Id::text, display(path)), fact(error));
             return kProblem;
         }
-        return check_folder(folder);
+        return print(judge_folder(folder));
+    }
+    // A single file: a frame image by its extension, a template likewise,
+    // and anything else as a pet data file.
+    const Message subject = say(Id::text, display(path));
+    if (has_extension(path, ".bmp")) {
+        const std::string name = path.filename().string();
+        pet::FrameFile image;
+        const pet::Folder folder = pet::Folder::open(
+            path.has_parent_path() ? path.parent_path() : fs::path("."), image.error);
+        if (folder) {
+            image = pet::read_frame_file(folder, name);
+        }
+        InputReport judged = judge_frame_file(image, subject);
+        print(judged);
+        return judged.verdict == Verdict::good ? kSound : kProblem;
+    }
+    if (has_extension(path, ".bin")) {
+        const InputReport judged = judge_template_file(pet::InputFile::open(path), subject);
+        print(judged);
+        return judged.verdict == Verdict::good ? kSound : kProblem;
     }
     return check_pet(path);
 }

@@ -17,25 +17,43 @@ inline constexpr int kUsage = 2;    // the command line was wrong
 struct CheckArguments {
     std::string path = ".";
 };
+
+struct AuthorArguments {
+    std::string folder = ".";
+    std::optional<std::string> text;  // to set, in UTF-8
+};
+int author(const AuthorArguments& arguments);
 int check(const CheckArguments& arguments);
 
 struct UnpackArguments {
     std::string pet;
     std::string folder = ".";
     bool force = false;
+    bool salvage = false;  // a pet cut short: as far as it goes
 };
 int unpack(const UnpackArguments& arguments);
 
 struct FrameArguments {
     std::vector<std::string> images;
-    std::optional<std::string> background;  // RRGGBB, hexadecimal
+    std::optional<std::string> background;  // RRGGBB or #RRGGBB, hexadecimal
+    std::optional<std::string> output;      // for a single picture: the frame's name
+    bool force = false;
 };
 int frame(const FrameArguments& arguments);
+
+struct SplitArguments {
+    std::string sheet;
+    std::string folder = ".";
+    std::optional<std::string> background;
+    bool force = false;
+};
+int split(const SplitArguments& arguments);
 
 struct SheetArguments {
     std::string source;
     std::string out;
     std::size_t scale = 2;
+    bool force = false;
 };
 int sheet(const SheetArguments& arguments);
 

@@ -1,11 +1,12 @@
-// petkit frame: turns the pictures people draw into sound frame images,
-// each written beside its source with the extension .bmp.
+// petkit frame: turns the pictures people draw into frame images, each
+// written beside its picture with the extension .bmp, or under the name
+// given. Nothing is written over an existing file unless asked.
 #include "format/frame.hpp"
 
+#include <map>
 #include <optional>
 #include <string>
 
-#include "files/input.hpp"
 #include "files/output_file.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/import.hpp"
@@ -17,57 +18,37 @@ namespace {
 namespace fs = std::filesystem;
 using pet::Colour;
 
-// Far more than any picture of 64 × 64 pixels needs; a larger file is not
-// read into memory.
-constexpr std::uint64_t kMaxSourceSize = 64 * 1024 * 1024;
-
-// The source's bytes, or else why it cannot be read, as the words that
-// follow its name.
-std::optional<std::string> read_source(const fs::path& path, Message& why_not) {
-    const pet::InputFile input = pet::InputFile::open(path);
-    if (!input) {
-        why_not = predicate(input.error());
-        return std::nullopt;
-    }
-    if (input.size() > kMaxSourceSize) {
-        why_not = say(Id::picture_file_too_large);
-        return std::nullopt;
-    }
+// A target as the system sees it, so that two spellings of one file are
+// one target (and on Windows, two cases of one name).
+std::string same_file_key(const fs::path& target) {
     std::error_code error;
-    std::string bytes = input.read_string(0, static_cast<std::size_t>(input.size()), error);
-    if (error) {
-        why_not = say(Id::is_unreadable);
-        return std::nullopt;
+    fs::path absolute = fs::absolute(target, error).lexically_normal();
+#ifdef _WIN32
+    std::wstring key = absolute.wstring();
+    for (wchar_t& c : key) {
+        c = static_cast<wchar_t>(towlower(c));
     }
-    return bytes;
+    return fs::path(key).u8string();
+#else
+    return absolute.string();
+#endif
 }
 
-// The command line has checked that it is six hexadecimal digits.
-std::optional<Colour> parse_background(const std::optional<std::string>& text) {
-    if (!text) {
-        return std::nullopt;
-    }
-    const unsigned long value = std::stoul(*text, nullptr, 16);
-    return Colour{static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-                  static_cast<std::uint8_t>(value)};
-}
-
-// Converts one source and writes its frame; false if it was refused.
-bool make_frame(const fs::path& source, const std::optional<Colour>& background) {
-    fs::path target = source;
-    target.replace_extension(".bmp");
+// Converts one picture and writes its frame; false if it was refused or
+// could not be written.
+bool make_frame(const fs::path& source, const fs::path& target,
+                const std::optional<Colour>& background, bool force) {
     Message why_not;
-    const auto file = read_source(source, why_not);
+    const auto file = read_picture_file(source, why_not);
     const Imported imported =
         file ? import_picture(*file, background) : Imported{std::nullopt, why_not};
     if (!imported.picture) {
-        say_line(say(Id::name_predicate, display(source), imported.text));
+        complain(say(Id::name_predicate, display(source), imported.text));
         return false;
     }
-    // Nothing is written for a refused picture, and a frame that replaces a
-    // file replaces it whole.
-    if (pet::write_whole_file(target, pet::encode_frame(*imported.picture), {true, false})) {
-        say_line(say(Id::frame_cannot_write, display(source), display(target)));
+    if (const auto error =
+            pet::write_whole_file(target, pet::encode_frame(*imported.picture), {force, false})) {
+        complain(say(Id::cannot_write, display(target), reason(error)));
         return false;
     }
     say_line(say(Id::frame_made, display(target), display(source), imported.text));
@@ -77,10 +58,48 @@ bool make_frame(const fs::path& source, const std::optional<Colour>& background)
 }  // namespace
 
 int frame(const FrameArguments& arguments) {
-    const std::optional<Colour> background = parse_background(arguments.background);
+    std::optional<Colour> background;
+    if (arguments.background) {
+        background = parse_colour(*arguments.background);
+    }
+    if (arguments.output && arguments.images.size() != 1) {
+        complain(say(Id::frame_output_needs_one));
+        return kUsage;
+    }
+    // Every picture's frame, and no two pictures for one frame: that is
+    // refused before anything is written.
+    std::vector<fs::path> targets;
+    std::map<std::string, std::size_t> by_target;
+    for (std::size_t i = 0; i < arguments.images.size(); ++i) {
+        fs::path target =
+            arguments.output ? from_utf8(*arguments.output) : from_utf8(arguments.images[i]);
+        if (!arguments.output) {
+            target.replace_extension(".bmp");
+        }
+        const auto [first, added] = by_target.insert({same_file_key(target), i});
+        if (!added) {
+            complain(say(Id::frame_two_sources, display(from_utf8(arguments.images[first->second])),
+                         display(from_utf8(arguments.images[i])), display(target)));
+            return kProblem;
+        }
+        targets.push_back(std::move(target));
+    }
+    if (!arguments.force) {
+        std::vector<std::string> existing;
+        std::error_code error;
+        for (const fs::path& target : targets) {
+            if (fs::exists(fs::symlink_status(target, error))) {
+                existing.push_back(display(target));
+            }
+        }
+        if (!existing.empty()) {
+            complain(say(Id::frame_would_replace, listed(existing), existing.size()));
+            return kProblem;
+        }
+    }
     int status = kSound;
-    for (const std::string& name : arguments.images) {
-        if (!make_frame(from_utf8(name), background)) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!make_frame(from_utf8(arguments.images[i]), targets[i], background, arguments.force)) {
             status = kProblem;
         }
     }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 // stb's own code, inlined into this file's functions, trips GCC's analysis
 // of what may be uninitialized; it is stb's to answer for, not ours.
@@ -25,12 +26,8 @@
 #define STBI_NO_HDR
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_easy_font.h>
 #include <stb/stb_image.h>
-
-#define STBI_WRITE_NO_STDIO
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -40,7 +37,6 @@ namespace petkit {
 namespace {
 
 constexpr int kChannels = 4;  // red, green, blue, alpha
-constexpr int kOpaqueChannels = 3;
 
 bool fits(std::string_view file) { return file.size() <= static_cast<std::size_t>(INT_MAX); }
 
@@ -90,23 +86,35 @@ std::optional<std::string> inflate_exactly(std::string_view stream, std::size_t 
     return bytes;
 }
 
-std::string encode_png(const Image& image) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(image.pixels.size() * kOpaqueChannels);
-    for (const Rgba& pixel : image.pixels) {
-        rgb.insert(rgb.end(), {pixel.red, pixel.green, pixel.blue});
-    }
-    std::string png;
-    const auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(size));
+void draw_text(Image& image, std::size_t left, std::size_t top, std::string_view text,
+               const Rgba& colour) {
+    // About 270 bytes a character; each quad is four vertices of x, y, z
+    // and a colour.
+    struct Vertex {
+        float x, y, z;
+        unsigned char colour[4];
     };
-    const int width = static_cast<int>(image.width);
-    if (stbi_write_png_to_func(append, &png, width, static_cast<int>(image.height), kOpaqueChannels,
-                               rgb.data(), width * kOpaqueChannels) == 0) {
-        return {};
+    std::string copy(text);
+    std::vector<Vertex> vertices(copy.size() * 80);
+    const int quads = stb_easy_font_print(0, 0, copy.data(), nullptr, vertices.data(),
+                                          static_cast<int>(vertices.size() * sizeof(Vertex)));
+    for (int quad = 0; quad < quads; ++quad) {
+        const Vertex* corner = &vertices[static_cast<std::size_t>(quad) * 4];
+        const auto x0 = static_cast<std::size_t>(corner[0].x);
+        const auto y0 = static_cast<std::size_t>(corner[0].y);
+        const auto x1 = static_cast<std::size_t>(corner[2].x);
+        const auto y1 = static_cast<std::size_t>(corner[2].y);
+        for (std::size_t y = top + y0; y < top + y1 && y < image.height; ++y) {
+            for (std::size_t x = left + x0; x < left + x1 && x < image.width; ++x) {
+                image.pixels[y * image.width + x] = colour;
+            }
+        }
     }
-    return png;
+}
+
+std::size_t text_width(std::string_view text) {
+    std::string copy(text);
+    return static_cast<std::size_t>(stb_easy_font_width(copy.data()));
 }
 
 }  // namespace petkit

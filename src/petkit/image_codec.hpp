@@ -1,5 +1,5 @@
-// The one place that knows stb_image and stb_image_write: decoding the
-// pictures people draw, inflating a zlib stream, and writing PNG.
+// The one place that knows stb: decoding the pictures people draw and
+// inflating a zlib stream (stb_image), and drawing text (stb_easy_font).
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,11 @@ std::optional<Image> decode_image(std::string_view file, std::string& why_not);
 // is bad, or holds more or fewer.
 std::optional<std::string> inflate_exactly(std::string_view stream, std::size_t size);
 
-// An opaque image as PNG.
-std::string encode_png(const Image& image);
+// Draws ASCII text in the built-in font (stb_easy_font), its top left corner
+// at (left, top); each font pixel is one pixel of the image.
+void draw_text(Image& image, std::size_t left, std::size_t top, std::string_view text,
+               const Rgba& colour);
+// How wide that text is.
+std::size_t text_width(std::string_view text);
 
 }  // namespace petkit

@@ -4,7 +4,9 @@
 #include <map>
 #include <vector>
 
+#include "files/input.hpp"
 #include "format/layout.hpp"
+#include "petkit/output.hpp"
 #include "petkit/quantize.hpp"
 
 namespace petkit {
@@ -127,6 +129,41 @@ Converted choose_palette(const std::vector<Rgba>& pixels, const std::optional<Co
 }
 
 }  // namespace
+
+std::optional<Colour> parse_colour(std::string_view text) {
+    if (!text.empty() && text.front() == '#') {
+        text.remove_prefix(1);
+    }
+    constexpr std::size_t kDigits = 6;
+    if (text.size() != kDigits ||
+        text.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const unsigned long value = std::stoul(std::string(text), nullptr, 16);
+    return Colour{static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                  static_cast<std::uint8_t>(value)};
+}
+
+std::optional<std::string> read_picture_file(const std::filesystem::path& path, Message& why_not) {
+    // Far more than the largest picture petkit reads needs.
+    constexpr std::uint64_t kMostBytes = std::uint64_t{256} * 1024 * 1024;
+    const pet::InputFile input = pet::InputFile::open(path);
+    if (!input) {
+        why_not = predicate(input.error());
+        return std::nullopt;
+    }
+    if (input.size() > kMostBytes) {
+        why_not = say(Id::picture_file_too_large);
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::string bytes = input.read_string(0, static_cast<std::size_t>(input.size()), error);
+    if (error) {
+        why_not = say(Id::is_unreadable);
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 std::optional<std::size_t> enlargement(std::size_t width, std::size_t height) {
     if (width != height || width == 0 || width % kSide != 0) {

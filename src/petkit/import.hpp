@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "format/frame.hpp"
@@ -36,6 +38,16 @@ Imported import_picture(std::string_view file, const std::optional<pet::Colour>&
 // The frame of the square of side 64 × scale at (left, top) of a picture.
 Imported import_part(const SourcePicture& source, std::size_t left, std::size_t top,
                      std::size_t scale, const std::optional<pet::Colour>& background);
+
+// A colour as six hexadecimal digits, red, green and blue, with or without
+// a leading '#'; nothing for any other text.
+std::optional<pet::Colour> parse_colour(std::string_view text);
+
+// The bytes of a picture file, or else why it cannot be read, as the words
+// that follow its name. A file far larger than any picture petkit reads is
+// not read into memory.
+std::optional<std::string> read_picture_file(const std::filesystem::path& path,
+                                             messages::Message& why_not);
 
 // The enlargement of 64×64 a picture of this size is, or nothing.
 std::optional<std::size_t> enlargement(std::size_t width, std::size_t height);

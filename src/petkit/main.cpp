@@ -1,10 +1,20 @@
 // petkit COMMAND [ARGS]: the commands are a table; each lives in a file of
-// its own. This is the one file that knows CLI11.
+// its own. This is the one file that knows CLI11, and the one place that
+// checks that petkit's report reached its reader.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "files/console.hpp"
+#include "messages/language.hpp"
 #include "petkit/commands.hpp"
+#include "petkit/import.hpp"
+#include "petkit/output.hpp"
 #include "petkit/sheet_layout.hpp"
 
 #ifdef _WIN32
@@ -24,83 +34,257 @@ struct Arguments {
     CheckArguments check;
     UnpackArguments unpack;
     FrameArguments frame;
+    SplitArguments split;
     SheetArguments sheet;
+    AuthorArguments author;
+    std::string help_topic;
+    bool quiet = false;
 };
 
-// A colour as six hexadecimal digits, red, green and blue.
-const CLI::Validator kColour(
-    [](const std::string& text) {
-        const bool hex = text.size() == 6 &&
-                         text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
-        return hex ? std::string() : "a colour is six hexadecimal digits, RRGGBB";
-    },
-    "RRGGBB");
+std::string words(Id id) { return messages::text(say(id), voice().language); }
+
+std::string words(const Message& message) { return messages::text(message, voice().language); }
+
+// A colour as six hexadecimal digits, red, green and blue, with or without
+// a leading '#'.
+CLI::Validator colour_validator() {
+    return {[](const std::string& text) {
+                return parse_colour(text) ? std::string() : words(Id::usage_colour);
+            },
+            "RRGGBB"};
+}
+
+CLI::Validator scale_validator() {
+    return {[](const std::string& text) {
+                const bool whole = !text.empty() && text.size() <= 2 &&
+                                   text.find_first_not_of("0123456789") == std::string::npos;
+                const std::size_t scale = whole ? std::stoul(text) : 0;
+                return scale >= kMinScale && scale <= kMaxScale
+                           ? std::string()
+                           : words(say(Id::usage_scale, kMinScale, kMaxScale));
+            },
+            "N"};
+}
 
 struct Command {
     const char* name;
-    const char* summary;
+    Id summary;
     void (*define)(CLI::App& command, Arguments& arguments);
     int (*run)(const Arguments& arguments);
 };
 
 const Command kCommands[] = {
-    {"check", "Check the inputs petpack would read in a folder, or a pet data file",
+    {"check", Id::help_check,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("PATH", arguments.check.path,
-                            "a folder (default: the current one) or a pet data file");
+         command.add_option("PATH", arguments.check.path, words(Id::help_check_path));
+         command.add_flag("-q,--quiet", arguments.quiet, words(Id::help_quiet));
      },
      [](const Arguments& arguments) { return check(arguments.check); }},
-    {"unpack", "Write the org.bin and frame images from which petpack rebuilds a pet",
+    {"unpack", Id::help_unpack,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("PET", arguments.unpack.pet, "the pet data file")->required();
-         command.add_option("FOLDER", arguments.unpack.folder,
-                            "where to write them (default: the current folder; made if missing)");
-         command.add_flag("--force", arguments.unpack.force,
-                          "replace those of the files that are already there");
+         command.add_option("PET", arguments.unpack.pet, words(Id::help_unpack_pet))->required();
+         command.add_option("FOLDER", arguments.unpack.folder, words(Id::help_unpack_folder));
+         command.add_flag("--force", arguments.unpack.force, words(Id::help_force));
+         command.add_flag("--salvage", arguments.unpack.salvage, words(Id::help_salvage));
      },
      [](const Arguments& arguments) { return unpack(arguments.unpack); }},
-    {"frame", "Turn pictures (PNG, BMP, GIF, TGA, PNM, JPEG) into sound frame images",
+    {"frame", Id::help_frame,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("IMAGE", arguments.frame.images, "64×64 pictures; each gives NAME.bmp")
+         command.add_option("IMAGE", arguments.frame.images, words(Id::help_frame_images))
              ->required();
-         command
-             .add_option("--background", arguments.frame.background,
-                         "the colour to put behind pixels that are not opaque")
-             ->check(kColour);
+         command.add_option("-o,--output", arguments.frame.output, words(Id::help_frame_output));
+         command.add_option("--background", arguments.frame.background, words(Id::help_background))
+             ->check(colour_validator());
+         command.add_flag("--force", arguments.frame.force, words(Id::help_force));
      },
      [](const Arguments& arguments) { return frame(arguments.frame); }},
-    {"sheet", "Draw the twenty frames of a folder or a pet into one PNG picture",
+    {"split", Id::help_split,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("SOURCE", arguments.sheet.source, "a folder of frame images or a pet")
+         command.add_option("SHEET", arguments.split.sheet, words(Id::help_split_sheet))
              ->required();
-         command.add_option("OUT", arguments.sheet.out, "the PNG file to write")->required();
-         command
-             .add_option("--scale", arguments.sheet.scale, "how many times their size (default 2)")
-             ->check(CLI::Range(std::size_t{1}, kMaxScale));
+         command.add_option("FOLDER", arguments.split.folder, words(Id::help_split_folder));
+         command.add_option("--background", arguments.split.background, words(Id::help_background))
+             ->check(colour_validator());
+         command.add_flag("--force", arguments.split.force, words(Id::help_force));
+     },
+     [](const Arguments& arguments) { return split(arguments.split); }},
+    {"sheet", Id::help_sheet,
+     [](CLI::App& command, Arguments& arguments) {
+         command.add_option("SOURCE", arguments.sheet.source, words(Id::help_sheet_source))
+             ->required();
+         command.add_option("OUT", arguments.sheet.out, words(Id::help_sheet_out))->required();
+         command.add_option("--scale", arguments.sheet.scale, words(Id::help_sheet_scale))
+             ->check(scale_validator());
+         command.add_flag("--force", arguments.sheet.force, words(Id::help_force));
      },
      [](const Arguments& arguments) { return sheet(arguments.sheet); }},
+    {"author", Id::help_author,
+     [](CLI::App& command, Arguments& arguments) {
+         command.add_option("FOLDER", arguments.author.folder, words(Id::help_author_folder));
+         command.add_option("--set", arguments.author.text, words(Id::help_author_set));
+     },
+     [](const Arguments& arguments) { return author(arguments.author); }},
 };
 
+// The command meant by a misspelt name: one within two edits of it.
+std::optional<std::string> nearest_command(const std::string& name) {
+    const auto distance = [](const std::string& a, const std::string& b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j) {
+            row[j] = j;
+        }
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t above = row[j];
+                row[j] = std::min(
+                    {row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    constexpr std::size_t kMostEdits = 2;
+    std::optional<std::string> nearest;
+    std::size_t best = kMostEdits + 1;
+    std::vector<std::string> names{"help"};
+    for (const Command& command : kCommands) {
+        names.emplace_back(command.name);
+    }
+    for (const std::string& command : names) {
+        const std::size_t edits = distance(name, command);
+        if (edits < best) {
+            best = edits;
+            nearest = command;
+        }
+    }
+    return nearest;
+}
+
+bool is_command(const std::string& name) {
+    return name == "help" ||
+           std::any_of(std::begin(kCommands), std::end(kCommands),
+                       [&name](const Command& command) { return name == command.name; });
+}
+
+// The language asked for with --lang, looked for before the command line is
+// parsed, since the help that parsing prints is in that language.
+std::optional<messages::Language> language_asked(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--lang" && i + 1 < argc) {
+            return messages::language_named(argv[i + 1]);
+        }
+        if (argument.rfind("--lang=", 0) == 0) {
+            return messages::language_named(argument.substr(7));
+        }
+    }
+    return std::nullopt;
+}
+
+// Colour only on a terminal, and never when NO_COLOR is set (no-color.org).
+bool use_colour() {
+    const char* no_colour = std::getenv("NO_COLOR");
+    return (no_colour == nullptr || *no_colour == '\0') && pet::enable_colours(pet::Stream::output);
+}
+
+void translate_labels(CLI::App& app) {
+    const auto formatter = app.get_formatter();
+    formatter->label("Usage", words(Id::help_label_usage));
+    formatter->label("OPTIONS", words(Id::help_label_options_short));
+    formatter->label("Positionals", words(Id::help_label_positionals));
+    formatter->label("REQUIRED", words(Id::help_label_required));
+}
+
+// Writes what was printed, and says so on standard error if it could not
+// be: a report that was lost is a failed run.
+int with_output_checked(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int error = errno;
+        complain(say(Id::report_lost, std::strerror(error)));
+        return kProblem;
+    }
+    return status;
+}
+
 int run(int argc, const char* const* argv) {
-    CLI::App app{"petkit: checks petpack's inputs, takes pets apart, makes frames and sheets",
-                 "petkit"};
-    app.set_version_flag("--version", "petkit " PETPACK_VERSION);
+    Voice chosen;
+    chosen.language = language_asked(argc, argv).value_or(messages::language_from_environment());
+    chosen.colour = use_colour();
+    set_voice(chosen);
+
+    CLI::App app{words(Id::help_petkit), "petkit"};
+    translate_labels(app);
+    app.set_help_flag("-h,--help", words(Id::help_help));
+    app.set_version_flag("--version", "petkit " PETPACK_VERSION, words(Id::help_version));
     app.require_subcommand(1);
+    std::string language_name;
+    app.add_option("--lang", language_name, words(Id::help_lang))
+        ->check(CLI::IsMember({"ja", "en"}));
     Arguments arguments;
     int status = kSound;
     for (const Command& command : kCommands) {
-        CLI::App* const subcommand = app.add_subcommand(command.name, command.summary);
+        CLI::App* const subcommand = app.add_subcommand(command.name, words(command.summary));
+        subcommand->set_help_flag("-h,--help", words(Id::help_help));
         command.define(*subcommand, arguments);
-        subcommand->callback([&status, &arguments, &command] { status = command.run(arguments); });
+        subcommand->callback([&status, &arguments, &command] {
+            Voice quiet = voice();
+            quiet.quiet = arguments.quiet;
+            set_voice(quiet);
+            status = command.run(arguments);
+        });
+    }
+    CLI::App* const help = app.add_subcommand("help", words(Id::help_help_command));
+    help->add_option("COMMAND", arguments.help_topic, words(Id::help_help_topic));
+    help->callback([&app, &arguments, &status] {
+        CLI::App* topic = &app;
+        if (!arguments.help_topic.empty()) {
+            if (!is_command(arguments.help_topic)) {
+                complain(say(Id::usage_no_command, arguments.help_topic));
+                status = kUsage;
+                return;
+            }
+            topic = app.get_subcommand(arguments.help_topic);
+        }
+        std::fputs(topic->help().c_str(), stdout);
+    });
+
+    // With no command at all, the usage.
+    if (argc == 1) {
+        complain(say(Id::text, app.help()));
+        return kUsage;
+    }
+    // A misspelt command is named, with the one that was likely meant.
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--lang") {
+            ++i;
+            continue;
+        }
+        if (argument.empty() || argument.front() == '-') {
+            continue;
+        }
+        if (!is_command(argument)) {
+            const auto nearest = nearest_command(argument);
+            complain(nearest ? say(Id::usage_did_you_mean, argument, *nearest)
+                             : say(Id::usage_no_command, argument));
+            complain(say(Id::usage_see_help));
+            return kUsage;
+        }
+        break;
     }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& success) {
+        app.exit(success);
+        return with_output_checked(kSound);
     } catch (const CLI::ParseError& error) {
-        // Help and the version are printed and end the run well; anything
-        // else is a usage error.
-        return app.exit(error) == 0 ? kSound : kUsage;
+        complain(say(Id::usage_error, error.what()));
+        complain(say(Id::usage_see_help));
+        return kUsage;
     }
-    return status;
+    return with_output_checked(status);
 }
 
 }  // namespace

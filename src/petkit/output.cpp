@@ -13,13 +13,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-messages::Language chosen_language = messages::Language::english;
+Voice chosen_voice;
+
+// The escape sequences that colour a verdict, and end the colour.
+constexpr char kGreen[] = "\x1b[32m";
+constexpr char kRed[] = "\x1b[31m";
+constexpr char kPlain[] = "\x1b[0m";
+
+void write(const Message& message, pet::Stream stream) {
+    const messages::Rendered line = messages::render(message, chosen_voice.language);
+    pet::write_line({line.legacy, line.utf8}, stream, pet::Encoding::locale);
+}
 
 }  // namespace
 
-void set_language(messages::Language language) { chosen_language = language; }
+void set_voice(const Voice& voice) { chosen_voice = voice; }
 
-messages::Language language() { return chosen_language; }
+const Voice& voice() { return chosen_voice; }
 
 std::string display(const fs::path& path) {
     const auto text = path.u8string();
@@ -27,6 +37,10 @@ std::string display(const fs::path& path) {
 }
 
 fs::path from_utf8(const std::string& path) { return fs::u8path(path); }
+
+std::string display_in(const fs::path& folder, std::string_view name) {
+    return display(folder == "." || folder.empty() ? fs::u8path(name) : folder / fs::u8path(name));
+}
 
 Message frame_subject(std::size_t frame) {
     return say(Id::frame_subject, pet::frame_file(frame), frame);
@@ -36,17 +50,40 @@ Message pet_frame_subject(const std::string& pet, std::size_t frame) {
     return say(Id::pet_frame_subject, pet, frame, pet::frame_file(frame));
 }
 
-void say_line(const Message& message) {
-    const messages::Rendered line = messages::render(message, chosen_language);
-    pet::write_line({line.legacy, line.utf8});
-}
+void say_line(const Message& message) { write(message, pet::Stream::output); }
+
+void complain(const Message& message) { write(message, pet::Stream::error); }
 
 void report(bool good, const Message& subject, const Message& finding) {
-    say_line(say(Id::report_line, say(good ? Id::verdict_ok : Id::verdict_bad), subject, finding));
+    if (good && chosen_voice.quiet) {
+        return;
+    }
+    Message verdict = say(good ? Id::verdict_ok : Id::verdict_bad);
+    if (chosen_voice.colour) {
+        verdict = say(Id::coloured, good ? kGreen : kRed, verdict, kPlain);
+    }
+    say_line(say(Id::report_line, verdict, subject, finding));
+}
+
+void hint(const Message& message) { say_line(say(Id::hint_line, message)); }
+
+Message listed(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return say(Id::text, "");
+    }
+    Message list = say(Id::text, names.back());
+    if (names.size() == 1) {
+        return list;
+    }
+    list = say(Id::list_last, names[names.size() - 2], list);
+    for (std::size_t i = names.size() - 2; i-- > 0;) {
+        list = say(Id::list_more, names[i], list);
+    }
+    return list;
 }
 
 Message fact(const std::error_code& error) {
-    if (error == pet::FileError::missing) {
+    if (error == pet::FileError::missing || error == std::errc::no_such_file_or_directory) {
         return say(Id::file_missing);
     }
     if (error == pet::FileError::folder) {
@@ -59,7 +96,7 @@ Message fact(const std::error_code& error) {
 }
 
 Message predicate(const std::error_code& error) {
-    if (error == pet::FileError::missing) {
+    if (error == pet::FileError::missing || error == std::errc::no_such_file_or_directory) {
         return say(Id::is_missing);
     }
     if (error == pet::FileError::folder) {

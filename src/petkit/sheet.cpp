@@ -1,21 +1,23 @@
 // petkit sheet: the whole pet in one picture, for a person who would rather
-// look than read.
-#include <array>
-#include <optional>
+// look than read. The rows are labelled, and a frame that is missing or
+// not right is an empty tile crossed out, with its file's name.
+#include "petkit/sheet.hpp"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "files/folder.hpp"
 #include "files/input.hpp"
 #include "files/output_file.hpp"
 #include "files/pet_files.hpp"
-#include "format/frame.hpp"
 #include "format/frame_header.hpp"
-#include "format/layout.hpp"
-#include "format/pet.hpp"
 #include "messages/findings.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/image_codec.hpp"
 #include "petkit/output.hpp"
+#include "petkit/png_writer.hpp"
+#include "petkit/sheet_layout.hpp"
 
 namespace petkit {
 namespace {
@@ -25,24 +27,19 @@ using pet::kFrameCount;
 using pet::kImageHeight;
 using pet::kImageWidth;
 
-// The frames in file-table order, a group of four steps to a row: front,
-// right, left, back, then the second front set.
-constexpr std::size_t kColumns = 4;
-constexpr std::size_t kRows = kFrameCount / kColumns;
-static_assert(kRows * kColumns == kFrameCount);
-
-// Between the tiles and around them, before scaling.
-constexpr std::size_t kGap = 4;
 constexpr Rgba kBackground{176, 176, 176, 255};
-// A frame that is missing or not sound: an empty tile, crossed out.
+constexpr Rgba kInk{32, 32, 40, 255};
+// A frame that is missing or not right: an empty tile, crossed out.
 constexpr Rgba kEmptyTile{255, 255, 255, 255};
 constexpr Rgba kCross{204, 0, 0, 255};
+// The built-in font's letters are this tall, from the top of a line.
+constexpr std::size_t kTextHeight = 7;
 
-using Frames = std::array<std::optional<pet::Picture>, kFrameCount>;
+// The row labels, in the built-in font's letters (ASCII), in row order.
+constexpr const char* kRowLabels[pet::kRowCount] = {"front", "right", "left", "back", "front 2"};
 
-// Reads the frames of a folder; returns a line for each that is missing or
-// not sound.
-std::vector<Message> read_folder(const pet::Folder& folder, Frames& frames) {
+// Reads the frames of a folder; notes each that is missing or not right.
+std::vector<Message> read_folder(const pet::Folder& folder, SheetFrames& frames) {
     std::vector<Message> problems;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         const pet::FrameFile image = pet::read_frame_file(folder, pet::frame_file(frame));
@@ -63,7 +60,7 @@ std::vector<Message> read_folder(const pet::Folder& folder, Frames& frames) {
 }
 
 // Reads the frames of a pet; nothing if it is no pet data file.
-std::optional<std::vector<Message>> read_pet(const fs::path& path, Frames& frames,
+std::optional<std::vector<Message>> read_pet(const fs::path& path, SheetFrames& frames,
                                              Message& why_not) {
     const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
@@ -89,49 +86,85 @@ std::optional<std::vector<Message>> read_pet(const fs::path& path, Frames& frame
     return problems;
 }
 
-Image draw_sheet(const Frames& frames, std::size_t scale) {
-    const std::size_t tile_width = kImageWidth * scale;
-    const std::size_t tile_height = kImageHeight * scale;
-    const std::size_t gap = kGap * scale;
-    Image sheet;
-    sheet.width = kColumns * tile_width + (kColumns + 1) * gap;
-    sheet.height = kRows * tile_height + (kRows + 1) * gap;
-    sheet.pixels.assign(sheet.width * sheet.height, kBackground);
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const std::size_t left = gap + (frame % kColumns) * (tile_width + gap);
-        const std::size_t top = gap + (frame / kColumns) * (tile_height + gap);
-        for (std::size_t y = 0; y < tile_height; ++y) {
-            for (std::size_t x = 0; x < tile_width; ++x) {
-                Rgba& pixel = sheet.pixels[(top + y) * sheet.width + left + x];
-                if (const auto& picture = frames[frame]) {
-                    const std::size_t source = (y / scale) * kImageWidth + x / scale;
-                    const pet::Colour& colour = picture->palette[picture->pixels[source]];
-                    pixel = {colour.red, colour.green, colour.blue, 255};
-                } else {
-                    // Both diagonals, as thick as one frame pixel.
-                    const bool on_cross = (x > y ? x - y : y - x) < scale ||
-                                          (x + y + 1 > tile_width ? x + y + 1 - tile_width
-                                                                  : tile_width - x - y - 1) < scale;
-                    pixel = on_cross ? kCross : kEmptyTile;
-                }
+void draw_tile(Image& sheet, std::size_t frame, const std::optional<pet::Picture>& picture) {
+    const std::size_t left = tile_left(frame);
+    const std::size_t top = tile_top(frame);
+    for (std::size_t y = 0; y < kImageHeight; ++y) {
+        for (std::size_t x = 0; x < kImageWidth; ++x) {
+            Rgba& pixel = sheet.pixels[(top + y) * sheet.width + left + x];
+            if (picture) {
+                const pet::Colour& colour = picture->palette[picture->pixels[y * kImageWidth + x]];
+                pixel = {colour.red, colour.green, colour.blue, 255};
+            } else {
+                const bool on_cross = x == y || x + y + 1 == kImageWidth;
+                pixel = on_cross ? kCross : kEmptyTile;
             }
         }
     }
-    return sheet;
+    if (!picture) {
+        const std::string_view name = pet::frame_file(frame);
+        draw_text(sheet, left + (kImageWidth - text_width(name)) / 2,
+                  top + kImageHeight - kTextHeight - 2 * kSheetGap, name, kInk);
+    }
 }
 
 }  // namespace
 
+Image draw_sheet(const SheetFrames& frames) {
+    Image sheet;
+    sheet.width = kSheetWidth;
+    sheet.height = kSheetHeight;
+    sheet.pixels.assign(sheet.width * sheet.height, kBackground);
+    for (std::size_t row = 0; row < pet::kRowCount; ++row) {
+        const std::size_t top = tile_top(row * pet::kStepsPerRow);
+        draw_text(sheet, kSheetGap, top + (kImageHeight - kTextHeight) / 2, kRowLabels[row], kInk);
+    }
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        draw_tile(sheet, frame, frames[frame]);
+    }
+    return sheet;
+}
+
+std::error_code write_enlarged_png(const Image& image, std::size_t scale,
+                                   const PngWriter::Sink& sink) {
+    PngWriter writer(sink, image.width * scale, image.height * scale);
+    std::vector<unsigned char> row(image.width * scale * 3);
+    for (std::size_t y = 0; y < image.height; ++y) {
+        for (std::size_t x = 0; x < image.width; ++x) {
+            const Rgba& pixel = image.pixels[y * image.width + x];
+            for (std::size_t copy = 0; copy < scale; ++copy) {
+                unsigned char* rgb = &row[(x * scale + copy) * 3];
+                rgb[0] = pixel.red;
+                rgb[1] = pixel.green;
+                rgb[2] = pixel.blue;
+            }
+        }
+        for (std::size_t copy = 0; copy < scale; ++copy) {
+            if (auto error = writer.write_row(row.data())) {
+                return error;
+            }
+        }
+    }
+    return writer.finish();
+}
+
 int sheet(const SheetArguments& arguments) {
     const fs::path source = from_utf8(arguments.source);
     const fs::path out = from_utf8(arguments.out);
-    Frames frames;
+    std::string extension = out.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".png") {
+        complain(say(Id::sheet_not_png, display(out)));
+        return kUsage;
+    }
+    SheetFrames frames;
     std::vector<Message> problems;
     std::error_code error;
     if (fs::is_directory(source, error)) {
         const pet::Folder folder = pet::Folder::open(source, error);
         if (!folder) {
-            say_line(say(Id::sheet_no_source, display(source), fact(error)));
+            complain(say(Id::sheet_no_source, display(source), fact(error)));
             return kProblem;
         }
         problems = read_folder(folder, frames);
@@ -139,21 +172,39 @@ int sheet(const SheetArguments& arguments) {
         Message why_not;
         auto pet_problems = read_pet(source, frames, why_not);
         if (!pet_problems) {
-            say_line(say(Id::sheet_no_source, display(source), why_not));
+            complain(say(Id::sheet_no_source, display(source), why_not));
             return kProblem;
         }
         problems = std::move(*pet_problems);
     }
 
-    const std::string png = encode_png(draw_sheet(frames, arguments.scale));
-    if (png.empty() || pet::write_whole_file(out, png, {true, false})) {
-        say_line(say(Id::sheet_cannot_write, display(out)));
+    const pet::Folder folder =
+        pet::Folder::open(out.has_parent_path() ? out.parent_path() : fs::path("."), error);
+    pet::OutputFile output;
+    if (!error) {
+        const auto name = out.filename().u8string();
+        error = output.open(folder, {name.data(), name.size()}, {arguments.force, false});
+    }
+    if (!error) {
+        error =
+            write_enlarged_png(draw_sheet(frames), arguments.scale,
+                               [&output](std::string_view bytes) { return output.write(bytes); });
+    }
+    if (!error) {
+        error = output.commit();
+    }
+    if (error) {
+        complain(say(Id::cannot_write, display(out), reason(error)));
         return kProblem;
     }
     for (const Message& problem : problems) {
         say_line(say(Id::sheet_crossed_out, problem));
     }
-    say_line(say(Id::sheet_written, display(out), kFrameCount, kColumns, arguments.scale));
+    const std::size_t drawn = kFrameCount - problems.size();
+    say_line(problems.empty()
+                 ? say(Id::sheet_written, display(out), kFrameCount, kSheetColumns, arguments.scale)
+                 : say(Id::sheet_written_some, display(out), drawn, kFrameCount, problems.size(),
+                       kSheetColumns, arguments.scale));
     return problems.empty() ? kSound : kProblem;
 }
 

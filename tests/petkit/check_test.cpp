@@ -42,7 +42,7 @@ TEST(Check, SoundFolderIsSoundLineByLine) {
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
     std::vector<std::string> expected = sound_folder_lines();
-    expected.push_back("all 21 inputs are sound");
+    expected.push_back("all 21 inputs are good");
     for (const auto& arguments :
          {std::vector<std::string>{"check"}, std::vector<std::string>{"check", "."}}) {
         SCOPED_TRACE(arguments.size() == 1 ? "no PATH" : "PATH .");
@@ -117,7 +117,8 @@ TEST(Check, FrameFaultsAreAllListed) {
     expected[1] = "BAD  f01.bmp (frame 0): width 32; a frame needs 64";
     expected.insert(expected.begin() + 2,
                     {"BAD  f01.bmp (frame 0): height 32; a frame needs 64",
-                     "BAD  f01.bmp (frame 0): 24 bits per pixel; a frame needs 8 (256 colours)"});
+                     "BAD  f01.bmp (frame 0): 24 bits per pixel; a frame needs 8 (256 colours)",
+                     "     to make a frame of it: petkit frame f01.bmp --force"});
     expected.push_back("1 of 21 inputs has problems");
     expect_unchanged(folder, petkit({"check"}), lines(expected), 1);
 }
@@ -142,7 +143,7 @@ TEST(Check, SoundFramesOfOtherLengthsAndColourCounts) {
         folder.write_inputs(make_template(kPlainLead), frames);
         std::vector<std::string> expected = sound_folder_lines();
         expected.back() += row.note;
-        expected.push_back("all 21 inputs are sound");
+        expected.push_back("all 21 inputs are good");
         expect_unchanged(folder, petkit({"check"}), lines(expected), 0);
     }
 }
@@ -219,12 +220,12 @@ TEST(Check, TemplateLeadIsFoundByPetpacksRule) {
         folder.write_inputs(make_template(row.lead));
         std::vector<std::string> expected = sound_folder_lines();
         expected[0] = "OK   org.bin: " + row.facts + ", then the prefix run of 80 bytes";
-        expected.push_back("all 21 inputs are sound");
+        expected.push_back("all 21 inputs are good");
         expect_unchanged(folder, petkit({"check"}), lines(expected), 0);
     }
 }
 
-TEST(Check, ShiftJisAuthorTextIsJapaneseOnAUtf8Terminal) {
+TEST(Check, ShiftJisAuthorTextIsJapaneseWhereTheLocaleIsUtf8) {
     if (kOnWindows) {
         GTEST_SKIP() << "Windows has no terminals of this kind";
     }
@@ -234,10 +235,12 @@ TEST(Check, ShiftJisAuthorTextIsJapaneseOnAUtf8Terminal) {
         const char* name;
         bool terminal;
         std::string shown;
+        std::string locale;
     };
     const Row rows[] = {
-        {"pipe: the bytes as they are", false, shift_jis},
-        {"UTF-8 terminal: the characters", true, "ペット"},
+        {"pipe, UTF-8 locale: the characters", false, "ペット", "C.UTF-8"},
+        {"UTF-8 terminal: the characters", true, "ペット", "C.UTF-8"},
+        {"pipe, plain locale: the bytes as they are", false, shift_jis, "C"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -245,7 +248,7 @@ TEST(Check, ShiftJisAuthorTextIsJapaneseOnAUtf8Terminal) {
         folder.write_inputs(make_template("AUTHOR" + shift_jis));
         RunOptions options = petkit({"check"});
         options.terminal = row.terminal;
-        options.environment = {"LC_ALL=C.UTF-8"};
+        options.environment = {"LC_ALL=" + row.locale, "NO_COLOR=1"};
         const RunResult result = folder.run(options);
         EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
                   "OK   org.bin: header 6 bytes, author text \"" + row.shown +
@@ -271,7 +274,7 @@ TEST(Check, SoundPetIsSoundLineByLine) {
     PetFolder folder;
     folder.write("my.ZRV", plain_pet());
     std::vector<std::string> expected = sound_pet_lines("my.ZRV");
-    expected.push_back("my.ZRV: a sound pet");
+    expected.push_back("my.ZRV: a good pet");
     expect_unchanged(folder, petkit({"check", "my.ZRV"}), lines(expected), 0);
 }
 
@@ -311,6 +314,99 @@ TEST(Check, PetFaultsAreNamed) {
         const RunResult result = folder.run(petkit({"check", "pet.ZRV"}));
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.out.find(message_line(row.line)), std::string::npos) << result.out;
+    }
+}
+
+TEST(Check, VerdictsAreColouredOnlyOnATerminal) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "Windows has no terminals of this kind";
+    }
+    struct Row {
+        const char* name;
+        bool terminal;
+        std::vector<std::string> environment;
+        std::string first_line;
+    };
+    const std::string rest =
+        "org.bin: header 17 bytes, author text \"somebody\" (8 bytes), then "
+        "the prefix run of 80 bytes";
+    const Row rows[] = {
+        {"terminal", true, {}, "\x1b[32mOK   \x1b[0m" + rest},
+        {"terminal, NO_COLOR set", true, {"NO_COLOR=1"}, "OK   " + rest},
+        {"terminal, NO_COLOR empty", true, {"NO_COLOR="}, "\x1b[32mOK   \x1b[0m" + rest},
+        {"pipe", false, {}, "OK   " + rest},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        RunOptions options = petkit({"check"});
+        options.terminal = row.terminal;
+        options.environment = row.environment;
+        const RunResult result = folder.run(options);
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')), row.first_line);
+    }
+}
+
+TEST(Check, QuietSaysOnlyWhatIsWrong) {
+    PetFolder folder;
+    Frames frames = default_frames();
+    frames[2][28] = 24;  // bits per pixel
+    folder.write_inputs(make_template(kPlainLead), frames);
+    expect_unchanged(
+        folder, petkit({"check", "--quiet"}),
+        lines({"BAD  f03.bmp (frame 2): 24 bits per pixel; a frame needs 8 (256 colours)",
+               "     to make a frame of it: petkit frame f03.bmp --force",
+               "1 of 21 inputs has problems"}),
+        1);
+    folder.write("f03.bmp", default_frames()[2]);
+    expect_unchanged(folder, petkit({"check", "-q"}), lines({"all 21 inputs are good"}), 0);
+}
+
+TEST(Check, MissingFrameNamesThePictureBesideIt) {
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    folder.remove("f01.bmp");
+    folder.write("f01.png", "a picture");
+    folder.remove("b02.bmp");
+    folder.write("b02.txt", "not a picture");
+    const RunResult result = folder.run(petkit({"check"}));
+    EXPECT_NE(result.out.find(message_line(
+                  "BAD  f01.bmp (frame 0): missing; petkit frame f01.png makes it from the "
+                  "picture beside it")),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find(message_line("BAD  b02.bmp (frame 13): missing")), std::string::npos)
+        << result.out;
+}
+
+TEST(Check, OneFrameImageOrTemplateAlone) {
+    struct Row {
+        const char* name;
+        std::string file;
+        std::string bytes;
+        std::string out;
+        int status;
+    };
+    std::string faulty = default_frames()[0];
+    faulty[28] = 24;
+    const Row rows[] = {
+        {"good frame", "f01.bmp", default_frames()[0], "OK   f01.bmp: " + std::string(kSoundFrame),
+         0},
+        {"faulty frame under another name", "mine.BMP", faulty,
+         "BAD  mine.BMP: 24 bits per pixel; a frame needs 8 (256 colours)", 1},
+        {"good template", "org.bin", make_template(kPlainLead),
+         "OK   org.bin: header 17 bytes, author text \"somebody\" (8 bytes), then the prefix run "
+         "of 80 bytes",
+         0},
+        {"template without marker", "other.bin", "no marker",
+         "BAD  other.bin: no marker \"AUTHOR\"; petpack refuses it", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write(row.file, row.bytes);
+        expect_unchanged(folder, petkit({"check", row.file}), message_line(row.out), row.status);
     }
 }
 

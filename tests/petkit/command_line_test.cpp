@@ -1,4 +1,5 @@
-// petkit's command line: help, the version, and usage errors (exit status 2).
+// petkit's command line: help, the version, the language, usage errors
+// (exit status 2), and a report that cannot be written (exit status 1).
 #include <string>
 
 #include "support/pet_folder.hpp"
@@ -6,41 +7,113 @@
 namespace pet::test {
 namespace {
 
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string name = "petkit";
+    for (const std::string& argument : arguments) {
+        name += " " + argument;
+    }
+    return name;
+}
+
 TEST(CommandLine, HelpAndVersionSucceed) {
     PetFolder folder;
     const RunResult version = folder.run(petkit({"--version"}));
     EXPECT_EQ(version.out, message_line("petkit 1.1.0"));
     EXPECT_EQ(version.status, 0);
 
-    const std::vector<std::string> helps[] = {{"--help"}, {"check", "--help"}, {"unpack", "-h"}};
+    const std::vector<std::string> helps[] = {{"--help"}, {"check", "--help"}, {"unpack", "-h"},
+                                              {"help"},   {"help", "split"},   {"help", "author"}};
     for (const auto& arguments : helps) {
-        SCOPED_TRACE(arguments.front());
+        SCOPED_TRACE(joined(arguments));
         const RunResult help = folder.run(petkit(arguments));
         EXPECT_NE(help.out.find("Usage:"), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "");
         EXPECT_EQ(help.status, 0);
     }
 }
 
 TEST(CommandLine, UsageErrorsExitWithTwo) {
-    const std::vector<std::string> rows[] = {
-        {},                                 // no command
-        {"pack"},                           // no such command
-        {"check", "a", "b"},                // one PATH at most
-        {"unpack"},                         // PET is required
-        {"unpack", "pet.ZRV", "--forced"},  // no such option
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string said;  // what standard error must hold
     };
-    for (const auto& arguments : rows) {
-        std::string name = "petkit";
-        for (const std::string& argument : arguments) {
-            name += " " + argument;
-        }
-        SCOPED_TRACE(name);
+    const Row rows[] = {
+        {{}, "Usage:"},
+        {{"chek"}, "petkit has no command \"chek\"; did you mean check?"},
+        {{"unpak", "pet.ZRV"}, "did you mean unpack?"},
+        {{"pack"}, "petkit has no command \"pack\""},
+        {{"help", "frmae"}, "petkit has no command \"frmae\""},
+        {{"check", "a", "b"}, "petkit help lists the commands"},
+        {{"unpack"}, "PET is required"},
+        {{"unpack", "pet.ZRV", "--forced"}, "--forced"},
+        {{"sheet", ".", "s.png", "--scale", "abc"}, "wants a whole number from 1 to 16"},
+        {{"frame", "a.png", "--background", "red"}, "a colour is six hexadecimal digits"},
+        {{"--lang", "fr", "check"}, "fr"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(joined(row.arguments));
         PetFolder folder;
         const Snapshot before = folder.snapshot();
-        const RunResult result = folder.run(petkit(arguments));
+        const RunResult result = folder.run(petkit(row.arguments));
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err, "");
+        EXPECT_NE(result.err.find(row.said), std::string::npos) << result.err;
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
+}
+
+TEST(CommandLine, SpeaksJapaneseWhereAsked) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"LANG", {"check", "nothing.ZRV"}, {"LANG=ja_JP.UTF-8"}, "NG   nothing.ZRV: ありません"},
+        {"LC_ALL before LANG",
+         {"check", "nothing.ZRV"},
+         {"LC_ALL=ja_JP.UTF-8", "LANG=en_GB.UTF-8"},
+         "NG   nothing.ZRV: ありません"},
+        {"LC_MESSAGES",
+         {"check", "nothing.ZRV"},
+         {"LC_MESSAGES=ja_JP.UTF-8"},
+         "NG   nothing.ZRV: ありません"},
+        {"--lang ja", {"--lang", "ja", "check", "nothing.ZRV"}, {}, "NG   nothing.ZRV: ありません"},
+        {"--lang en over LANG",
+         {"--lang", "en", "check", "nothing.ZRV"},
+         {"LANG=ja_JP.UTF-8"},
+         "BAD  nothing.ZRV: missing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (kOnWindows && !row.environment.empty()) {
+            continue;  // Windows asks the user's interface language, not the environment
+        }
+        PetFolder folder;
+        RunOptions options = petkit(row.arguments);
+        options.environment = row.environment;
+        expect_unchanged(folder, options, message_line(row.out), 1);
+    }
+}
+
+TEST(CommandLine, ReportThatCannotBeWrittenIsAFailure) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "needs /dev/full, a device whose writes fail";
+    }
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    const Snapshot before = folder.snapshot();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"check"}, std::vector<std::string>{"--help"},
+          std::vector<std::string>{"--version"}}) {
+        SCOPED_TRACE(joined(arguments));
+        RunOptions options = petkit(arguments);
+        options.output_file = "/dev/full";
+        const RunResult result = folder.run(options);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("petkit: cannot write its report"), std::string::npos)
+            << result.err;
         EXPECT_TRUE(same_folder(before, folder.snapshot()));
     }
 }

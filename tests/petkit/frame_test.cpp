@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,11 +71,16 @@ std::string frame_keeping_indices(const Indexed& source) {
 }
 
 // The frame of any other source of up to 256 colours: its colours in the
-// order they first appear, top row first.
-std::string frame_by_first_appearance(const Truecolour& source) {
+// order they first appear, top row first; a background named comes first.
+std::string frame_by_first_appearance(const Truecolour& source,
+                                      std::optional<Rgba> background = std::nullopt) {
     bitmap::Palette palette{};
     bitmap::Pixels pixels{};
     std::map<std::array<std::uint8_t, 3>, std::uint8_t> index_of;
+    if (background) {
+        index_of[{background->red, background->green, background->blue}] = 0;
+        palette[0] = rgb(*background);
+    }
     for (std::size_t i = 0; i < source.pixels.size(); ++i) {
         const Rgba& c = source.pixels[i];
         const auto [found, added] =
@@ -157,38 +163,151 @@ std::vector<SourceCase> source_cases() {
     };
 }
 
-std::string target_of(const std::string& file) { return file.substr(0, file.find('.')) + ".bmp"; }
-
 TEST(Frame, EverySourceKindGivesItsFramePixelForPixel) {
     for (const SourceCase& row : source_cases()) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
         folder.write(row.file, row.bytes);
         Snapshot expected = folder.snapshot();
-        expected[target_of(row.file)] = file_entry(row.frame);
-        const RunResult result = folder.run(petkit({"frame", row.file}));
-        EXPECT_EQ(result.out, message_line(target_of(row.file) + ": a frame from " + row.file +
+        expected["frame.bmp"] = file_entry(row.frame);
+        const RunResult result = folder.run(petkit({"frame", row.file, "-o", "frame.bmp"}));
+        EXPECT_EQ(result.out, message_line("frame.bmp: a frame from " + std::string(row.file) +
                                            ", " + row.how));
+        EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
 }
 
-TEST(Frame, RewritesAFaultyBitmapInPlace) {
+TEST(Frame, RewritesAFaultyBitmapInPlaceWhenAsked) {
     // A top-down bitmap with a short colour table: check faults it, frame
-    // mends it, check passes it.
+    // mends it only with --force, check passes it.
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
     const Indexed sixteen = picture(16, varied);
     folder.write("f01.bmp", images::bmp(sixteen, 8, {40, true, 16}));
     EXPECT_EQ(folder.run(petkit({"check"})).status, 1);
+    expect_unchanged(folder, petkit({"frame", "f01.bmp"}), "", 1,
+                     message_line("f01.bmp is already there; --force replaces it"));
 
     Snapshot expected = folder.snapshot();
     expected["f01.bmp"] = file_entry(frame_keeping_indices(sixteen));
-    const RunResult result = folder.run(petkit({"frame", "f01.bmp"}));
-    EXPECT_EQ(result.status, 0) << result.out;
+    const RunResult result = folder.run(petkit({"frame", "f01.bmp", "--force"}));
+    EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     EXPECT_EQ(folder.run(petkit({"check"})).status, 0);
+}
+
+TEST(Frame, NothingIsReplacedOrWrittenTwiceUnasked) {
+    const std::string png = images::png(picture(16, varied));
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> arguments;
+        std::string err;
+        int status;
+    };
+    const Row rows[] = {
+        {"the user's drawing as a BMP",
+         {{"f01.bmp", images::bmp(colours_of(picture(12, varied)), 24)}},
+         {"frame", "f01.bmp"},
+         "f01.bmp is already there; --force replaces it",
+         1},
+        {"frames already there",
+         {{"f01.png", png}, {"f01.bmp", "mine"}, {"r01.png", png}, {"r01.bmp", "mine too"}},
+         {"frame", "f01.png", "r01.png"},
+         "f01.bmp and r01.bmp are already there; --force replaces them",
+         1},
+        {"two pictures for one frame",
+         {{"f01.gif", images::gif(picture(16, varied))}, {"f01.png", png}},
+         {"frame", "f01.gif", "f01.png"},
+         "f01.gif and f01.png would both make f01.bmp; give one of them",
+         1},
+        {"-o with two pictures",
+         {{"a.png", png}, {"b.png", png}},
+         {"frame", "a.png", "b.png", "-o", "c.bmp"},
+         "-o names the frame of one picture; give one picture with it",
+         2},
+        {"-o onto a file that is there",
+         {{"a.png", png}, {"c.bmp", "mine"}},
+         {"frame", "a.png", "-o", "c.bmp"},
+         "c.bmp is already there; --force replaces it",
+         1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        for (const auto& [name, bytes] : row.files) {
+            folder.write(name, bytes);
+        }
+        expect_unchanged(folder, petkit(row.arguments), "", row.status, message_line(row.err));
+    }
+}
+
+TEST(Frame, EnlargedPicturesAreReadAtFrameSize) {
+    const Indexed small = picture(12, varied);
+    // Each pixel as a block of n × n.
+    const auto enlarged = [&small](std::size_t n) {
+        Truecolour big{kSide * n, kSide * n, {}};
+        for (std::size_t y = 0; y < kSide * n; ++y) {
+            for (std::size_t x = 0; x < kSide * n; ++x) {
+                big.pixels.push_back(small.palette[small.indices[(y / n) * kSide + x / n]]);
+            }
+        }
+        return big;
+    };
+    const std::string frame = frame_by_first_appearance(colours_of(small));
+    Truecolour smudged = enlarged(2);
+    smudged.pixels[3 * 128 + 5] = Rgba{1, 2, 3};  // frame pixel (2, 1)
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string out;  // or, if the picture is refused, the error
+        bool made;
+    };
+    const Row rows[] = {
+        {"enlarged 2×", images::png(enlarged(2), images::PngColours::rgb),
+         "f.bmp: a frame from f.png, 128×128, read as 64×64 enlarged 2×, 12 colours", true},
+        {"enlarged 3×", images::png(enlarged(3), images::PngColours::rgb),
+         "f.bmp: a frame from f.png, 192×192, read as 64×64 enlarged 3×, 12 colours", true},
+        {"a block of two colours", images::png(smudged, images::PngColours::rgb),
+         "f.png is not a picture enlarged 2×: its block at frame pixel (2, 1) is not one colour",
+         false},
+        {"32×32",
+         images::png(Truecolour{32, 32, std::vector<Rgba>(32 * 32)}, images::PngColours::rgb),
+         "f.png is 32×32; a frame is 64×64", false},
+        {"128×64",
+         images::png(Truecolour{128, 64, std::vector<Rgba>(128 * 64)}, images::PngColours::rgb),
+         "f.png is 128×64; a frame is 64×64", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write("f.png", row.bytes);
+        if (!row.made) {
+            expect_unchanged(folder, petkit({"frame", "f.png"}), "", 1, message_line(row.out));
+            continue;
+        }
+        Snapshot expected = folder.snapshot();
+        expected["f.bmp"] = file_entry(frame);
+        const RunResult result = folder.run(petkit({"frame", "f.png"}));
+        EXPECT_EQ(result.out, message_line(row.out));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+TEST(Frame, AnimatedGifGivesItsFirstFrameAndSaysSo) {
+    const Indexed sixteen = picture(16, varied);
+    PetFolder folder;
+    folder.write("walk.gif", images::gif(sixteen, 3));
+    Snapshot expected = folder.snapshot();
+    expected["walk.bmp"] = file_entry(frame_by_first_appearance(colours_of(sixteen)));
+    const RunResult result = folder.run(petkit({"frame", "walk.gif"}));
+    EXPECT_EQ(result.out, message_line("walk.bmp: a frame from walk.gif, the first of the "
+                                       "animated GIF's 3 frames, 16 colours"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
 TEST(Frame, SeeThroughPixelsAreLaidOverTheBackground) {
@@ -215,18 +334,25 @@ TEST(Frame, SeeThroughPixelsAreLaidOverTheBackground) {
     Indexed indexed_shown = indexed;
     indexed_shown.palette[2] = over(indexed.palette[2]);
 
+    // The background takes palette entry 0 of a frame whose palette petkit
+    // chooses, so that it is in the same place in every frame.
     const std::pair<std::string, std::string> rows[] = {
-        {images::png(source, images::PngColours::rgba), frame_by_first_appearance(shown)},
+        {images::png(source, images::PngColours::rgba),
+         frame_by_first_appearance(shown, background)},
         {images::png(indexed), frame_keeping_indices(indexed_shown)},
     };
     for (const auto& [bytes, frame] : rows) {
-        PetFolder folder;
-        folder.write("see.png", bytes);
-        Snapshot expected = folder.snapshot();
-        expected["see.bmp"] = file_entry(frame);
-        const RunResult result = folder.run(petkit({"frame", "see.png", "--background", "102030"}));
-        EXPECT_EQ(result.status, 0) << result.out;
-        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+        for (const char* colour : {"102030", "#102030"}) {
+            SCOPED_TRACE(colour);
+            PetFolder folder;
+            folder.write("see.png", bytes);
+            Snapshot expected = folder.snapshot();
+            expected["see.bmp"] = file_entry(frame);
+            const RunResult result =
+                folder.run(petkit({"frame", "see.png", "--background", colour}));
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+        }
     }
 }
 
@@ -258,8 +384,9 @@ std::vector<Refusal> refusals() {
          [see_through](const PetFolder& f) {
              f.write("see.png", images::png(see_through, images::PngColours::rgba));
          },
-         "see.png has 2 pixels that are not opaque; name the colour to put behind them with "
-         "--background RRGGBB"},
+         "see.png has 2 pixels that are not opaque, and petkit cannot know what shows through "
+         "them: name the colour of the pet's background with --background RRGGBB; it becomes "
+         "palette entry 0 of the frame"},
         {"not a picture", "notes.txt", [](const PetFolder& f) { f.write("notes.txt", "hello"); },
          "notes.txt is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
         {"run-length compressed bitmap", "rle.bmp",
@@ -281,6 +408,21 @@ std::vector<Refusal> refusals() {
              f.write("crash.jpg", "\xff\xd8\xff\xc4\x45\xe0\x00\xe0\xc4\x45\xe0\x00\xe0\x00\x00"s);
          },
          "crash.jpg is a JPEG: a JPEG blurs the colours of a small drawing; save it as PNG"},
+        {"16-bit PNM", "deep.ppm",
+         [](const PetFolder& f) {
+             f.write("deep.ppm", "P6\n64 64\n65535\n" + std::string(64 * 64 * 6, '\x7f'));
+         },
+         "deep.ppm has 16 bits a channel, which petkit does not read; save it with 8"},
+        {"larger than any sheet", "huge.png",
+         [](const PetFolder& f) { f.write("huge.png", images::png_with_data(5505, 64, "")); },
+         "huge.png is 5505×64; petkit reads pictures of at most 5504×5504"},
+        // 20 MB of image data, in a file of 120 KB, for a picture whose size
+        // needs 12,352 bytes: refused before it is inflated any further.
+        {"image data that inflates past its size", "bomb.png",
+         [](const PetFolder& f) {
+             f.write("bomb.png", images::png_with_data(64, 64, images::zlib_of_zeros(20'000'000)));
+         },
+         "bomb.png holds more image data than its size needs: it is damaged"},
         {"missing", "nothing.png", [](const PetFolder&) {}, "nothing.png is missing"},
         {"a folder", "folder.png", [](const PetFolder& f) { f.make_directory("folder.png"); },
          "folder.png is a folder, not a file"},
@@ -292,7 +434,8 @@ TEST(Frame, RefusedPicturesWriteNothing) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
         row.make(folder);
-        expect_unchanged(folder, petkit({"frame", row.file}), message_line(row.message), 1);
+        expect_unchanged(folder, petkit({"frame", row.file, "-o", "out.bmp"}), "", 1,
+                         message_line(row.message));
     }
 }
 
@@ -309,9 +452,9 @@ TEST(Frame, EachPictureIsConvertedOrRefusedOnItsOwn) {
     EXPECT_EQ(result.out,
               message_line("good.bmp: a frame from good.png, palette of 16 colours and its "
                            "indices kept") +
-                  message_line("bad.png is not a picture petkit can read (PNG, BMP, GIF, TGA or "
-                               "PNM)") +
                   message_line("also.bmp: a frame from also.gif, 16 colours"));
+    EXPECT_EQ(result.err, message_line("bad.png is not a picture petkit can read (PNG, BMP, GIF, "
+                                       "TGA or PNM)"));
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }

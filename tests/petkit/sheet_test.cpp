@@ -58,14 +58,15 @@ TEST(Sheet, FolderAndItsPetGiveTheSamePicture) {
     const std::string png = folder.read("folder.png");
     EXPECT_TRUE(same_bytes(png, folder.read("pet.png")));
 
-    // Four tiles of 128 pixels to a row and five rows, with gaps of 8.
+    // A column of row labels 96 wide, then four tiles of 128 pixels to a
+    // row and five rows, with gaps of 8.
     const Decoded sheet = decode(png);
-    ASSERT_EQ(sheet.width, 4 * 128 + 5 * 8);
+    ASSERT_EQ(sheet.width, 96 + 4 * 128 + 5 * 8);
     ASSERT_EQ(sheet.height, 5 * 128 + 6 * 8);
     const std::size_t frames[] = {0, 3, 6, 13, 19};
     for (const std::size_t frame : frames) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        const std::size_t left = 8 + (frame % 4) * 136;
+        const std::size_t left = 96 + 8 + (frame % 4) * 136;
         const std::size_t top = 8 + (frame / 4) * 136;
         for (const std::size_t x : {0, 1, 17, 63}) {
             for (const std::size_t y : {0, 30, 63}) {
@@ -90,30 +91,83 @@ TEST(Sheet, MissingAndFaultyFramesAreCrossedOutAndNamed) {
               message_line("r04.bmp (frame 7): 24 bits per pixel; a frame needs 8 (256 colours); "
                            "drawn crossed out") +
                   message_line("l02.bmp (frame 9): missing; drawn crossed out") +
-                  message_line("wrote sheet.png: 20 frames, 4 to a row, at scale 1"));
+                  message_line("wrote sheet.png: 18 of 20 frames, 2 crossed out, 4 to a row, at "
+                               "scale 1"));
     EXPECT_EQ(result.status, 1);
 
     const std::string png = folder.read("sheet.png");
     expected["sheet.png"] = file_entry(png);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     const Decoded sheet = decode(png);
-    ASSERT_EQ(sheet.width, 4 * 64 + 5 * 4);
-    // Frame 9's tile: crossed out on both diagonals, empty elsewhere.
-    const std::size_t left = 4 + 1 * 68;
+    ASSERT_EQ(sheet.width, 48 + 4 * 64 + 5 * 4);
+    // Frame 9's tile: crossed out on both diagonals, empty elsewhere, and
+    // its file's name written near its foot in dark letters.
+    const std::size_t left = 48 + 4 + 1 * 68;
     const std::size_t top = 4 + 2 * 68;
+    bool named = false;
+    for (std::size_t y = top + 40; y < top + 60; ++y) {
+        for (std::size_t x = left + 10; x < left + 54; ++x) {
+            named = named || static_cast<unsigned char>(pixel(sheet, x, y)[0]) < 100;
+        }
+    }
+    EXPECT_TRUE(named);
     EXPECT_NE(pixel(sheet, left, top), pixel(sheet, left + 10, top));
     EXPECT_EQ(pixel(sheet, left, top), pixel(sheet, left + 63, top));
     EXPECT_EQ(pixel(sheet, left + 20, top + 20), pixel(sheet, left + 43, top + 20));
     EXPECT_EQ(pixel(sheet, left + 10, top), std::string("\xff\xff\xff", 3));
 }
 
-TEST(Sheet, NoPetNoSheet) {
+TEST(Sheet, RefusalsWriteNothing) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string err;
+        int status;
+    };
+    const Row rows[] = {
+        {"no pet",
+         {"sheet", "broken.ZRV", "sheet.png"},
+         "broken.ZRV: neither a folder nor a pet data file; no sheet written",
+         1},
+        {"not a PNG's name",
+         {"sheet", ".", "sheet.jpg"},
+         "sheet.jpg: petkit sheet writes a PNG; give a name that ends in .png",
+         2},
+        {"a file there already",
+         {"sheet", ".", "mine.png"},
+         "cannot write mine.png: it is already there (--force replaces it)",
+         1},
+        {"no such folder",
+         {"sheet", ".", "nowhere/sheet.png"},
+         "cannot write nowhere/sheet.png: no such folder",
+         1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        folder.write("broken.ZRV", plain_pet().substr(0, 1000));
+        folder.write("mine.png", "the user's own picture");
+        expect_unchanged(folder, petkit(row.arguments), "", row.status, message_line(row.err));
+    }
+}
+
+TEST(Sheet, RowsAreLabelled) {
     PetFolder folder;
-    folder.write("broken.ZRV", plain_pet().substr(0, 1000));
-    expect_unchanged(folder, petkit({"sheet", "broken.ZRV", "sheet.png"}),
-                     message_line("broken.ZRV: neither a folder nor a pet data file; no sheet "
-                                  "written"),
-                     1);
+    folder.write_inputs(make_template(kPlainLead));
+    ASSERT_EQ(folder.run(petkit({"sheet", ".", "sheet.png", "--scale", "1"})).status, 0);
+    const Decoded sheet = decode(folder.read("sheet.png"));
+    // Dark letters in the label column beside each row, and none between.
+    for (std::size_t row = 0; row < 5; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        std::size_t ink = 0;
+        for (std::size_t y = 4 + row * 68; y < 4 + row * 68 + 64; ++y) {
+            for (std::size_t x = 0; x < 48; ++x) {
+                ink += static_cast<unsigned char>(pixel(sheet, x, y)[0]) < 100 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 20U);
+    }
 }
 
 TEST(Sheet, ScaleOutOfRangeIsAUsageError) {
@@ -123,6 +177,8 @@ TEST(Sheet, ScaleOutOfRangeIsAUsageError) {
         SCOPED_TRACE(scale);
         const RunResult result = folder.run(petkit({"sheet", ".", "s.png", "--scale", scale}));
         EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("wants a whole number from 1 to 16"), std::string::npos)
+            << result.err;
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "s.png"));
     }
 }

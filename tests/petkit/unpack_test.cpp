@@ -139,34 +139,36 @@ struct Refusal {
     const char* name;
     void (*prepare)(const PetFolder& folder);
     std::vector<std::string> arguments;
-    std::string message;
+    std::vector<std::string> errors;  // the lines on standard error
 };
 
 const Refusal kRefusals[] = {
     {"pet missing",
      [](const PetFolder&) {},
      {"unpack", "nothing.ZRV"},
-     "cannot read nothing.ZRV: missing"},
+     {"cannot read nothing.ZRV: missing"}},
     {"pet is a folder",
      [](const PetFolder& f) { f.make_directory("dir.ZRV"); },
      {"unpack", "dir.ZRV"},
-     "cannot read dir.ZRV: a folder, not a file"},
+     {"cannot read dir.ZRV: a folder, not a file"}},
     {"no marker",
      [](const PetFolder& f) { f.write("x.ZRV", std::string(103300, 'x')); },
      {"unpack", "x.ZRV"},
-     "x.ZRV is no pet data file: no marker \"AUTHOR\""},
+     {"x.ZRV is no pet data file: no marker \"AUTHOR\""}},
     {"no terminator",
      [](const PetFolder& f) { f.write("x.ZRV", "AUTHOR" + std::string(9, 't')); },
      {"unpack", "x.ZRV"},
-     "x.ZRV is no pet data file: the author text has no end"},
+     {"x.ZRV is no pet data file: the author text has no end"}},
     {"one byte short",
      [](const PetFolder& f) { f.write("x.ZRV", plain_pet().substr(0, plain_pet().size() - 1)); },
      {"unpack", "x.ZRV"},
-     "x.ZRV is no pet data file: 103304 bytes, where its lead of 25 bytes makes 103305"},
+     {"x.ZRV is no pet data file: 103304 bytes, where its lead of 25 bytes makes 103305",
+      "petkit unpack x.ZRV --salvage unpacks it as far as it goes"}},
     {"one byte over",
      [](const PetFolder& f) { f.write("x.ZRV", plain_pet() + "!"); },
      {"unpack", "x.ZRV", "out"},
-     "x.ZRV is no pet data file: 103306 bytes, where its lead of 25 bytes makes 103305"},
+     {"x.ZRV is no pet data file: 103306 bytes, where its lead of 25 bytes makes 103305",
+      "petkit unpack x.ZRV --salvage unpacks it as far as it goes"}},
     {"files already there",
      [](const PetFolder& f) {
          f.write("x.ZRV", plain_pet());
@@ -174,7 +176,7 @@ const Refusal kRefusals[] = {
          f.make_directory("out/r02.bmp");
      },
      {"unpack", "x.ZRV", "out"},
-     "out already holds org.bin, r02.bmp; --force replaces them"},
+     {"out already holds org.bin and r02.bmp; --force replaces them"}},
     {"folder is a file",
      [](const PetFolder& f) {
          f.write("x.ZRV", plain_pet());
@@ -182,7 +184,18 @@ const Refusal kRefusals[] = {
          f.write("out", "a file");
      },
      {"unpack", "x.ZRV", "out"},
-     "cannot unpack into out: not a folder"},
+     {"cannot unpack into out: not a folder"}},
+    // Every file is opened and written before the first is put in place:
+    // a folder where a frame goes leaves org.bin and f01.bmp as they were.
+    {"a folder where a frame goes, with --force",
+     [](const PetFolder& f) {
+         f.write("x.ZRV", plain_pet());
+         f.write("out/org.bin", "an earlier template");
+         f.write("out/f01.bmp", "an earlier frame");
+         f.make_directory("out/f02.bmp");
+     },
+     {"unpack", "x.ZRV", "out", "--force"},
+     {"cannot write out/f02.bmp: a folder is in the way; nothing was changed"}},
 };
 
 TEST(Unpack, RefusalsLeaveEverythingAsItWas) {
@@ -191,8 +204,40 @@ TEST(Unpack, RefusalsLeaveEverythingAsItWas) {
         PetFolder folder;
         folder.make_directory("out");
         row.prepare(folder);
-        expect_unchanged(folder, petkit(row.arguments), message_line(row.message), 1);
+        std::string errors;
+        for (const std::string& line : row.errors) {
+            errors += message_line(line);
+        }
+        expect_unchanged(folder, petkit(row.arguments), "", 1, errors);
     }
+}
+
+TEST(Unpack, SalvageWritesWhatAShortPetHolds) {
+    // The pet ends inside frame 12's record: org.bin and frames 0 to 11
+    // are written, the rest named.
+    const std::size_t kept = 12;
+    const std::string pet = plain_pet().substr(0, kPlainLead.size() + kept * 5164 + 100);
+    PetFolder folder;
+    folder.write("cut.ZRV", pet);
+    Snapshot expected = with_unpacked(folder.snapshot(), plain_pet(), kPlainLead.size());
+    for (std::size_t frame = kept; frame < kFrameCount; ++frame) {
+        expected.erase(std::string(frame_file(frame)));
+    }
+    // The prefixes the pet lacks are 00 in org.bin.
+    std::string template_bytes = expected_template(plain_pet(), kPlainLead.size());
+    for (std::size_t frame = kept + 1; frame < kFrameCount; ++frame) {
+        template_bytes.replace(kPlainLead.size() + frame * 4, 4, 4, '\0');
+    }
+    expected["org.bin"] = file_entry(template_bytes);
+    const RunResult result = folder.run(petkit({"unpack", "cut.ZRV", "--salvage"}));
+    EXPECT_EQ(result.out,
+              message_line("unpacked cut.ZRV into .: org.bin and 12 frame images") +
+                  message_line("the pet ends before the records of b01.bmp, b02.bmp, b03.bmp, "
+                               "b04.bmp, f11.bmp, f12.bmp, f13.bmp and f14.bmp: they were not "
+                               "written"));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
 TEST(Unpack, FailedWriteLeavesTheFolderAsItWas) {
@@ -221,8 +266,10 @@ TEST(Unpack, FailedWriteLeavesTheFolderAsItWas) {
         options.file_size_limit = 5000;
         const RunResult result = folder.run(options);
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.out.find("the files this run created are removed"), std::string::npos)
-            << result.out;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("the file would be too large; nothing was changed"),
+                  std::string::npos)
+            << result.err;
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
 }

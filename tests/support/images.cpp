@@ -228,7 +228,7 @@ std::string png(const Truecolour& picture, PngColours colours) {
     return png_file(picture.width, picture.height, type, rows);
 }
 
-std::string gif(const Indexed& picture) {
+std::string gif(const Indexed& picture, std::size_t frames) {
     std::string out = "GIF89a";
     put_le(out, static_cast<std::uint32_t>(picture.width), 2);
     put_le(out, static_cast<std::uint32_t>(picture.height), 2);
@@ -239,11 +239,13 @@ std::string gif(const Indexed& picture) {
         out += {static_cast<char>(colour.red), static_cast<char>(colour.green),
                 static_cast<char>(colour.blue)};
     }
+    const std::string screen = out;
     out += ',';
     put_le(out, 0, 4);
     put_le(out, static_cast<std::uint32_t>(picture.width), 2);
     put_le(out, static_cast<std::uint32_t>(picture.height), 2);
     out += '\0';
+    const std::size_t image_at = screen.size();
     // Codes of 9 bits, each pixel's index as it is; a clear code every so
     // often keeps the decoder's table, and so the code size, from growing.
     constexpr std::uint32_t kClear = 256;
@@ -277,7 +279,64 @@ std::string gif(const Indexed& picture) {
         out += static_cast<char>(block.size()) + block;
     }
     out += '\0';
+    const std::string image = out.substr(image_at);
+    for (std::size_t frame = 1; frame < frames; ++frame) {
+        out += image;
+    }
     out += ';';
+    return out;
+}
+
+std::string png_with_data(std::size_t width, std::size_t height, const std::string& stream) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    put_be32(header, static_cast<std::uint32_t>(width));
+    put_be32(header, static_cast<std::uint32_t>(height));
+    header += std::string{'\x08', '\x02', '\0', '\0', '\0'};
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", stream);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+// One fixed-code deflate block: a literal 00, then matches of 258 bytes one
+// byte back, each a handful of bits.
+std::string zlib_of_zeros(std::size_t count) {
+    std::string out = "\x78\x01";
+    std::uint32_t bits = 0;
+    int used = 0;
+    const auto put = [&](std::uint32_t value, int length) {
+        bits |= value << used;
+        used += length;
+        while (used >= 8) {
+            out += static_cast<char>(bits & 0xff);
+            bits >>= 8;
+            used -= 8;
+        }
+    };
+    const auto code = [&](std::uint32_t value, int length) {  // most significant bit first
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < length; ++i) {
+            reversed = reversed << 1 | ((value >> i) & 1);
+        }
+        put(reversed, length);
+    };
+    put(1, 1);      // the last block
+    put(1, 2);      // fixed codes
+    code(0x30, 8);  // literal 00
+    std::size_t left = count - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xc5, 8);  // length 258
+        code(0, 5);     // distance 1
+    }
+    for (; left > 0; --left) {
+        code(0x30, 8);
+    }
+    code(0, 7);  // the end of the block
+    if (used > 0) {
+        put(0, 8 - used);
+    }
+    put_be32(out, static_cast<std::uint32_t>((count % 65521) << 16 | 1));
     return out;
 }
 

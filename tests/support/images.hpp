@@ -51,8 +51,16 @@ std::string png(const Indexed& picture);
 enum class PngColours { grey, rgb, rgba };
 std::string png(const Truecolour& picture, PngColours colours);
 
-// A GIF of 256 palette entries, its codes left uncompressed.
-std::string gif(const Indexed& picture);
+// A GIF of 256 palette entries, its codes left uncompressed; an animated
+// one holds the picture as each of its frames.
+std::string gif(const Indexed& picture, std::size_t frames = 1);
+// An RGB PNG whose header says width × height and whose image data is
+// `stream`, a zlib stream of anything.
+std::string png_with_data(std::size_t width, std::size_t height, const std::string& stream);
+// A zlib stream that inflates to `count` 00 bytes, in a small fraction of
+// that: the zip bomb's way.
+std::string zlib_of_zeros(std::size_t count);
+
 // An uncompressed 24-bit TGA, rows bottom-up.
 std::string tga(const Truecolour& picture);
 // A binary PPM (P6).

@@ -261,8 +261,18 @@ bool open_terminal(int& test_end, int& run_end) {
 Child start(const char* folder, const Command& command, const RunOptions& options) {
     int out[2];
     int err[2];
-    const bool opened =
-        options.terminal ? open_terminal(out[0], out[1]) : pipe2(out, O_CLOEXEC) == 0;
+    bool opened = false;
+    if (!options.output_file.empty()) {
+        // The test's end reads nothing: an empty pipe stands in for it.
+        int unused[2];
+        opened = pipe2(unused, O_CLOEXEC) == 0;
+        out[0] = unused[0];
+        close(unused[1]);
+        out[1] = open(options.output_file.c_str(), O_WRONLY | O_CLOEXEC);
+        opened = opened && out[1] >= 0;
+    } else {
+        opened = options.terminal ? open_terminal(out[0], out[1]) : pipe2(out, O_CLOEXEC) == 0;
+    }
     if (!opened || pipe2(err, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "cannot make the run's standard output";
         return {};
@@ -508,11 +518,11 @@ RunOptions petkit(std::vector<std::string> arguments) {
 }
 
 void expect_unchanged(const PetFolder& folder, const RunOptions& options, std::string_view out,
-                      int status) {
+                      int status, std::string_view err) {
     const Snapshot expected = folder.snapshot();
     const RunResult result = folder.run(options);
     EXPECT_EQ(result.out, out);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, err);
     EXPECT_EQ(result.status, status);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }

@@ -38,6 +38,8 @@ struct RunOptions {
     // of a pipe.
     std::vector<std::string> environment;
     bool terminal = false;
+    // POSIX: a file to take the run's standard output instead (/dev/full).
+    std::string output_file;
     // Where set, writes beyond this many bytes of a file fail with EFBIG; at
     // the limit the process dies of SIGXFSZ instead if die_at_limit is set.
     // Windows has no such limit and ignores it.
@@ -115,10 +117,10 @@ inline std::string file_entry(std::string_view bytes) { return "file:" + std::st
 RunOptions petkit(std::vector<std::string> arguments);
 
 // Runs the program the options name and expects it to print `out` on
-// standard output and nothing on standard error, to end with `status`, and to
+// standard output and `err` on standard error, to end with `status`, and to
 // leave the folder exactly as it was.
 void expect_unchanged(const PetFolder& folder, const RunOptions& options, std::string_view out,
-                      int status);
+                      int status, std::string_view err = "");
 
 // Runs petpack in the folder and expects success: nothing on standard
 // output, `warnings` on standard error, exit status 0, and the folder as

@@ -1,0 +1,198 @@
+// petkit split: the twenty frames of a sheet or strip, written into a
+// folder together or not at all.
+#include "petkit/split.hpp"
+
+#include <string>
+#include <vector>
+
+#include "files/folder.hpp"
+#include "files/output_file.hpp"
+#include "petkit/commands.hpp"
+#include "petkit/import.hpp"
+#include "petkit/output.hpp"
+#include "petkit/picture.hpp"
+#include "petkit/sheet_layout.hpp"
+
+namespace petkit {
+namespace {
+
+namespace fs = std::filesystem;
+using pet::kFrameCount;
+using pet::kImageHeight;
+using pet::kImageWidth;
+using Kind = SheetShape::Kind;
+
+// Whether `length` is `unit` times a whole scale, and which.
+std::optional<std::size_t> times(std::size_t length, std::size_t unit) {
+    if (length == 0 || length % unit != 0) {
+        return std::nullopt;
+    }
+    return length / unit;
+}
+
+Message shape_name(const SheetShape& shape) {
+    switch (shape.kind) {
+        case Kind::grid:
+            return say(Id::shape_grid, kSheetColumns, kSheetRows);
+        case Kind::row:
+            return say(Id::shape_row, kFrameCount);
+        case Kind::column:
+            return say(Id::shape_column, kFrameCount);
+        case Kind::sheet:
+            break;
+    }
+    return say(Id::shape_sheet);
+}
+
+}  // namespace
+
+std::optional<SheetShape> sheet_shape(std::size_t width, std::size_t height) {
+    struct Candidate {
+        Kind kind;
+        std::size_t width;
+        std::size_t height;
+    };
+    const Candidate candidates[] = {
+        {Kind::grid, kSheetColumns * kImageWidth, kSheetRows * kImageHeight},
+        {Kind::row, kFrameCount * kImageWidth, kImageHeight},
+        {Kind::column, kImageWidth, kFrameCount * kImageHeight},
+        {Kind::sheet, kSheetWidth, kSheetHeight},
+    };
+    for (const Candidate& candidate : candidates) {
+        const auto across = times(width, candidate.width);
+        if (across && across == times(height, candidate.height)) {
+            return SheetShape{candidate.kind, *across};
+        }
+    }
+    return std::nullopt;
+}
+
+Split split_picture(std::string_view file, const std::optional<pet::Colour>& background) {
+    Split split;
+    PictureRead read = read_picture(file);
+    if (!read.picture) {
+        split.text.push_back(std::move(read.refusal));
+        return split;
+    }
+    const SourcePicture& source = *read.picture;
+    const auto shape = sheet_shape(source.image.width, source.image.height);
+    if (!shape) {
+        split.text.push_back(say(Id::split_shape, source.image.width, source.image.height,
+                                 kSheetColumns * kImageWidth, kSheetRows * kImageHeight,
+                                 kFrameCount * kImageWidth, kImageHeight, kSheetWidth,
+                                 kSheetHeight));
+        return split;
+    }
+    std::array<pet::Picture, kFrameCount> frames;
+    const std::size_t side = kImageWidth * shape->scale;
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        std::size_t left = 0;
+        std::size_t top = 0;
+        switch (shape->kind) {
+            case Kind::grid:
+                left = frame % kSheetColumns * side;
+                top = frame / kSheetColumns * side;
+                break;
+            case Kind::row:
+                left = frame * side;
+                break;
+            case Kind::column:
+                top = frame * side;
+                break;
+            case Kind::sheet:
+                left = tile_left(frame) * shape->scale;
+                top = tile_top(frame) * shape->scale;
+                break;
+        }
+        Imported imported = import_part(source, left, top, shape->scale, background);
+        if (imported.picture) {
+            frames[frame] = *imported.picture;
+        } else {
+            split.refused_parts.emplace_back(frame, std::move(imported.text));
+        }
+    }
+    if (!split.refused_parts.empty()) {
+        return split;
+    }
+    split.frames = frames;
+    split.text.push_back(shape->scale == 1
+                             ? say(Id::split_read, shape_name(*shape))
+                             : say(Id::split_read_enlarged, shape_name(*shape), shape->scale));
+    return split;
+}
+
+int split(const SplitArguments& arguments) {
+    const fs::path source = from_utf8(arguments.sheet);
+    const fs::path folder_path = from_utf8(arguments.folder);
+    std::optional<pet::Colour> background;
+    if (arguments.background) {
+        background = parse_colour(*arguments.background);
+    }
+    Message why_not;
+    const auto file = read_picture_file(source, why_not);
+    if (!file) {
+        complain(say(Id::name_predicate, display(source), why_not));
+        return kProblem;
+    }
+    const Split split = split_picture(*file, background);
+    if (!split.frames) {
+        for (const Message& refusal : split.text) {
+            complain(say(Id::name_predicate, display(source), refusal));
+        }
+        for (const auto& [frame, refusal] : split.refused_parts) {
+            complain(say(Id::split_part, display(source), frame_subject(frame), refusal));
+        }
+        return kProblem;
+    }
+    std::vector<std::string> existing;
+    std::error_code error;
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        if (fs::exists(fs::symlink_status(folder_path / pet::frame_file(frame), error))) {
+            existing.emplace_back(pet::frame_file(frame));
+        }
+    }
+    if (!existing.empty() && !arguments.force) {
+        complain(say(Id::unpack_exists, display(folder_path), listed(existing)));
+        return kProblem;
+    }
+    pet::MadeFolders made;
+    pet::OutputSet outputs;
+    std::size_t failed = 0;
+    error = made.make(folder_path);
+    pet::Folder folder;
+    if (!error) {
+        folder = pet::Folder::open(folder_path, error);
+    }
+    for (; !error && failed < kFrameCount; ++failed) {
+        error = outputs.open(folder, pet::frame_file(failed), {arguments.force, false});
+        if (!error) {
+            error = outputs.back().write(pet::encode_frame((*split.frames)[failed]));
+        }
+        if (error) {
+            break;
+        }
+    }
+    std::vector<std::string> replaced;
+    if (!error) {
+        const pet::OutputSet::Outcome outcome = outputs.commit_all();
+        error = outcome.error;
+        failed = outcome.failed;
+        for (const std::size_t index : outcome.replaced) {
+            replaced.emplace_back(pet::frame_file(index));
+        }
+    }
+    if (error) {
+        const std::string file_name =
+            display_in(folder_path, pet::frame_file(std::min(failed, kFrameCount - 1)));
+        complain(replaced.empty()
+                     ? say(Id::unpack_failed, file_name, reason(error))
+                     : say(Id::unpack_failed_replaced, file_name, reason(error), listed(replaced)));
+        return kProblem;
+    }
+    made.keep();
+    say_line(say(Id::split_written, display(source), display(folder_path), kFrameCount,
+                 split.text.front()));
+    return kSound;
+}
+
+}  // namespace petkit
