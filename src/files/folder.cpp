@@ -109,6 +109,79 @@ void Folder::close() {
     valid_ = false;
 }
 
+struct MadeFolders::Made {
+    std::wstring path;  // full, in the \\?\ form
+};
+
+namespace {
+
+// How much of a \\?\ path names its drive or share, which is never made:
+// \\?\C: or \\?\UNC\server\share.
+std::size_t root_length(const std::wstring& path) {
+    const std::wstring unc = L"\\\\?\\UNC\\";
+    std::size_t at = path.find(L'\\', 4);
+    if (path.rfind(unc, 0) == 0) {
+        at = path.find(L'\\', unc.size());
+        at = at == std::wstring::npos ? at : path.find(L'\\', at + 1);
+    }
+    return at == std::wstring::npos ? path.size() : at;
+}
+
+}  // namespace
+
+// The parts that are missing are found from the end, then made from the
+// first of them on.
+std::error_code MadeFolders::make(const fs::path& path) {
+    std::wstring full(32768, L'\0');
+    const DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) {
+        return last_system_error();
+    }
+    full.resize(length);
+    full = long_form(full).wstring();
+    const std::size_t root = root_length(full);
+    while (full.size() > root && full.back() == L'\\') {
+        full.pop_back();
+    }
+    std::vector<std::wstring> missing;
+    for (std::wstring at = full; at.size() > root;) {
+        const DWORD attributes = GetFileAttributesW(at.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                return make_error_code(FileError::not_folder);
+            }
+            break;
+        }
+        if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND) {
+            return last_system_error();
+        }
+        missing.push_back(at);
+        at.resize(at.rfind(L'\\'));
+    }
+    for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+        if (CreateDirectoryW(part->c_str(), nullptr) != 0) {
+            made_.push_back(std::make_unique<Made>(Made{*part}));
+            continue;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            return last_system_error();
+        }
+        // Made meanwhile by someone else, which does as well, if it is a folder.
+        const DWORD attributes = GetFileAttributesW(part->c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return make_error_code(FileError::not_folder);
+        }
+    }
+    return {};
+}
+
+MadeFolders::~MadeFolders() {
+    for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+        RemoveDirectoryW((*made)->path.c_str());
+    }
+}
+
 #else
 
 Folder Folder::current() {

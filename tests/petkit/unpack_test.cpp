@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/bitmap.hpp"
+#include "support/holder.hpp"
 #include "support/pet_folder.hpp"
 
 namespace pet::test {
@@ -273,6 +274,36 @@ TEST(Unpack, FailedWriteLeavesTheFolderAsItWas) {
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
 }
+
+#ifdef _WIN32
+
+TEST(Unpack, FileHeldByAnotherProcessIsReplacedOrKept) {
+    // Another process holds one of the files, sharing everything, so that
+    // only the rename that replaces it can fail: under wine it does, and the
+    // new files committed before it are removed again; on Windows it
+    // replaces the held file too.
+    const std::string held(frame_file(5));
+    PetFolder folder;
+    folder.write("pet.ZRV", plain_pet());
+    folder.write(held, "an earlier frame");
+    const Snapshot before = folder.snapshot();
+    const Snapshot after = with_unpacked(before, plain_pet(), kPlainLead.size());
+    const Holder holder = Holder::hold(folder.path() / held, "rwd");
+    ASSERT_TRUE(holder);
+    const RunResult result = folder.run(petkit({"unpack", "pet.ZRV", "--force"}));
+    EXPECT_EQ(result.err, "");
+    if (result.status == 0) {
+        EXPECT_EQ(result.out, message_line("unpacked pet.ZRV into .: org.bin and 20 frame images"));
+        EXPECT_TRUE(same_folder(after, folder.snapshot()));
+    } else {
+        EXPECT_EQ(result.out,
+                  message_line("cannot write into .; the files this run created are removed"));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
+}
+
+#endif
 
 }  // namespace
 }  // namespace pet::test

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/holder.hpp"
 #include "support/pet_folder.hpp"
 
 #ifdef _WIN32
@@ -245,6 +246,88 @@ TEST(Output, ReadOnlyPetIsNotOpened) {
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
     expect_failure(folder, kOutputOpenError);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Other programs in processes of their own. What wine cannot show: it
+// refuses FileRenameInfoEx, so only the plain rename that follows it runs
+// here; and it refuses to rename over a file that any other process holds
+// open, whatever that process shares, where Windows' rename with POSIX
+// semantics takes the name even from a holder that shares deletion. A real
+// scanner, which opens files from the kernel, is not shown either.
+
+// A run that ends with the new pet, or where `may_pack` is false or it did
+// not, with OUT FILE OPEN ERROR and the pet it found; `expected` is the
+// folder before the run and becomes the folder after it.
+void expect_packed_or_refused(const PetFolder& folder, const RunResult& result, Snapshot& expected,
+                              bool may_pack = true) {
+    if (may_pack && result.status == 0) {
+        EXPECT_EQ(result.out, "");
+        expected["pet.ZRV"] = file_entry(plain_pet());
+    } else {
+        EXPECT_EQ(result.out, message_line(kOutputOpenError));
+        EXPECT_EQ(result.status, 1);
+    }
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
+TEST(Output, ScannerBesidePetpackNeverCostsThePet) {
+    constexpr unsigned kHoldMilliseconds = 2000;
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    folder.write("pet.ZRV", kEarlierPet);
+    Snapshot expected = folder.snapshot();
+    const Holder scanner = Holder::scan(folder.path(), kHoldMilliseconds);
+    ASSERT_TRUE(scanner);
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        expect_packed_or_refused(folder, folder.run(), expected);
+    }
+}
+
+TEST(Output, PetHeldByAnotherProcessIsReplacedOrKept) {
+    struct Row {
+        const char* name;
+        const char* sharing;
+        bool may_pack;  // on Windows, not under wine
+    };
+    const Row rows[] = {
+        {"the holder shares reading", "r", false},
+        {"the holder shares reading and writing", "rw", false},
+        {"the holder shares reading, writing and deletion", "rwd", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        folder.write("pet.ZRV", kEarlierPet);
+        Snapshot expected = folder.snapshot();
+        const Holder holder = Holder::hold(folder.path() / "pet.ZRV", row.sharing);
+        ASSERT_TRUE(holder);
+        expect_packed_or_refused(folder, folder.run(), expected, row.may_pack);
+    }
+}
+
+TEST(Output, ReplacedPetKeepsItsAttributes) {
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    const std::pair<const char*, DWORD> rows[] = {
+        {"hidden", FILE_ATTRIBUTE_HIDDEN},
+        {"system", FILE_ATTRIBUTE_SYSTEM},
+        {"hidden and archive", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
+    };
+    for (const auto& [name, attributes] : rows) {
+        SCOPED_TRACE(name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        folder.write("pet.ZRV", kEarlierPet);
+        const auto path = folder.path() / "pet.ZRV";
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes));
+        // wine shows every file as archive: the pet keeps what it was given.
+        const DWORD before = GetFileAttributesW(path.c_str()) & kKept;
+        ASSERT_EQ(before & attributes, attributes) << "the file system keeps no such attributes";
+        expect_packed(folder, plain_pet());
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) & kKept, before);
+    }
 }
 
 #endif
