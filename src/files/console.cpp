@@ -62,13 +62,14 @@ bool is_terminal(Stream stream) { return console_of(stream) != nullptr; }
 
 bool shows_unicode(Stream stream) { return is_terminal(stream); }
 
-void write_line(const ConsoleLine& line, Stream stream, Encoding /*encoding*/) {
+void write_line(const ConsoleLine& line, Stream stream, Encoding encoding) {
     if (const HANDLE console = console_of(stream)) {
         std::fflush(file_of(stream));
         write_console(console, line.unicode);
         return;
     }
-    std::fwrite(line.bytes.data(), 1, line.bytes.size(), file_of(stream));
+    const std::string_view text = encoding == Encoding::locale ? line.unicode : line.bytes;
+    std::fwrite(text.data(), 1, text.size(), file_of(stream));
     std::fputc('\n', file_of(stream));
 }
 

@@ -9,7 +9,8 @@
 // locale's character set is UTF-8.
 //
 // petkit's lines are UTF-8 wherever the locale's character set is UTF-8, a
-// pipe and a file too, and Unicode on a Windows console.
+// pipe and a file too, and on Windows always: Unicode on a console, UTF-8
+// elsewhere.
 #pragma once
 
 #include <string_view>

@@ -43,9 +43,39 @@ const std::error_category& file_error_category() {
     return category;
 }
 
+// Windows' codes, where they mean what a POSIX error means, as that error,
+// so that the reasons a message gives are the same on every system. The
+// compiler's own table does not translate them.
+#ifdef _WIN32
+std::error_code windows_error(unsigned long error) {
+    struct Same {
+        DWORD windows;
+        std::errc posix;
+    };
+    static constexpr Same kSame[] = {
+        {ERROR_FILE_NOT_FOUND, std::errc::no_such_file_or_directory},
+        {ERROR_PATH_NOT_FOUND, std::errc::no_such_file_or_directory},
+        {ERROR_ACCESS_DENIED, std::errc::permission_denied},
+        {ERROR_DISK_FULL, std::errc::no_space_on_device},
+        {ERROR_HANDLE_DISK_FULL, std::errc::no_space_on_device},
+        {ERROR_WRITE_PROTECT, std::errc::read_only_file_system},
+        {ERROR_FILE_EXISTS, std::errc::file_exists},
+        {ERROR_ALREADY_EXISTS, std::errc::file_exists},
+        {ERROR_DIRECTORY, std::errc::not_a_directory},
+        {ERROR_FILENAME_EXCED_RANGE, std::errc::filename_too_long},
+    };
+    for (const Same& same : kSame) {
+        if (same.windows == error) {
+            return std::make_error_code(same.posix);
+        }
+    }
+    return {static_cast<int>(error), std::system_category()};
+}
+#endif
+
 std::error_code last_system_error() {
 #ifdef _WIN32
-    return {static_cast<int>(GetLastError()), std::system_category()};
+    return windows_error(GetLastError());
 #else
     return {errno, std::generic_category()};
 #endif

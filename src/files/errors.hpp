@@ -30,6 +30,11 @@ inline std::error_condition make_error_condition(FileError error) {
 // The error of the last system call that failed: errno, or GetLastError().
 std::error_code last_system_error();
 
+#ifdef _WIN32
+// A Windows error code, as the POSIX error it means where there is one.
+std::error_code windows_error(unsigned long error);
+#endif
+
 }  // namespace pet
 
 template <>

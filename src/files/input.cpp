@@ -94,7 +94,7 @@ InputFile InputFile::open(const fs::path& path) {
         } else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             input.error_ = make_error_code(FileError::missing);
         } else {
-            input.error_ = {static_cast<int>(error), std::system_category()};
+            input.error_ = windows_error(error);
         }
         return input;
     }

@@ -49,9 +49,7 @@ bool retry_while_busy(Attempt attempt, Wait wait = wait_a_moment) {
     }
 }
 
-std::error_code system_error(DWORD error) {
-    return {static_cast<int>(error), std::system_category()};
-}
+std::error_code system_error(DWORD error) { return windows_error(error); }
 
 // The attributes a new file takes from the file it replaces. Read-only is
 // not among them: a read-only target is refused.

@@ -66,8 +66,10 @@ AuthorBytes author_bytes(std::string_view utf8) {
     return {converted.bytes, {}};
 }
 
+// The template is closed before the new one takes its name: on Windows a
+// file held open stands in the way of a rename over it.
 std::error_code set_author_text(const pet::Folder& folder, std::string_view shift_jis) {
-    const pet::InputFile input = pet::InputFile::open(folder, pet::kTemplateName);
+    pet::InputFile input = pet::InputFile::open(folder, pet::kTemplateName);
     if (!input) {
         return input.error();
     }
@@ -92,6 +94,7 @@ std::error_code set_author_text(const pet::Folder& folder, std::string_view shif
     if (copied.error) {
         return copied.error;
     }
+    input = pet::InputFile();
     return output.commit();
 }
 

@@ -39,7 +39,8 @@ std::string display(const fs::path& path) {
 fs::path from_utf8(const std::string& path) { return fs::u8path(path); }
 
 std::string display_in(const fs::path& folder, std::string_view name) {
-    return display(folder == "." || folder.empty() ? fs::u8path(name) : folder / fs::u8path(name));
+    const std::string shown_name = display(fs::u8path(name));
+    return folder == "." || folder.empty() ? shown_name : display(folder) + "/" + shown_name;
 }
 
 Message frame_subject(std::size_t frame) {

@@ -291,13 +291,14 @@ TEST(Unpack, FileHeldByAnotherProcessIsReplacedOrKept) {
     const Holder holder = Holder::hold(folder.path() / held, "rwd");
     ASSERT_TRUE(holder);
     const RunResult result = folder.run(petkit({"unpack", "pet.ZRV", "--force"}));
-    EXPECT_EQ(result.err, "");
     if (result.status == 0) {
         EXPECT_EQ(result.out, message_line("unpacked pet.ZRV into .: org.bin and 20 frame images"));
+        EXPECT_EQ(result.err, "");
         EXPECT_TRUE(same_folder(after, folder.snapshot()));
     } else {
-        EXPECT_EQ(result.out,
-                  message_line("cannot write into .; the files this run created are removed"));
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, message_line("cannot write r02.bmp: another program holds it open; "
+                                           "nothing was changed"));
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(same_folder(before, folder.snapshot()));
     }

@@ -103,6 +103,8 @@ Child start(const fs::path& root, const fs::path& folder, std::size_t index,
     startup.hStdInput = inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
     startup.hStdOutput = inheritable_file(child.capture.out, GENERIC_WRITE, CREATE_ALWAYS);
     startup.hStdError = inheritable_file(child.capture.err, GENERIC_WRITE, CREATE_ALWAYS);
+    const fs::path start_folder =
+        options.directory.empty() ? folder : folder / fs::u8path(options.directory);
     // wine now and then fails to start one of several processes started at
     // once, with ERROR_INTERNAL_ERROR; another try succeeds.
     BOOL started = FALSE;
@@ -110,7 +112,7 @@ Child start(const fs::path& root, const fs::path& folder, std::size_t index,
     for (int attempt = 0; attempt < 5 && !started && error == ERROR_INTERNAL_ERROR; ++attempt) {
         std::wstring arguments = command_line;
         started = CreateProcessW(program.c_str(), arguments.data(), nullptr, nullptr, TRUE, 0,
-                                 nullptr, folder.c_str(), &startup, &child.process);
+                                 nullptr, start_folder.c_str(), &startup, &child.process);
         error = GetLastError();
     }
     CloseHandle(startup.hStdInput);
@@ -245,6 +247,9 @@ bool open_terminal(int& test_end, int& run_end) {
     if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder) != 0) {
         _exit(126);
     }
+    if (options.user && (setgid(*options.user) != 0 || setuid(*options.user) != 0)) {
+        _exit(125);
+    }
     // A run that hangs ends here instead of holding up the whole suite.
     alarm(kHangGuardSeconds);
     if (options.file_size_limit) {
@@ -332,7 +337,9 @@ void interrupt(const Child& child, int signal_number) {
 Child start(const fs::path& /*root*/, const fs::path& folder, std::size_t /*index*/,
             const RunOptions& options) {
     const Command command(options);
-    return start(folder.c_str(), command, options);
+    const fs::path start_folder =
+        options.directory.empty() ? folder : folder / fs::u8path(options.directory);
+    return start(start_folder.c_str(), command, options);
 }
 
 std::vector<RunResult> run_petpack(const fs::path& root, const fs::path& folder, std::size_t count,
@@ -476,8 +483,9 @@ Snapshot PetFolder::snapshot() const {
     return entries;
 }
 
-RunResult PetFolder::run_interrupted(int signal_number, const std::function<bool()>& ready) const {
-    const auto child = start(root_, folder_, 0, {});
+RunResult PetFolder::run_interrupted(int signal_number, const std::function<bool()>& ready,
+                                     const RunOptions& options) const {
+    const auto child = start(root_, folder_, 0, options);
     while (!ready()) {
         if (has_ended(child)) {
             ADD_FAILURE() << "the run ended before it could be interrupted";
@@ -489,12 +497,46 @@ RunResult PetFolder::run_interrupted(int signal_number, const std::function<bool
     return finish(child);
 }
 
+#ifndef _WIN32
+
+bool can_switch_user() { return geteuid() == 0; }
+
+RunResult PetFolder::run_paused(const RunOptions& options, const std::function<bool()>& ready,
+                                const std::function<void()>& meanwhile) const {
+    const auto child = start(root_, folder_, 0, options);
+    while (!ready()) {
+        if (has_ended(child)) {
+            ADD_FAILURE() << "the run ended before it could be paused";
+            return finish(child);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(child.pid, SIGSTOP);
+    meanwhile();
+    kill(child.pid, SIGCONT);
+    return finish(child);
+}
+
+#endif
+
 RunResult PetFolder::run(const RunOptions& options) const {
     return run_petpack(root_, folder_, 1, options).front();
 }
 
 std::vector<RunResult> PetFolder::run_together(std::size_t count) const {
     return run_petpack(root_, folder_, count, {});
+}
+
+std::vector<RunResult> PetFolder::run_together(const std::vector<RunOptions>& runs) const {
+    std::vector<decltype(start(root_, folder_, 0, runs.front()))> children;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        children.push_back(start(root_, folder_, i, runs[i]));
+    }
+    std::vector<RunResult> results;
+    for (const auto& child : children) {
+        results.push_back(finish(child));
+    }
+    return results;
 }
 
 std::string no_frame_message(std::size_t frame) {

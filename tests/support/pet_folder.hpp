@@ -33,6 +33,8 @@ struct RunResult {
 struct RunOptions {
     std::string program = PETPACK_EXE;
     std::vector<std::string> arguments;
+    // Where the run starts, below the folder; the folder itself by default.
+    std::string directory;
     // POSIX: variables ("NAME=value") set for the run, and whether its
     // standard output is a terminal (one that passes bytes unchanged) instead
     // of a pipe.
@@ -40,6 +42,8 @@ struct RunOptions {
     bool terminal = false;
     // POSIX: a file to take the run's standard output instead (/dev/full).
     std::string output_file;
+    // POSIX: the user and group to run as; the tests must run as root.
+    std::optional<unsigned> user;
     // Where set, writes beyond this many bytes of a file fail with EFBIG; at
     // the limit the process dies of SIGXFSZ instead if die_at_limit is set.
     // Windows has no such limit and ignores it.
@@ -81,13 +85,20 @@ public:
     // Starts petpack, and sends it the signal as soon as ready() holds. On
     // Windows the process is terminated, with 128 + the signal's number as
     // its exit status.
-    [[nodiscard]] RunResult run_interrupted(int signal_number,
-                                            const std::function<bool()>& ready) const;
+    [[nodiscard]] RunResult run_interrupted(int signal_number, const std::function<bool()>& ready,
+                                            const RunOptions& options = {}) const;
+    // Starts a run and, as soon as ready() holds, stops it, does
+    // `meanwhile`, and lets it go on. POSIX only.
+    [[nodiscard]] RunResult run_paused(const RunOptions& options,
+                                       const std::function<bool()>& ready,
+                                       const std::function<void()>& meanwhile) const;
     [[nodiscard]] Snapshot snapshot() const;
 
     [[nodiscard]] RunResult run(const RunOptions& options = {}) const;
     // Starts `count` runs at once and waits for all of them.
     [[nodiscard]] std::vector<RunResult> run_together(std::size_t count) const;
+    // Starts a run of each at once and waits for all of them.
+    [[nodiscard]] std::vector<RunResult> run_together(const std::vector<RunOptions>& runs) const;
 
 private:
     std::filesystem::path root_;    // holds the folder and the captured output
@@ -96,6 +107,9 @@ private:
 
 #ifdef _WIN32
 bool under_wine();
+#else
+// Whether the tests may run programs as another user: they run as root.
+bool can_switch_user();
 #endif
 
 // The messages petpack prints, as bytes. The Japanese ones are Shift_JIS.

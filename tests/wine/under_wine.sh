@@ -121,7 +121,7 @@ terminal_case "petkit, Japanese author text" "$japanese" "wine '$petkit' check" 
 wildcard=$work/wildcard
 mkdir "$wildcard"
 for name in a b c; do cp "$inputs/f01.bmp" "$wildcard/$name.bmp"; done
-made=$(cd "$wildcard" && wine "$petkit" frame '*.bmp' </dev/null | grep -c "a frame from") || true
+made=$(cd "$wildcard" && wine "$petkit" frame '*.bmp' --force </dev/null | grep -c "a frame from") || true
 [[ $made == 3 ]] || fail "petkit frame '*.bmp' made $made frames, not 3"
 
 # Windows lifts its old limit of 260 characters on a path for programs that
