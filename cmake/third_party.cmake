@@ -17,3 +17,16 @@ add_library(petkit_cli11 INTERFACE)
 target_include_directories(petkit_cli11 SYSTEM INTERFACE ${petpack_third_party})
 add_library(petkit_stb INTERFACE)
 target_include_directories(petkit_stb SYSTEM INTERFACE ${petpack_third_party})
+
+# Boost's headers (Debian: libboost-dev) for the studio's server. A link to
+# their folder, not a copy: they are many, and only Asio and Beast and what
+# they need are read.
+if(NOT EXISTS ${PETPACK_THIRD_PARTY_HEADERS}/boost/beast.hpp)
+  message(FATAL_ERROR "${PETPACK_THIRD_PARTY_HEADERS}/boost is missing: apt-get install libboost-dev")
+endif()
+file(CREATE_LINK ${PETPACK_THIRD_PARTY_HEADERS}/boost ${petpack_third_party}/boost SYMBOLIC)
+add_library(petkit_boost INTERFACE)
+target_include_directories(petkit_boost SYSTEM INTERFACE ${petpack_third_party})
+# Asio without Boost's compiled libraries: its errors as header-only code.
+target_compile_definitions(petkit_boost INTERFACE BOOST_ERROR_CODE_HEADER_ONLY
+                           $<$<BOOL:${WIN32}>:_WIN32_WINNT=0x0A00>)

@@ -407,6 +407,78 @@ constexpr Entry kCatalog[] = {
     {Id::report_lost, "report_lost", "petkit: cannot write its report: {0}",
      "petkit: 結果を書き出せません: {0}"},
 
+    {Id::studio_started, "console.studio_started", "petkit studio for {0}: {1}",
+     "{0} の petkit スタジオ: {1}"},
+    {Id::studio_how_to_end, "console.studio_how_to_end",
+     "Open that address in your browser; Ctrl-C or the page's Close studio button ends the studio.",
+     "ブラウザーでこのアドレスを開いてください。Ctrl-C "
+     "またはページの「スタジオを閉じる」で終わります。"},
+    {Id::studio_cannot_start, "console.studio_cannot_start", "cannot start the studio: {0}",
+     "スタジオを始められません: {0}"},
+    {Id::studio_not_a_frame_name, "server.not_a_frame_name",
+     "{0} names no frame: name a picture as its frame is named, f01.png to f14.png",
+     "{0} はどのフレームの名前でもありません。f01.png〜f14.png "
+     "のように、フレームと同じ名前を付けてください"},
+    {Id::studio_frame_written, "server.frame_written", "{0}: {1}", "{0}: {1}"},
+    {Id::studio_sheet_written, "server.sheet_written", "wrote the 20 frames from {0}",
+     "{0} から 20 個のフレームを書きました"},
+    {Id::studio_author_written, "server.author_written", "author text set to {0}",
+     "作者名を {0} にしました"},
+    {Id::studio_pack_done, "server.pack_done", "wrote pet.ZRV: {0} bytes",
+     "pet.ZRV を書きました: {0} バイト"},
+
+    {Id::studio_title, "studio.title", "petkit studio", "petkit スタジオ"},
+    {Id::studio_folder, "studio.folder", "Folder", "フォルダー"},
+    {Id::studio_drop_hint, "studio.drop_hint",
+     "Drop a picture on a frame, pictures named like f01.png anywhere on the page, or a sheet "
+     "of all twenty.",
+     "画像をフレームの上に、f01.png のような名前の画像をページのどこかに、または 20 "
+     "フレームすべてのシートをドロップしてください。"},
+    {Id::studio_template, "studio.template", "Template (org.bin)", "テンプレート（org.bin）"},
+    {Id::studio_author, "studio.author", "Author text", "作者名"},
+    {Id::studio_author_save, "studio.author_save", "Save", "保存"},
+    {Id::studio_background, "studio.background", "Background", "背景色"},
+    {Id::studio_background_hint, "studio.background_hint",
+     "The colour laid under pixels that are not opaque; it becomes palette entry 0. Needed only "
+     "for pictures with transparency.",
+     "不透明でないピクセルの下に置く色で、パレットの 0 "
+     "番になります。透明な部分のある画像にだけ必要です。"},
+    {Id::studio_choose, "studio.choose", "Choose a picture", "画像を選ぶ"},
+    {Id::studio_missing, "studio.missing", "missing", "ありません"},
+    {Id::studio_frames, "studio.frames", "Frames", "フレーム"},
+    {Id::studio_row_front, "studio.row_front", "front", "正面"},
+    {Id::studio_row_right, "studio.row_right", "right", "右"},
+    {Id::studio_row_left, "studio.row_left", "left", "左"},
+    {Id::studio_row_back, "studio.row_back", "back", "後ろ"},
+    {Id::studio_row_front2, "studio.row_front2", "front 2", "正面 2"},
+    {Id::studio_preview, "studio.preview", "Preview", "プレビュー"},
+    {Id::studio_preview_note, "studio.preview_note",
+     "A preview: each direction's four frames in turn, at the speed you choose. The pet program "
+     "keeps its own timing.",
+     "プレビューです。各方向の 4 "
+     "フレームを選んだ速さで順に表示します。ペットのプログラムでの速さは異なります。"},
+    {Id::studio_speed, "studio.speed", "Frames a second", "1 秒あたりのフレーム数"},
+    {Id::studio_size, "studio.size", "Size", "大きさ"},
+    {Id::studio_pack, "studio.pack", "Pack pet.ZRV", "pet.ZRV にまとめる"},
+    {Id::studio_undo, "studio.undo", "Undo", "元に戻す"},
+    {Id::studio_nothing_to_undo, "studio.nothing_to_undo", "Nothing to undo",
+     "元に戻す変更はありません"},
+    {Id::studio_undone, "studio.undone", "Undone:", "元に戻しました:"},
+    {Id::studio_close, "studio.close", "Close studio", "スタジオを閉じる"},
+    {Id::studio_closed, "studio.closed", "The studio is closed. You may close this page.",
+     "スタジオを閉じました。このページを閉じてかまいません。"},
+    {Id::studio_sheet_confirm, "studio.sheet_confirm",
+     "This picture fills all twenty frames, and replaces these files:",
+     "この画像で 20 フレームすべてを作ります。次のファイルを置き換えます:"},
+    {Id::studio_sheet_confirm_none, "studio.sheet_confirm_none",
+     "This picture fills all twenty frames.", "この画像で 20 フレームすべてを作ります。"},
+    {Id::studio_sheet_yes, "studio.sheet_yes", "Fill them", "作る"},
+    {Id::studio_sheet_no, "studio.sheet_no", "Cancel", "やめる"},
+    {Id::studio_language, "studio.language", "日本語", "English"},
+    {Id::studio_working, "studio.working", "Working…", "処理中…"},
+    {Id::studio_lost, "studio.lost", "The studio does not answer; is it still running?",
+     "スタジオが応答しません。まだ動いていますか？"},
+
     {Id::petpack_usage, "petpack.usage",
      "petpack {0}: packs a desktop pet\n"
      "\n"
@@ -548,6 +620,18 @@ std::string json_string(std::string_view utf8) {
         }
     }
     return out + "\"";
+}
+
+std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_view prefix,
+                                                                   Language language) {
+    std::vector<std::pair<std::string, std::string>> words;
+    for (const Entry& e : kCatalog) {
+        const std::string_view key = e.key;
+        if (key.substr(0, prefix.size()) == prefix) {
+            words.emplace_back(key, language == Language::japanese ? e.japanese : e.english);
+        }
+    }
+    return words;
 }
 
 std::string json(const Message& message, Language language) {

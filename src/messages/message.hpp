@@ -93,6 +93,11 @@ inline std::string text(const Message& message, Language language) {
 // {"id":"...","text":"..."}, the text in the language given.
 std::string json(const Message& message, Language language);
 
+// The catalog's texts whose keys begin with the prefix, as they stand: the
+// studio page's own words, "studio.".
+std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_view prefix,
+                                                                   Language language);
+
 // A string as a JSON string literal, quotes included.
 std::string json_string(std::string_view utf8);
 

@@ -57,4 +57,13 @@ struct SheetArguments {
 };
 int sheet(const SheetArguments& arguments);
 
+struct StudioArguments {
+    std::string folder = ".";
+    bool no_open = false;  // only print the address
+};
+int studio(const StudioArguments& arguments);
+
+// The folder the program itself stands in, for a double-clicked petkit.exe.
+std::string program_folder();
+
 }  // namespace petkit

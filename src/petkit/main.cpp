@@ -37,6 +37,7 @@ struct Arguments {
     SplitArguments split;
     SheetArguments sheet;
     AuthorArguments author;
+    StudioArguments studio;
     std::string help_topic;
     bool quiet = false;
 };
@@ -124,6 +125,12 @@ const Command kCommands[] = {
          command.add_option("--set", arguments.author.text, words(Id::help_author_set));
      },
      [](const Arguments& arguments) { return author(arguments.author); }},
+    {"studio", Id::help_studio,
+     [](CLI::App& command, Arguments& arguments) {
+         command.add_option("FOLDER", arguments.studio.folder, words(Id::help_studio_folder));
+         command.add_flag("--no-open", arguments.studio.no_open, words(Id::help_studio_no_open));
+     },
+     [](const Arguments& arguments) { return studio(arguments.studio); }},
 };
 
 // The command meant by a misspelt name: one within two edits of it.
@@ -213,6 +220,12 @@ int run(int argc, const char* const* argv) {
     chosen.language = language_asked(argc, argv).value_or(messages::language_from_environment());
     chosen.colour = use_colour();
     set_voice(chosen);
+
+    // A double-clicked petkit.exe has a window of its own and no command:
+    // it opens the studio for the folder it stands in.
+    if (argc == 1 && pet::has_own_window()) {
+        return studio(StudioArguments{program_folder(), false});
+    }
 
     CLI::App app{words(Id::help_petkit), "petkit"};
     translate_labels(app);

@@ -1,0 +1,85 @@
+// petkit studio: serves the folder's page on this machine and opens it in
+// the user's browser.
+#include <cstdio>
+
+#include "files/errors.hpp"
+#include "petkit/commands.hpp"
+#include "petkit/output.hpp"
+#include "studio/server.hpp"
+#include "studio/workspace.hpp"
+
+#ifdef _WIN32
+#include <shellapi.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
+
+namespace petkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The address is the studio's own, never anything a request brought.
+void open_in_browser(const std::string& address) {
+#ifdef _WIN32
+    const std::wstring wide = fs::u8path(address).wstring();
+    ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+#else
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                         fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    }
+    std::string program = "xdg-open";
+    std::string argument = address;
+    char* const arguments[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    posix_spawnp(&child, "xdg-open", &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+#endif
+}
+
+}  // namespace
+
+std::string program_folder() {
+#ifdef _WIN32
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length);
+    const auto folder = fs::path(path).parent_path().u8string();
+    return {folder.begin(), folder.end()};
+#else
+    return ".";
+#endif
+}
+
+int studio(const StudioArguments& arguments) {
+    const fs::path folder = from_utf8(arguments.folder);
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        complain(say(Id::studio_cannot_start, say(Id::unpack_not_folder, display(folder))));
+        return kProblem;
+    }
+    studio::Workspace workspace(folder);
+    studio::Server server(workspace, error);
+    if (error) {
+        complain(say(Id::studio_cannot_start, reason(error)));
+        return kProblem;
+    }
+    say_line(say(Id::studio_started, display(folder), server.address()));
+    say_line(say(Id::studio_how_to_end));
+    std::fflush(stdout);
+    if (!arguments.no_open) {
+        open_in_browser(server.address());
+    }
+    server.run();
+    return kSound;
+}
+
+}  // namespace petkit

@@ -1,0 +1,62 @@
+// The locks on the studio's door. Loopback is no access control: every
+// program on this machine, and every web page its user visits, can reach
+// 127.0.0.1. Each lock stops one attack:
+//
+//   - the socket listens on 127.0.0.1 only: other machines (server.cpp);
+//   - Host must name 127.0.0.1:PORT or localhost:PORT: DNS rebinding, a web
+//     page whose own name is made to point at this machine;
+//   - a key of 128 bits from the system's random source, new each run,
+//     given once in the address the user opens and then held in a cookie
+//     (HttpOnly, SameSite=Strict) or sent as X-Studio-Key: other programs
+//     and other pages, which cannot know it;
+//   - a request that changes anything must carry no Origin, or this page's:
+//     a cross-site request riding on the cookie;
+//   - bodies and headers have limits, checked before they are read whole:
+//     a request that would take the machine's memory (server.cpp);
+//   - every response carries a Content-Security-Policy that allows only
+//     this origin and no framing, and nosniff: the page cannot be framed or
+//     made to run another's script.
+//
+// Every handler is reached only through refuse().
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "studio/http.hpp"
+
+namespace studio {
+
+// A new key: 32 hexadecimal digits from the system's random source.
+std::string make_key();
+
+class Locks {
+public:
+    Locks(unsigned short port, std::string key);
+
+    // The answer that refuses a request, judged on its head alone; nothing
+    // if it may go on.
+    [[nodiscard]] std::optional<Response> refuse(const Request& head) const;
+    // The answer to the request that brings the key in its address: the
+    // cookie, and a move to the page without it.
+    [[nodiscard]] std::optional<Response> welcome(const Request& head) const;
+    // Adds the headers every response carries.
+    void protect(Response& response) const;
+
+    [[nodiscard]] const std::string& key() const { return key_; }
+
+private:
+    [[nodiscard]] bool host_is_ours(const std::string& host) const;
+    [[nodiscard]] bool holds_key(const Request& head) const;
+
+    unsigned short port_;
+    std::string key_;
+    std::string cookie_name_;
+};
+
+// The size of the largest body a request may carry: far more than any
+// picture of a pet.
+inline constexpr std::size_t kMaxBody = std::size_t{16} * 1024 * 1024;
+inline constexpr std::size_t kMaxHeader = std::size_t{16} * 1024;
+
+}  // namespace studio

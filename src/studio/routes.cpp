@@ -1,0 +1,177 @@
+#include "studio/routes.hpp"
+
+#include <cstdlib>
+
+#include "format/layout.hpp"
+#include "messages/language.hpp"
+#include "messages/message.hpp"
+#include "studio/page.hpp"
+
+namespace studio {
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string decoded(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '+') {
+            out += ' ';
+        } else if (text[at] == '%' && at + 2 < text.size() && hex_value(text[at + 1]) >= 0 &&
+                   hex_value(text[at + 2]) >= 0) {
+            out += static_cast<char>(hex_value(text[at + 1]) * 16 + hex_value(text[at + 2]));
+            at += 2;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
+Response json_response(const Answer& answer) {
+    Response response;
+    response.status = answer.status;
+    response.body = answer.json;
+    return response;
+}
+
+Response not_found() {
+    Response response;
+    response.status = 404;
+    response.content_type = "text/plain; charset=utf-8";
+    response.body = "No such thing here.";
+    return response;
+}
+
+messages::Language language_of(const Request& request) {
+    return messages::language_named(request.parameter("lang"))
+        .value_or(messages::Language::english);
+}
+
+// "/api/frame/7.png" or "/api/frame/7": the frame number, if it is one.
+std::optional<std::size_t> frame_in(std::string_view rest, std::string_view suffix) {
+    if (rest.size() <= suffix.size() || rest.substr(rest.size() - suffix.size()) != suffix) {
+        return std::nullopt;
+    }
+    rest.remove_suffix(suffix.size());
+    if (rest.empty() || rest.size() > 2 ||
+        rest.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto frame = static_cast<std::size_t>(std::stoul(std::string(rest)));
+    return frame < pet::kFrameCount ? std::optional<std::size_t>(frame) : std::nullopt;
+}
+
+Response words(messages::Language language) {
+    std::string out = "{";
+    for (const auto& [key, text] : messages::words_with_prefix("studio.", language)) {
+        out += (out.size() > 1 ? "," : "") + messages::json_string(key) + ":" +
+               messages::json_string(text);
+    }
+    Response response;
+    response.body = out + "}";
+    return response;
+}
+
+}  // namespace
+
+void parse_target(std::string_view target, Request& request) {
+    const std::size_t question = target.find('?');
+    request.path = decoded(target.substr(0, question));
+    if (question == std::string_view::npos) {
+        return;
+    }
+    std::string_view query = target.substr(question + 1);
+    while (!query.empty()) {
+        const std::size_t end = query.find('&');
+        const std::string_view pair = query.substr(0, end);
+        const std::size_t equals = pair.find('=');
+        request.query[decoded(pair.substr(0, equals))] =
+            equals == std::string_view::npos ? std::string() : decoded(pair.substr(equals + 1));
+        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    }
+}
+
+Routed route(const Request& request, Workspace& workspace) {
+    const messages::Language language = language_of(request);
+    const std::string& path = request.path;
+    const std::string_view api = "/api/";
+    if (request.method == "GET") {
+        if (const auto file = page_file(path)) {
+            Response response;
+            response.content_type = std::string(file->content_type);
+            response.body = std::string(file->bytes);
+            return {response};
+        }
+        if (path == "/api/words") {
+            return {words(language)};
+        }
+        if (path == "/api/state") {
+            return {json_response(workspace.state(language))};
+        }
+        if (path == "/api/marker") {
+            Response response;
+            response.body = "{\"marker\":" + messages::json_string(workspace.marker()) + "}";
+            return {response};
+        }
+        if (path.rfind("/api/frame/", 0) == 0) {
+            const auto frame = frame_in(std::string_view(path).substr(11), ".png");
+            const auto png = frame ? workspace.frame_png(*frame) : std::nullopt;
+            if (!png) {
+                return {not_found()};
+            }
+            Response response;
+            response.content_type = "image/png";
+            response.body = *png;
+            return {response};
+        }
+        return {not_found()};
+    }
+    const std::string background = request.parameter("background");
+    if (request.method == "PUT" && path.rfind("/api/frame/", 0) == 0) {
+        const auto frame = frame_in(std::string_view(path).substr(11), "");
+        if (!frame) {
+            return {not_found()};
+        }
+        return {json_response(workspace.put_frame(*frame, request.body, background, language))};
+    }
+    if (request.method == "PUT" && path == "/api/picture") {
+        return {json_response(
+            workspace.put_picture(request.parameter("name"), request.body, background, language))};
+    }
+    if (request.method != "POST" || path.rfind(api, 0) != 0) {
+        return {not_found()};
+    }
+    if (path == "/api/sheet") {
+        return {json_response(workspace.put_sheet(request.body, background,
+                                                  request.parameter("confirm") == "1", language))};
+    }
+    if (path == "/api/author") {
+        return {json_response(workspace.set_author(request.body, language))};
+    }
+    if (path == "/api/pack") {
+        return {json_response(workspace.pack(language))};
+    }
+    if (path == "/api/undo") {
+        return {json_response(workspace.undo(language))};
+    }
+    if (path == "/api/close") {
+        Response response;
+        response.body = "{}";
+        return {response, true};
+    }
+    return {not_found()};
+}
+
+}  // namespace studio

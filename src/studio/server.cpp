@@ -1,0 +1,214 @@
+#include "studio/server.hpp"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <optional>
+
+#include "studio/locks.hpp"
+#include "studio/routes.hpp"
+
+namespace studio {
+namespace {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+// A client that sends nothing for this long is let go.
+constexpr std::chrono::seconds kIdle{60};
+
+Request head_of(const http::request_parser<http::string_body>& parser) {
+    const auto& message = parser.get();
+    Request request;
+    request.method = std::string(message.method_string());
+    parse_target(std::string_view(message.target().data(), message.target().size()), request);
+    for (const char* name : {"host", "origin", "cookie", "x-studio-key"}) {
+        const auto found = message.find(name);
+        if (found != message.end()) {
+            request.headers[name] = std::string(found->value());
+        }
+    }
+    return request;
+}
+
+http::response<http::string_body> to_beast(const Response& response, unsigned version,
+                                           bool keep_alive) {
+    http::response<http::string_body> out{static_cast<http::status>(response.status), version};
+    out.set(http::field::content_type, response.content_type);
+    for (const auto& [name, value] : response.headers) {
+        out.insert(name, value);
+    }
+    out.body() = response.body;
+    out.keep_alive(keep_alive);
+    out.prepare_payload();
+    return out;
+}
+
+// One connection: it reads a request's head, lets the locks judge it
+// before its body is read, then reads the body, answers and waits for the
+// next.
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(tcp::socket socket, Workspace& workspace, const Locks& locks,
+            std::function<void()> close)
+        : stream_(std::move(socket)),
+          workspace_(workspace),
+          locks_(locks),
+          close_(std::move(close)) {}
+
+    void start() { read_head(); }
+
+private:
+    void read_head() {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(kMaxHeader));
+        parser_->body_limit(kMaxBody);
+        stream_.expires_after(kIdle);
+        http::async_read_header(stream_, buffer_, *parser_,
+                                beast::bind_front_handler(&Session::on_head, shared_from_this()));
+    }
+
+    void on_head(beast::error_code error, std::size_t /*bytes*/) {
+        if (error == http::error::body_limit || error == http::error::header_limit) {
+            answer_plain(413, "Too large.", false);
+            return;
+        }
+        if (error) {
+            return stop();
+        }
+        head_ = head_of(*parser_);
+        if (auto refusal = locks_.refuse(head_)) {
+            answer(*refusal, false);
+            return;
+        }
+        stream_.expires_after(kIdle);
+        http::async_read(stream_, buffer_, *parser_,
+                         beast::bind_front_handler(&Session::on_body, shared_from_this()));
+    }
+
+    void on_body(beast::error_code error, std::size_t /*bytes*/) {
+        if (error == http::error::body_limit) {
+            answer_plain(413, "Too large.", false);
+            return;
+        }
+        if (error) {
+            return stop();
+        }
+        head_.body = std::move(parser_->get().body());
+        if (auto welcome = locks_.welcome(head_)) {
+            answer(*welcome, parser_->get().keep_alive());
+            return;
+        }
+        Routed routed = route(head_, workspace_);
+        closing_ = routed.close;
+        answer(routed.response, parser_->get().keep_alive() && !closing_);
+    }
+
+    void answer_plain(int status, const char* text, bool keep_alive) {
+        Response response;
+        response.status = status;
+        response.content_type = "text/plain; charset=utf-8";
+        response.body = text;
+        answer(response, keep_alive);
+    }
+
+    void answer(Response response, bool keep_alive) {
+        locks_.protect(response);
+        const unsigned version =
+            parser_ && parser_->is_header_done() ? parser_->get().version() : 11;
+        response_ = to_beast(response, version, keep_alive);
+        http::async_write(stream_, response_,
+                          beast::bind_front_handler(&Session::on_written, shared_from_this()));
+    }
+
+    void on_written(beast::error_code error, std::size_t /*bytes*/) {
+        if (closing_) {
+            close_();
+        }
+        if (error || !response_.keep_alive()) {
+            return stop();
+        }
+        read_head();
+    }
+
+    void stop() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    }
+
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    Request head_;
+    http::response<http::string_body> response_;
+    Workspace& workspace_;
+    const Locks& locks_;
+    std::function<void()> close_;
+    bool closing_ = false;
+};
+
+}  // namespace
+
+struct Server::Parts {
+    explicit Parts(Workspace& workspace) : workspace(workspace), acceptor(context) {}
+
+    void accept() {
+        acceptor.async_accept(context, [this](beast::error_code error, tcp::socket socket) {
+            if (!error) {
+                std::make_shared<Session>(std::move(socket), workspace, *locks, [this] {
+                    context.stop();
+                })->start();
+            }
+            if (acceptor.is_open()) {
+                accept();
+            }
+        });
+    }
+
+    Workspace& workspace;
+    net::io_context context{1};
+    tcp::acceptor acceptor;
+    std::optional<Locks> locks;
+};
+
+Server::Server(Workspace& workspace, std::error_code& error)
+    : parts_(std::make_unique<Parts>(workspace)) {
+    const std::string key = make_key();
+    if (key.empty()) {
+        error = std::make_error_code(std::errc::operation_not_permitted);
+        return;
+    }
+    beast::error_code failure;
+    const tcp::endpoint loopback{net::ip::make_address_v4("127.0.0.1"), 0};
+    parts_->acceptor.open(loopback.protocol(), failure);
+    if (!failure) {
+        parts_->acceptor.bind(loopback, failure);
+    }
+    if (!failure) {
+        parts_->acceptor.listen(net::socket_base::max_listen_connections, failure);
+    }
+    if (failure) {
+        error = std::error_code(failure.value(), std::system_category());
+        return;
+    }
+    parts_->locks.emplace(port(), key);
+    error.clear();
+}
+
+Server::~Server() = default;
+
+unsigned short Server::port() const { return parts_->acceptor.local_endpoint().port(); }
+
+std::string Server::address() const {
+    return "http://127.0.0.1:" + std::to_string(port()) + "/?key=" + parts_->locks->key();
+}
+
+void Server::run() {
+    parts_->accept();
+    parts_->context.run();
+}
+
+}  // namespace studio

@@ -1,0 +1,35 @@
+// The studio's server: HTTP on 127.0.0.1 at a free port, one request at a
+// time, every request through the locks and then to its route. The one
+// module that knows Boost.Beast and Boost.Asio.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "studio/workspace.hpp"
+
+namespace studio {
+
+class Server {
+public:
+    // Listens on 127.0.0.1 at a port the system chooses.
+    Server(Workspace& workspace, std::error_code& error);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    [[nodiscard]] unsigned short port() const;
+    // The address that lets its opener in: http://127.0.0.1:PORT/?key=KEY.
+    [[nodiscard]] std::string address() const;
+
+    // Serves until the page asks the studio to end.
+    void run();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace studio

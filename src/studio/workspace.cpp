@@ -1,0 +1,350 @@
+#include "studio/workspace.hpp"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "files/errors.hpp"
+#include "files/folder.hpp"
+#include "files/input.hpp"
+#include "files/output_file.hpp"
+#include "files/pet_files.hpp"
+#include "format/frame.hpp"
+#include "format/frame_header.hpp"
+#include "format/layout.hpp"
+#include "messages/findings.hpp"
+#include "pack/outcome_message.hpp"
+#include "pack/packer.hpp"
+#include "petkit/author.hpp"
+#include "petkit/check.hpp"
+#include "petkit/import.hpp"
+#include "petkit/output.hpp"
+#include "petkit/png_writer.hpp"
+#include "petkit/split.hpp"
+
+namespace studio {
+namespace {
+
+namespace fs = std::filesystem;
+using messages::Id;
+using messages::json;
+using messages::json_string;
+using messages::Language;
+using messages::Message;
+using messages::say;
+
+// The row names of the frames, as the page's hooks name them.
+constexpr const char* kRows[pet::kRowCount] = {"front", "right", "left", "back", "front2"};
+
+const char* verdict_name(petkit::Verdict verdict) {
+    switch (verdict) {
+        case petkit::Verdict::good:
+            return "ok";
+        case petkit::Verdict::bad:
+            return "bad";
+        case petkit::Verdict::missing:
+            break;
+    }
+    return "missing";
+}
+
+std::string findings_json(const petkit::InputReport& report, Language language) {
+    std::string out = "[";
+    for (const Message& finding : report.findings) {
+        out += (out.size() > 1 ? "," : "") + json(finding, language);
+    }
+    return out + "]";
+}
+
+Answer done(const Message& message, Language language) {
+    return {200, "{\"done\":" + json(message, language) + "}"};
+}
+
+Answer refused(const Message& message, Language language) {
+    return {422, "{\"refused\":" + json(message, language) + "}"};
+}
+
+Answer failed_write(std::string_view name, const std::error_code& error, Language language) {
+    return {500, "{\"refused\":" +
+                     json(say(Id::cannot_write, name, petkit::reason(error)), language) + "}"};
+}
+
+std::string names_json(const std::vector<std::string>& names) {
+    std::string out = "[";
+    for (const std::string& name : names) {
+        out += (out.size() > 1 ? "," : "") + json_string(name);
+    }
+    return out + "]";
+}
+
+// The frame a picture's name names, by its stem: "R02.gif" is r02.bmp.
+std::optional<std::size_t> frame_named(std::string_view name) {
+    std::string stem(fs::u8path(name).stem().u8string().c_str());
+    for (char& c : stem) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+        if (fs::path(pet::frame_file(frame)).stem().string() == stem) {
+            return frame;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<pet::Colour> background_of(std::string_view text) {
+    return text.empty() ? std::nullopt : petkit::parse_colour(text);
+}
+
+}  // namespace
+
+Workspace::Workspace(fs::path folder) : folder_(std::move(folder)) {}
+
+std::string Workspace::marker() const {
+    // FNV-1a over each file's size and time of change, or its absence.
+    std::uint64_t hash = 0xcbf29ce484222325;
+    const auto mix = [&hash](std::uint64_t value) {
+        for (int shift = 0; shift < 64; shift += 8) {
+            hash = (hash ^ ((value >> shift) & 0xff)) * 0x100000001b3;
+        }
+    };
+    for (const std::string_view name : pet::file_names) {
+        std::error_code error;
+        const fs::path path = folder_ / fs::u8path(name);
+        const auto size = fs::file_size(path, error);
+        mix(error ? ~std::uint64_t{0} : size);
+        const auto time = fs::last_write_time(path, error);
+        mix(error ? 0 : static_cast<std::uint64_t>(time.time_since_epoch().count()));
+    }
+    mix(changes_.size());
+    char text[sizeof "0123456789abcdef"];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+Answer Workspace::state(Language language) const {
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder) {
+        return {500, "{\"refused\":" +
+                         json(say(Id::cannot_read, petkit::display(folder_), petkit::fact(error)),
+                              language) +
+                         "}"};
+    }
+    const petkit::FolderReport report = petkit::judge_folder(folder);
+    std::string out =
+        "{\"marker\":" + json_string(marker()) +
+        ",\"folder\":" + json_string(petkit::display(folder_)) +
+        ",\"undo\":" + std::to_string(changes_.size()) +
+        ",\"template\":{\"verdict\":" + json_string(verdict_name(report.template_report.verdict)) +
+        ",\"findings\":" + findings_json(report.template_report, language) +
+        ",\"author\":" + (report.author_text ? json_string(*report.author_text) : "null") +
+        "},\"frames\":[";
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+        const petkit::InputReport& input = report.frames[frame];
+        out += std::string(frame == 0 ? "" : ",") + "{\"frame\":" + std::to_string(frame) +
+               ",\"name\":" + json_string(pet::frame_file(frame)) +
+               ",\"row\":" + json_string(kRows[frame / pet::kStepsPerRow]) +
+               ",\"verdict\":" + json_string(verdict_name(input.verdict)) +
+               ",\"findings\":" + findings_json(input, language) + "}";
+    }
+    return {200, out + "]}"};
+}
+
+std::optional<std::string> Workspace::frame_png(std::size_t frame) const {
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder || frame >= pet::kFrameCount) {
+        return std::nullopt;
+    }
+    const pet::FrameFile image = pet::read_frame_file(folder, pet::frame_file(frame));
+    if (image.error || !pet::judge_frame_image(image.bytes, image.size).empty()) {
+        return std::nullopt;
+    }
+    const pet::Picture picture =
+        pet::decode_payload(std::string_view(image.bytes).substr(pet::kImageHeaderSize));
+    petkit::Image shown;
+    shown.width = pet::kImageWidth;
+    shown.height = pet::kImageHeight;
+    for (const std::uint8_t index : picture.pixels) {
+        const pet::Colour& colour = picture.palette[index];
+        shown.pixels.push_back({colour.red, colour.green, colour.blue, 255});
+    }
+    return petkit::encode_png(shown);
+}
+
+Workspace::Saved Workspace::save(std::string_view name) const {
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    Saved saved{std::string(name), std::nullopt};
+    if (!folder) {
+        return saved;
+    }
+    const pet::InputFile input = pet::InputFile::open(folder, name);
+    if (input) {
+        std::string bytes = input.read_string(0, static_cast<std::size_t>(input.size()), error);
+        if (!error) {
+            saved.bytes = std::move(bytes);
+        }
+    }
+    return saved;
+}
+
+Answer Workspace::put_frame(std::size_t frame, std::string_view picture,
+                            std::string_view background, Language language) {
+    if (frame >= pet::kFrameCount) {
+        return {404, "{}"};
+    }
+    const petkit::Imported imported = petkit::import_picture(picture, background_of(background));
+    if (!imported.picture) {
+        return refused(imported.text, language);
+    }
+    const std::string_view name = pet::frame_file(frame);
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    Saved saved = save(name);
+    if (!error) {
+        error = pet::write_whole_file(folder, name, pet::encode_frame(*imported.picture),
+                                      {true, false});
+    }
+    if (error) {
+        return failed_write(name, error, language);
+    }
+    changes_.push_back({std::move(saved)});
+    return done(say(Id::studio_frame_written, name, imported.text), language);
+}
+
+Answer Workspace::put_picture(std::string_view name, std::string_view picture,
+                              std::string_view background, Language language) {
+    const auto frame = frame_named(name);
+    if (!frame) {
+        return refused(say(Id::studio_not_a_frame_name, petkit::display(fs::u8path(name))),
+                       language);
+    }
+    return put_frame(*frame, picture, background, language);
+}
+
+Answer Workspace::put_sheet(std::string_view picture, std::string_view background, bool confirmed,
+                            Language language) {
+    const petkit::Split split = petkit::split_picture(picture, background_of(background));
+    if (!split.frames) {
+        std::string reasons = "[";
+        for (const Message& text : split.text) {
+            reasons += (reasons.size() > 1 ? "," : "") + json(text, language);
+        }
+        for (const auto& [frame, text] : split.refused_parts) {
+            reasons += (reasons.size() > 1 ? "," : "") +
+                       json(say(Id::subject_finding, petkit::frame_subject(frame), text), language);
+        }
+        return {422, "{\"refused\":" + reasons + "]}"};
+    }
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!confirmed) {
+        std::vector<std::string> replaces;
+        for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+            if (fs::exists(fs::symlink_status(folder_ / pet::frame_file(frame), error))) {
+                replaces.emplace_back(pet::frame_file(frame));
+            }
+        }
+        return {200, "{\"replaces\":" + names_json(replaces) + "}"};
+    }
+    Change change;
+    pet::OutputSet outputs;
+    for (std::size_t frame = 0; !error && frame < pet::kFrameCount; ++frame) {
+        change.push_back(save(pet::frame_file(frame)));
+        error = outputs.open(folder, pet::frame_file(frame), {true, false});
+        if (!error) {
+            error = outputs.back().write(pet::encode_frame((*split.frames)[frame]));
+        }
+    }
+    if (!error) {
+        error = outputs.commit_all().error;
+    }
+    if (error) {
+        return failed_write(petkit::display(folder_), error, language);
+    }
+    changes_.push_back(std::move(change));
+    return done(say(Id::studio_sheet_written, split.text.front()), language);
+}
+
+Answer Workspace::set_author(std::string_view text, Language language) {
+    const petkit::AuthorBytes bytes = petkit::author_bytes(text);
+    if (!bytes.shift_jis) {
+        return refused(bytes.refusal, language);
+    }
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    Saved saved = save(pet::kTemplateName);
+    if (!error) {
+        error = petkit::set_author_text(folder, *bytes.shift_jis);
+    }
+    if (error == pet::FileError::changed) {
+        return refused(say(Id::author_no_text, pet::kTemplateName), language);
+    }
+    if (error) {
+        return failed_write(pet::kTemplateName, error, language);
+    }
+    changes_.push_back({std::move(saved)});
+    return done(say(Id::studio_author_written, messages::value(std::string(text))), language);
+}
+
+Answer Workspace::pack(Language language) {
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder) {
+        return failed_write(pet::kPetName, error, language);
+    }
+    Saved saved = save(pet::kPetName);
+    const petpack::Outcome outcome = petpack::run_packer(folder);
+    std::string warnings = "[";
+    if (outcome.template_warning) {
+        const pet::TemplateFault& fault = *outcome.template_warning;
+        warnings += json(say(Id::pack_warning_template, pet::kTemplateName,
+                             say(Id::template_short_prefix_run, fault.found, pet::kPrefixRunSize,
+                                 fault.found / pet::kPrefixSize, pet::kFrameCount - 1)),
+                         language);
+    }
+    for (const petpack::FrameWarning& warning : outcome.frame_warnings) {
+        warnings += (warnings.size() > 1 ? "," : "") +
+                    json(say(Id::pack_warning_frame, pet::frame_file(warning.frame),
+                             messages::frame_fault_found(warning.fault)),
+                         language);
+    }
+    warnings += "]";
+    if (const auto message = petpack::outcome_message(outcome)) {
+        return {200, "{\"outcome\":\"failed\",\"message\":{\"text\":" +
+                         json_string(message->unicode) + "},\"warnings\":" + warnings + "}"};
+    }
+    changes_.push_back({std::move(saved)});
+    return {200, "{\"outcome\":\"done\",\"message\":" +
+                     json(say(Id::studio_pack_done, outcome.size), language) + ",\"size\":" +
+                     std::to_string(outcome.size) + ",\"warnings\":" + warnings + "}"};
+}
+
+Answer Workspace::undo(Language language) {
+    if (changes_.empty()) {
+        return {200, "{\"undone\":[]}"};
+    }
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    const Change change = changes_.back();
+    std::vector<std::string> undone;
+    for (const Saved& saved : change) {
+        if (!error && saved.bytes) {
+            error = pet::write_whole_file(folder, saved.name, *saved.bytes, {true, false});
+        } else if (!error) {
+            std::error_code ignored;
+            fs::remove(folder_ / fs::u8path(saved.name), ignored);
+        }
+        if (error) {
+            return failed_write(saved.name, error, language);
+        }
+        undone.push_back(saved.name);
+    }
+    changes_.pop_back();
+    return {200, "{\"undone\":" + names_json(undone) + "}"};
+}
+
+}  // namespace studio

@@ -1,0 +1,63 @@
+// The folder the studio serves, and what the page may do to it: the same
+// operations as petkit's commands and petpack, each answered as JSON in the
+// page's language, and every change kept so that it can be undone.
+//
+// The workspace writes only the folder's twenty frame files, org.bin and
+// pet.ZRV, by the names it knows, through the safe output file.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages/message.hpp"
+
+namespace studio {
+
+// An answer: its HTTP status and its JSON body.
+struct Answer {
+    int status = 200;
+    std::string json;
+};
+
+class Workspace {
+public:
+    explicit Workspace(std::filesystem::path folder);
+
+    // Changes whenever any of the files the page shows changes, by size or
+    // time; cheap enough to poll.
+    [[nodiscard]] std::string marker() const;
+
+    Answer state(messages::Language language) const;
+    // Frame k as a PNG, if it is a good frame.
+    [[nodiscard]] std::optional<std::string> frame_png(std::size_t frame) const;
+
+    Answer put_frame(std::size_t frame, std::string_view picture, std::string_view background,
+                     messages::Language language);
+    Answer put_picture(std::string_view name, std::string_view picture, std::string_view background,
+                       messages::Language language);
+    Answer put_sheet(std::string_view picture, std::string_view background, bool confirmed,
+                     messages::Language language);
+    Answer set_author(std::string_view text, messages::Language language);
+    Answer pack(messages::Language language);
+    Answer undo(messages::Language language);
+
+private:
+    // A file as it was before a change: its bytes, or nothing where it was
+    // not there.
+    struct Saved {
+        std::string name;
+        std::optional<std::string> bytes;
+    };
+    using Change = std::vector<Saved>;
+
+    [[nodiscard]] Saved save(std::string_view name) const;
+
+    std::filesystem::path folder_;
+    std::vector<Change> changes_;  // newest last
+};
+
+}  // namespace studio
