@@ -12,6 +12,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -537,6 +538,115 @@ std::vector<RunResult> PetFolder::run_together(const std::vector<RunOptions>& ru
         results.push_back(finish(child));
     }
     return results;
+}
+
+#ifdef _WIN32
+
+struct Running::State {
+    Child child;
+    std::size_t read = 0;
+};
+
+std::string Running::first_line() {
+    for (int tries = 0; tries < 200 && state_; ++tries) {
+        const std::string out = read_file(state_->child.capture.out);
+        const std::size_t end = out.find('\n');
+        if (end != std::string::npos) {
+            return out.substr(0, end > 0 && out[end - 1] == '\r' ? end - 1 : end);
+        }
+        Sleep(50);
+    }
+    return {};
+}
+
+bool Running::ended_by_itself() {
+    return state_ && state_->child.process.hProcess != nullptr &&
+           WaitForSingleObject(state_->child.process.hProcess, 10000) == WAIT_OBJECT_0;
+}
+
+void Running::stop() {
+    if (!state_) {
+        return;
+    }
+    if (state_->child.process.hProcess != nullptr) {
+        TerminateProcess(state_->child.process.hProcess, 1);
+    }
+    finish(state_->child);
+    state_.reset();
+}
+
+Running PetFolder::launch(const RunOptions& options) const {
+    Running running;
+    running.state_ = std::make_unique<Running::State>();
+    running.state_->child = start(root_, folder_, 99, options);
+    return running;
+}
+
+#else
+
+struct Running::State {
+    Child child;
+};
+
+std::string Running::first_line() {
+    std::string line;
+    constexpr int kWaitMilliseconds = 10000;
+    while (state_) {
+        pollfd ready{state_->child.out, POLLIN, 0};
+        if (poll(&ready, 1, kWaitMilliseconds) <= 0) {
+            return {};
+        }
+        char c = 0;
+        if (read(state_->child.out, &c, 1) != 1) {
+            return {};
+        }
+        if (c == '\n') {
+            return line;
+        }
+        line += c;
+    }
+    return line;
+}
+
+bool Running::ended_by_itself() {
+    for (int tries = 0; tries < 1000 && state_; ++tries) {
+        if (has_ended(state_->child)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void Running::stop() {
+    if (!state_) {
+        return;
+    }
+    if (!has_ended(state_->child)) {
+        kill(state_->child.pid, SIGTERM);
+    }
+    finish(state_->child);
+    state_.reset();
+}
+
+Running PetFolder::launch(const RunOptions& options) const {
+    Running running;
+    running.state_ = std::make_unique<Running::State>();
+    running.state_->child = start(root_, folder_, 0, options);
+    return running;
+}
+
+#endif
+
+Running::Running() = default;
+Running::~Running() { stop(); }
+Running::Running(Running&& other) noexcept = default;
+Running& Running::operator=(Running&& other) noexcept {
+    if (this != &other) {
+        stop();
+        state_ = std::move(other.state_);
+    }
+    return *this;
 }
 
 std::string no_frame_message(std::size_t frame) {

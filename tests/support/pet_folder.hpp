@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,29 @@ struct RunOptions {
 // "special" for a FIFO, a socket or a device.
 using Snapshot = std::map<std::string, std::string>;
 
+// A program left running while a test talks to it; ended when it goes.
+class Running {
+public:
+    Running();
+    ~Running();
+    Running(Running&& other) noexcept;
+    Running& operator=(Running&& other) noexcept;
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+    // The first line it wrote on standard output, without its newline; empty
+    // if none came within ten seconds.
+    std::string first_line();
+    // Waits, at most ten seconds, for it to end by itself: whether it did.
+    bool ended_by_itself();
+    void stop();
+
+private:
+    friend class PetFolder;
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 class PetFolder {
 public:
     PetFolder();
@@ -95,6 +119,8 @@ public:
     [[nodiscard]] Snapshot snapshot() const;
 
     [[nodiscard]] RunResult run(const RunOptions& options = {}) const;
+    // Starts a run and leaves it running.
+    [[nodiscard]] Running launch(const RunOptions& options) const;
     // Starts `count` runs at once and waits for all of them.
     [[nodiscard]] std::vector<RunResult> run_together(std::size_t count) const;
     // Starts a run of each at once and waits for all of them.

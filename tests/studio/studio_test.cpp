@@ -1,0 +1,342 @@
+// petkit studio over HTTP, from a client as the page is one: what the locks
+// refuse leaves the folder as it was, and what the page may do gives the
+// very files the commands and petpack give.
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/images.hpp"
+#include "support/pet_folder.hpp"
+
+namespace pet::test {
+namespace {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+struct Reply {
+    int status = 0;
+    std::string body;
+    http::response<http::string_body> message;
+};
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct Sent {
+    Sent(std::string method, std::string target, Headers headers, std::string body = "")
+        : method(std::move(method)),
+          target(std::move(target)),
+          headers(std::move(headers)),
+          body(std::move(body)) {}
+
+    std::string method;
+    std::string target;
+    Headers headers;
+    std::string body;
+    // Where set, the body's stated length, and no body sent.
+    std::optional<std::size_t> claimed_length;
+};
+
+// A studio running in a folder, and a client of it.
+class Studio {
+public:
+    explicit Studio(const PetFolder& folder)
+        : running_(folder.launch(petkit({"studio", "--no-open"}))) {
+        const std::string line = running_.first_line();
+        static const std::regex kAddress(R"(http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{32}))");
+        std::smatch match;
+        if (std::regex_search(line, match, kAddress)) {
+            port_ = match[1];
+            key_ = match[2];
+        } else {
+            ADD_FAILURE() << "no address in: " << line;
+        }
+    }
+
+    [[nodiscard]] const std::string& key() const { return key_; }
+    [[nodiscard]] std::string host() const { return "127.0.0.1:" + port_; }
+
+    // Sends a request as given, with nothing added.
+    Reply send_raw(const Sent& sent) const {
+        net::io_context context;
+        tcp::resolver resolver(context);
+        beast::tcp_stream stream(context);
+        stream.connect(resolver.resolve("127.0.0.1", port_));
+        http::request<http::string_body> request{http::string_to_verb(sent.method), sent.target,
+                                                 11};
+        for (const auto& [name, value] : sent.headers) {
+            request.set(name, value);
+        }
+        request.body() = sent.body;
+        request.prepare_payload();
+        if (sent.claimed_length) {
+            request.body().clear();
+            request.content_length(*sent.claimed_length);
+            http::request_serializer<http::string_body> serializer(request);
+            http::write_header(stream, serializer);
+        } else {
+            http::write(stream, request);
+        }
+        beast::flat_buffer buffer;
+        Reply reply;
+        beast::error_code error;
+        http::read(stream, buffer, reply.message, error);
+        reply.status = static_cast<int>(reply.message.result_int());
+        reply.body = reply.message.body();
+        return reply;
+    }
+
+    // Sends a request as the page does: to this studio, with the key.
+    Reply send(std::string method, std::string target, std::string body = "") const {
+        return send_raw({std::move(method),
+                         std::move(target),
+                         {{"Host", host()}, {"X-Studio-Key", key_}},
+                         std::move(body)});
+    }
+
+    Running& process() { return running_; }
+
+private:
+    Running running_;
+    std::string port_ = "0";
+    std::string key_;
+};
+
+// A 64×64 RGB picture of a few colours, as a PNG.
+std::string picture_png(std::uint8_t shade) {
+    images::Truecolour picture{64, 64, {}};
+    for (std::size_t i = 0; i < 64 * 64; ++i) {
+        picture.pixels.push_back(
+            {static_cast<std::uint8_t>(i % 7 * 30), shade, static_cast<std::uint8_t>(i / 64 * 3)});
+    }
+    return images::png(picture, images::PngColours::rgb);
+}
+
+void write_sample(const PetFolder& folder) { folder.write_inputs(make_template(kPlainLead)); }
+
+TEST(Studio, LocksRefuseAndChangeNothing) {
+    struct Row {
+        const char* name;
+        std::function<Sent(const Studio&)> request;
+        int status;
+    };
+    const Row rows[] = {
+        {"no key",
+         [](const Studio& s) {
+             return Sent{"POST", "/api/pack", {{"Host", s.host()}}};
+         },
+         403},
+        {"a wrong key",
+         [](const Studio& s) {
+             return Sent{
+                 "POST", "/api/pack", {{"Host", s.host()}, {"X-Studio-Key", std::string(32, '0')}}};
+         },
+         403},
+        {"a wrong key in the cookie",
+         [](const Studio& s) {
+             return Sent{"POST",
+                         "/api/pack",
+                         {{"Host", s.host()}, {"Cookie", "petkit-studio-1=" + s.key()}}};
+         },
+         403},
+        {"a foreign Host",
+         [](const Studio& s) {
+             return Sent{
+                 "POST", "/api/pack", {{"Host", "pets.example:80"}, {"X-Studio-Key", s.key()}}};
+         },
+         403},
+        {"the key in the address, but a foreign Host",
+         [](const Studio& s) {
+             return Sent{"GET", "/?key=" + s.key(), {{"Host", "evil.example"}}};
+         },
+         403},
+        {"a foreign Origin on a change",
+         [](const Studio& s) {
+             return Sent{
+                 "POST",
+                 "/api/author",
+                 {{"Host", s.host()}, {"X-Studio-Key", s.key()}, {"Origin", "http://evil.example"}},
+                 "hijacked"};
+         },
+         403},
+        {"a body over 16 MiB",
+         [](const Studio& s) {
+             Sent sent{"PUT", "/api/frame/3", {{"Host", s.host()}, {"X-Studio-Key", s.key()}}};
+             sent.claimed_length = std::size_t{17} << 20;
+             return sent;
+         },
+         413},
+        {"no such route",
+         [](const Studio& s) {
+             return Sent{
+                 "POST", "/api/delete-everything", {{"Host", s.host()}, {"X-Studio-Key", s.key()}}};
+         },
+         404},
+        {"a frame that is not one",
+         [](const Studio& s) {
+             return Sent{"PUT",
+                         "/api/frame/20",
+                         {{"Host", s.host()}, {"X-Studio-Key", s.key()}},
+                         picture_png(1)};
+         },
+         404},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        const Snapshot before = folder.snapshot();
+        Studio studio(folder);
+        const Reply reply = studio.send_raw(row.request(studio));
+        EXPECT_EQ(reply.status, row.status) << reply.body;
+        EXPECT_EQ(reply.message["X-Content-Type-Options"], "nosniff");
+        EXPECT_NE(
+            std::string(reply.message["Content-Security-Policy"]).find("frame-ancestors 'none'"),
+            std::string::npos);
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
+}
+
+TEST(Studio, TheKeyInTheAddressBecomesACookie) {
+    PetFolder folder;
+    write_sample(folder);
+    Studio studio(folder);
+    const Reply welcome =
+        studio.send_raw({"GET", "/?key=" + studio.key(), {{"Host", studio.host()}}});
+    EXPECT_EQ(welcome.status, 303);
+    EXPECT_EQ(welcome.message[http::field::location], "/");
+    const std::string cookie(welcome.message[http::field::set_cookie]);
+    EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos) << cookie;
+    const std::string pair = cookie.substr(0, cookie.find(';'));
+    for (const char* host : {"127.0.0.1:", "localhost:"}) {
+        SCOPED_TRACE(host);
+        const Reply page = studio.send_raw(
+            {"GET",
+             "/",
+             {{"Host", host + studio.host().substr(10)}, {"Cookie", "other=1; " + pair}}});
+        EXPECT_EQ(page.status, 200);
+        EXPECT_NE(page.body.find("<html"), std::string::npos);
+    }
+}
+
+TEST(Studio, PictureOnAFrameIsTheFramePetkitMakes) {
+    PetFolder folder;
+    write_sample(folder);
+    folder.make_directory("made");
+    folder.write("made/picture.png", picture_png(200));
+    ASSERT_EQ(folder.run(petkit({"frame", "made/picture.png", "-o", "made/frame.bmp"})).status, 0);
+    const std::string made = folder.read("made/frame.bmp");
+    Snapshot expected = folder.snapshot();
+    expected["r04.bmp"] = file_entry(made);
+
+    Studio studio(folder);
+    const Reply reply = studio.send("PUT", "/api/frame/7", picture_png(200));
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    // And by its name, anywhere on the page.
+    expected["b02.bmp"] = file_entry(made);
+    EXPECT_EQ(studio.send("PUT", "/api/picture?name=B02.png", picture_png(200)).status, 200);
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
+TEST(Studio, RefusedPicturesChangeNothing) {
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    Studio studio(folder);
+    const Reply small =
+        studio.send("PUT", "/api/frame/2",
+                    images::png(images::Truecolour{32, 32, std::vector<images::Rgba>(32 * 32)},
+                                images::PngColours::rgb));
+    EXPECT_EQ(small.status, 422);
+    EXPECT_NE(small.body.find("is 32×32; a frame is 64×64"), std::string::npos) << small.body;
+    const Reply named = studio.send("PUT", "/api/picture?name=..%2Fnotes.png", picture_png(1));
+    EXPECT_EQ(named.status, 422);
+    EXPECT_NE(named.body.find("names no frame"), std::string::npos) << named.body;
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
+TEST(Studio, AuthorTextIsWhatPetkitAuthorWrites) {
+    PetFolder folder;
+    write_sample(folder);
+    folder.make_directory("cli");
+    folder.write("cli/org.bin", folder.read("org.bin"));
+    ASSERT_EQ(folder.run(petkit({"author", "cli", "--set", "ペットの作者"})).status, 0);
+    Snapshot expected = folder.snapshot();
+    expected["org.bin"] = file_entry(folder.read("cli/org.bin"));
+    Studio studio(folder);
+    const Reply reply = studio.send("POST", "/api/author", "ペットの作者");
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    EXPECT_EQ(studio.send("POST", "/api/author", "🐱").status, 422);
+}
+
+TEST(Studio, PackGivesPetpacksPet) {
+    PetFolder folder;
+    write_sample(folder);
+    Studio studio(folder);
+    const Reply reply = studio.send("POST", "/api/pack?lang=en");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_NE(reply.body.find("\"outcome\":\"done\""), std::string::npos) << reply.body;
+    EXPECT_TRUE(same_bytes(plain_pet(), folder.read("pet.ZRV")));
+    // petpack's own message, as its text, when it cannot pack.
+    folder.remove("l01.bmp");
+    const Reply failed = studio.send("POST", "/api/pack");
+    EXPECT_NE(failed.body.find("\"outcome\":\"failed\""), std::string::npos) << failed.body;
+    EXPECT_NE(failed.body.find("画像ファイルの8番目がありません。"), std::string::npos)
+        << failed.body;
+}
+
+TEST(Studio, UndoRestoresEveryChangeNewestFirst) {
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    Studio studio(folder);
+    ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+    ASSERT_EQ(studio.send("POST", "/api/author", "someone else").status, 200);
+    ASSERT_EQ(studio.send("POST", "/api/pack").status, 200);
+    // A sheet of twenty: a 4 × 5 grid of the frames' picture.
+    images::Truecolour grid{256, 320, {}};
+    for (std::size_t i = 0; i < 256 * 320; ++i) {
+        grid.pixels.push_back({static_cast<std::uint8_t>(i % 5 * 40), 7, 9});
+    }
+    const std::string sheet = images::png(grid, images::PngColours::rgb);
+    const Reply asked = studio.send("POST", "/api/sheet?confirm=0", sheet);
+    EXPECT_NE(asked.body.find("\"replaces\":[\"f01.bmp\""), std::string::npos) << asked.body;
+    ASSERT_EQ(studio.send("POST", "/api/sheet?confirm=1", sheet).status, 200);
+    EXPECT_NE(folder.read("f14.bmp"), before.at("f14.bmp").substr(5));
+    for (int change = 0; change < 4; ++change) {
+        EXPECT_NE(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    }
+    EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
+TEST(Studio, StateSpeaksThePagesLanguageAndCloseEndsIt) {
+    PetFolder folder;
+    write_sample(folder);
+    folder.remove("b01.bmp");
+    Studio studio(folder);
+    const Reply english = studio.send("GET", "/api/state?lang=en");
+    EXPECT_NE(english.body.find("\"verdict\":\"missing\""), std::string::npos);
+    EXPECT_NE(english.body.find("\"author\":\"somebody\""), std::string::npos) << english.body;
+    const Reply japanese = studio.send("GET", "/api/state?lang=ja");
+    EXPECT_NE(japanese.body.find("ありません"), std::string::npos) << japanese.body;
+    const std::string marker = studio.send("GET", "/api/marker").body;
+    folder.write("b01.bmp", default_frames()[12]);
+    EXPECT_NE(studio.send("GET", "/api/marker").body, marker);
+    EXPECT_EQ(studio.send("GET", "/api/frame/12.png").message[http::field::content_type],
+              "image/png");
+    EXPECT_EQ(studio.send("POST", "/api/close").status, 200);
+    EXPECT_TRUE(studio.process().ended_by_itself());
+}
+
+}  // namespace
+}  // namespace pet::test
