@@ -7,11 +7,11 @@
 
 #include <string>
 #else
-#include <langinfo.h>
 #include <unistd.h>
 
-#include <clocale>
-#include <cstring>
+#include <cctype>
+#include <cstdlib>
+#include <string>
 #endif
 
 namespace pet {
@@ -44,10 +44,26 @@ bool write_console(HANDLE console, std::string_view utf8) {
 
 #else
 
+// The character set the locale names, read from the environment as
+// setlocale() would choose it (LC_ALL, then LC_CTYPE, then LANG), without
+// loading the locale: a check would spend more on that than on its work.
 bool locale_is_utf8() {
     static const bool utf8 = [] {
-        return std::setlocale(LC_CTYPE, "") != nullptr &&
-               std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(variable);
+            if (value == nullptr || *value == '\0') {
+                continue;
+            }
+            std::string name(value);
+            for (char& c : name) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            const std::size_t dot = name.find('.');
+            const std::string codeset =
+                dot == std::string::npos ? "" : name.substr(dot + 1, name.find('@') - dot - 1);
+            return codeset == "utf-8" || codeset == "utf8";
+        }
+        return false;
     }();
     return utf8;
 }

@@ -51,7 +51,7 @@ std::string read_author_text(const InputFile& input, const Lead& lead, std::size
     return error ? std::string() : text;
 }
 
-FrameFile read_frame_file(const Folder& folder, std::string_view name) {
+FrameFile read_frame_file(const Folder& folder, std::string_view name, std::size_t how_much) {
     FrameFile frame;
     const InputFile input = InputFile::open(folder, name);
     if (!input) {
@@ -59,7 +59,7 @@ FrameFile read_frame_file(const Folder& folder, std::string_view name) {
         return frame;
     }
     frame.size = input.size();
-    frame.bytes = input.read_string(0, kImageFileSize, frame.error);
+    frame.bytes = input.read_string(0, how_much, frame.error);
     return frame;
 }
 

@@ -25,14 +25,15 @@ Lead find_lead(const InputFile& input,
 // Up to at_most bytes of the author text of a lead that was found.
 std::string read_author_text(const InputFile& input, const Lead& lead, std::size_t at_most);
 
-// A frame image, or as much of it as a frame holds: its first
-// kImageFileSize bytes, and its whole size.
+// A frame image, or as much of it as a frame holds (its first
+// kImageFileSize bytes), or its headers alone; and its whole size.
 struct FrameFile {
     std::error_code error;  // why it could not be read
     std::uint64_t size = 0;
     std::string bytes;
 };
-FrameFile read_frame_file(const Folder& folder, std::string_view name);
+FrameFile read_frame_file(const Folder& folder, std::string_view name,
+                          std::size_t how_much = kImageFileSize);
 
 // Reads a pet. A file that fails the cheap tests of a pet (may_be_pet) has
 // its lead looked for only in its first kLeadSearchLimit bytes, so that a

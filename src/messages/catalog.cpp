@@ -525,6 +525,8 @@ static_assert(in_order(), "the catalog has one entry for each Id, in the order o
 
 const Entry& entry(Id id) { return kCatalog[static_cast<std::size_t>(id)]; }
 
+void render_into(const Message& message, Language language, Rendered& out);
+
 // Appends value `index` of the message, rendered, to both forms.
 void append_value(const Message& message, std::size_t index, Language language, Rendered& out) {
     if (index >= message.values.size()) {
@@ -542,12 +544,9 @@ void append_value(const Message& message, std::size_t index, Language language, 
             out.utf8 += v.text;
             out.legacy += v.has_legacy_text ? v.legacy_text : v.text;
             break;
-        case Value::Kind::message: {
-            const Rendered inner = render(v.message.front(), language);
-            out.utf8 += inner.utf8;
-            out.legacy += inner.legacy;
+        case Value::Kind::message:
+            render_into(v.message.front(), language, out);
             break;
-        }
     }
 }
 
@@ -556,12 +555,10 @@ void append(Rendered& out, std::string_view text) {
     out.legacy += text;
 }
 
-}  // namespace
-
-Rendered render(const Message& message, Language language) {
+// Renders the message at the end of both forms.
+void render_into(const Message& message, Language language, Rendered& out) {
     const Entry& e = entry(message.id);
     const std::string_view text = language == Language::japanese ? e.japanese : e.english;
-    Rendered out;
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t open = text.find('{', at);
@@ -591,6 +588,16 @@ Rendered render(const Message& message, Language language) {
         }
         at = close + 1;
     }
+}
+
+}  // namespace
+
+Rendered render(const Message& message, Language language) {
+    constexpr std::size_t kLine = 128;
+    Rendered out;
+    out.utf8.reserve(kLine);
+    out.legacy.reserve(kLine);
+    render_into(message, language, out);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "messages/shift_jis.hpp"
 
+#include <algorithm>
+
 #include "format/shift_jis.hpp"
 
 #ifdef _WIN32
@@ -14,6 +16,14 @@ namespace messages {
 namespace {
 
 constexpr char kReplacement[] = "\xef\xbf\xbd";  // U+FFFD in UTF-8
+
+// Code page 932 gives its single bytes below 0x80 the ASCII characters, so
+// that such a text needs no converter (whose loading costs a check more
+// than the rest of its work).
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 }  // namespace
 
@@ -73,6 +83,9 @@ ShiftJis utf8_to_shift_jis(std::string_view text) {
 #else
 
 std::string shift_jis_to_utf8(std::string_view text) {
+    if (is_ascii(text)) {
+        return std::string(text);
+    }
     const iconv_t converter = iconv_open("UTF-8", "CP932");
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return std::string(text);
@@ -99,6 +112,10 @@ std::string shift_jis_to_utf8(std::string_view text) {
 
 ShiftJis utf8_to_shift_jis(std::string_view text) {
     ShiftJis out;
+    if (is_ascii(text)) {
+        out.bytes = std::string(text);
+        return out;
+    }
     const iconv_t converter = iconv_open("CP932", "UTF-8");
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         out.missing = std::string(text.substr(0, 1));

@@ -237,7 +237,7 @@ FolderReport judge_folder(const pet::Folder& folder) {
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         const std::string_view name = pet::frame_file(frame);
         InputReport& input = report.frames[frame];
-        const pet::FrameFile image = pet::read_frame_file(folder, name);
+        const pet::FrameFile image = pet::read_frame_file(folder, name, pet::kFrameHeaderSize);
         input = judge_frame_file(image, frame_subject(frame));
         if (input.verdict == Verdict::missing) {
             if (const auto picture = picture_beside(folder, frame)) {
@@ -270,7 +270,7 @@ int check(const CheckArguments& arguments) {
         const pet::Folder folder = pet::Folder::open(
             path.has_parent_path() ? path.parent_path() : fs::path("."), image.error);
         if (folder) {
-            image = pet::read_frame_file(folder, name);
+            image = pet::read_frame_file(folder, name, pet::kFrameHeaderSize);
         }
         InputReport judged = judge_frame_file(image, subject);
         print(judged);

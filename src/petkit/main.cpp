@@ -227,6 +227,28 @@ int run(int argc, const char* const* argv) {
         return studio(StudioArguments{program_folder(), false});
     }
 
+    // The command named, if any. A misspelt one is named, with the one that
+    // was likely meant.
+    std::optional<std::string> named;
+    for (int i = 1; i < argc && !named; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--lang") {
+            ++i;
+            continue;
+        }
+        if (argument.empty() || argument.front() == '-') {
+            continue;
+        }
+        if (!is_command(argument)) {
+            const auto nearest = nearest_command(argument);
+            complain(nearest ? say(Id::usage_did_you_mean, argument, *nearest)
+                             : say(Id::usage_no_command, argument));
+            complain(say(Id::usage_see_help));
+            return kUsage;
+        }
+        named = argument;
+    }
+
     CLI::App app{words(Id::help_petkit), "petkit"};
     translate_labels(app);
     app.set_help_flag("-h,--help", words(Id::help_help));
@@ -237,7 +259,12 @@ int run(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"ja", "en"}));
     Arguments arguments;
     int status = kSound;
+    // Only the command named is defined, and every one where help may list
+    // them: a check starts no faster than its command line is read.
     for (const Command& command : kCommands) {
+        if (named && *named != "help" && *named != command.name) {
+            continue;
+        }
         CLI::App* const subcommand = app.add_subcommand(command.name, words(command.summary));
         subcommand->set_help_flag("-h,--help", words(Id::help_help));
         command.define(*subcommand, arguments);
@@ -267,25 +294,6 @@ int run(int argc, const char* const* argv) {
     if (argc == 1) {
         complain(say(Id::text, app.help()));
         return kUsage;
-    }
-    // A misspelt command is named, with the one that was likely meant.
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--lang") {
-            ++i;
-            continue;
-        }
-        if (argument.empty() || argument.front() == '-') {
-            continue;
-        }
-        if (!is_command(argument)) {
-            const auto nearest = nearest_command(argument);
-            complain(nearest ? say(Id::usage_did_you_mean, argument, *nearest)
-                             : say(Id::usage_no_command, argument));
-            complain(say(Id::usage_see_help));
-            return kUsage;
-        }
-        break;
     }
     try {
         app.parse(argc, argv);
