@@ -251,8 +251,13 @@ std::uint64_t InputFile::data_from(std::uint64_t offset) const {
     }
     const off_t data = lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
     if (data < 0) {
-        // ENXIO: nothing but a hole from here to the end.
-        return errno == ENXIO ? size_ : offset;
+        // ENXIO: nothing but a hole from here to the end, or a file cut
+        // shorter since it was opened, which a read must then find.
+        const bool beyond_data = errno == ENXIO;
+        struct stat status {};
+        const bool cut = beyond_data && fstat(fd_, &status) == 0 &&
+                         static_cast<std::uint64_t>(status.st_size) < size_;
+        return beyond_data && !cut ? size_ : offset;
     }
     return std::min(static_cast<std::uint64_t>(data), size_);
 }

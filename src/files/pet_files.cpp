@@ -29,7 +29,9 @@ Lead find_lead(const InputFile& input, std::uint64_t limit) {
             return lead;
         }
         if (read.got == 0) {
-            break;  // the file is shorter than it was
+            // The file is shorter than it was when opened: it changed.
+            lead.problem = Lead::Problem::read_error;
+            return lead;
         }
         scan.scan(block.data(), read.got);
         at += read.got;

@@ -508,6 +508,35 @@ TEST(Output, InterruptedRunLeavesTheFolderAsItWas) {
     }
 }
 
+#ifndef _WIN32
+
+TEST(Output, TemplateCutShortDuringTheRunIsAReadError) {
+    // Another program truncates org.bin while petpack reads it: nothing
+    // past the size it had is read, and nothing is written.
+    PetFolder folder;
+    write_inputs_with_long_header(folder);
+    folder.write("pet.ZRV", kEarlierPet);
+    const RunResult result = folder.run_paused(
+        {},
+        [&folder] {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+                if (entry.path().extension() == ".tmp") {
+                    return true;
+                }
+            }
+            return false;
+        },
+        [&folder] { std::filesystem::resize_file(folder.path() / "org.bin", 1000); });
+    EXPECT_EQ(result.out, message_line(kNoTemplate));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(folder.read("pet.ZRV"), kEarlierPet);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_NE(entry.path().extension(), ".tmp");
+    }
+}
+
+#endif
+
 TEST(Output, FailedWriteAtAnyByteKeepsTheEarlierPet) {
     if (kOnWindows) {
         GTEST_SKIP() << "Windows has no per-process file size limit";
