@@ -30,6 +30,9 @@ bool is_ascii(std::string_view text) {
 #ifdef _WIN32
 
 std::string shift_jis_to_utf8(std::string_view text) {
+    if (is_ascii(text)) {
+        return std::string(text);
+    }
     std::string utf8;
     // A character is one or two bytes: convert one at a time, so that a bad
     // one is replaced alone.
@@ -58,6 +61,10 @@ std::string shift_jis_to_utf8(std::string_view text) {
 // best fit, which would turn a character into a different one.
 ShiftJis utf8_to_shift_jis(std::string_view text) {
     ShiftJis out;
+    if (is_ascii(text)) {
+        out.bytes = std::string(text);
+        return out;
+    }
     for (std::size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
