@@ -44,14 +44,14 @@ inline Value value(const Message& message) {
     v.message.push_back(message);
     return v;
 }
-inline Value value(std::string_view text) {
+inline Value value(std::string text) {
     Value v;
     v.kind = Value::Kind::text;
-    v.text = std::string(text);
+    v.text = std::move(text);
     return v;
 }
-inline Value value(const std::string& text) { return value(std::string_view(text)); }
-inline Value value(const char* text) { return value(std::string_view(text)); }
+inline Value value(std::string_view text) { return value(std::string(text)); }
+inline Value value(const char* text) { return value(std::string(text)); }
 inline Value value(Value v) { return v; }
 template <typename Number, typename = std::enable_if_t<std::is_integral_v<Number>>>
 Value value(Number number) {
