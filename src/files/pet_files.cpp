@@ -36,13 +36,7 @@ Lead find_lead(const InputFile& input, std::uint64_t limit) {
         scan.scan(block.data(), read.got);
         at += read.got;
     }
-    if (!scan.complete()) {
-        lead.problem =
-            scan.marker_found() ? Lead::Problem::no_terminator : Lead::Problem::no_marker;
-    }
-    lead.header_size = scan.header_size();
-    lead.size = scan.lead_size();
-    return lead;
+    return scan.result();
 }
 
 std::string read_author_text(const InputFile& input, const Lead& lead, std::size_t at_most) {

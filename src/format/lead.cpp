@@ -62,14 +62,7 @@ std::uint64_t LeadScan::scan_zeros(std::uint64_t count) {
 Lead find_lead(std::string_view bytes) {
     LeadScan scan;
     scan.scan(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    Lead lead;
-    if (!scan.complete()) {
-        lead.problem =
-            scan.marker_found() ? Lead::Problem::no_terminator : Lead::Problem::no_marker;
-    }
-    lead.header_size = scan.header_size();
-    lead.size = scan.lead_size();
-    return lead;
+    return scan.result();
 }
 
 }  // namespace pet

@@ -17,6 +17,8 @@ namespace pet {
 
 // Scans a lead given in blocks of any size; a partial match or the start of
 // the author text may span two blocks.
+struct Lead;
+
 class LeadScan {
 public:
     // Scans the next bytes and returns how many of them belong to the lead:
@@ -34,6 +36,8 @@ public:
     [[nodiscard]] std::uint64_t header_size() const { return header_size_; }
     // The lead's length so far, and its whole length once complete.
     [[nodiscard]] std::uint64_t lead_size() const { return scanned_; }
+    // The lead as far as the bytes scanned have shown it.
+    [[nodiscard]] Lead result() const;
 
 private:
     enum class Phase { header, author_text, complete };
@@ -56,6 +60,16 @@ struct Lead {
 
     [[nodiscard]] std::uint64_t author_size() const { return size - header_size; }
 };
+
+inline Lead LeadScan::result() const {
+    Lead lead;
+    if (!complete()) {
+        lead.problem = marker_found() ? Lead::Problem::no_terminator : Lead::Problem::no_marker;
+    }
+    lead.header_size = header_size_;
+    lead.size = scanned_;
+    return lead;
+}
 
 // The lead of bytes in memory, found by the same scan.
 Lead find_lead(std::string_view bytes);
