@@ -236,6 +236,7 @@ std::error_code MadeFolders::make(const fs::path& path) {
         if (name.empty() || name == ".") {
             continue;
         }
+        const SignalsBlocked blocked;
         if (mkdirat(at, name.c_str(), 0777) == 0) {
             auto made = std::make_unique<Made>();
             made->parent = fcntl(at, F_DUPFD_CLOEXEC, 0);

@@ -307,6 +307,8 @@ std::error_code OutputFile::commit(Commit kind) {
         discard();
         return error;
     }
+    // The rename and the arming of what undoes it happen as one.
+    const SignalsBlocked blocked;
     const int renamed = p.options.replace
                             ? renameat(p.folder, p.temp.c_str(), p.folder, p.target.c_str())
                             : rename_no_replace(p.folder, p.temp.c_str(), p.target.c_str());

@@ -106,26 +106,18 @@ void install_signal_handlers() {
     }
 }
 
-// Blocks the ending signals for as long as it lives.
-class SignalsBlocked {
-public:
-    SignalsBlocked() {
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        for (const int signal_number : kEndingSignals) {
-            sigaddset(&blocked, signal_number);
-        }
-        pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
-    }
-    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsBlocked(const SignalsBlocked&) = delete;
-    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
-private:
-    sigset_t previous_{};
-};
-
 }  // namespace
+
+SignalsBlocked::SignalsBlocked() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal_number : kEndingSignals) {
+        sigaddset(&blocked, signal_number);
+    }
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
+}
+
+SignalsBlocked::~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 void PendingRemoval::arm(int folder, std::string name, bool is_folder) {
     install_signal_handlers();
@@ -150,11 +142,14 @@ void PendingRemoval::disarm() {
 }
 
 // The removal is armed only once the file is there, so that a signal never
-// removes another run's file of the same name.
+// removes another run's file of the same name, and with the signals held
+// back until it is.
 int create_temp(int folder, std::string& name, PendingRemoval& pending) {
     TempNames names;
     for (int attempt = 0; attempt < kMaxTempNameAttempts; ++attempt) {
         name = names.next();
+        // A signal between the create and the arming would leave the file.
+        const SignalsBlocked blocked;
         const int fd =
             openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd >= 0) {

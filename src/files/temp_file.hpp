@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <string>
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 namespace pet {
 
 // How many names a create tries: only an existing file of that name makes
@@ -60,6 +64,19 @@ private:
     bool armed_ = false;
     PendingRemoval* next_ = nullptr;
     PendingRemoval* previous_ = nullptr;
+};
+
+// Holds back the signals that end the process for as long as it lives, so
+// that a step and the arming of what undoes it happen as one.
+class SignalsBlocked {
+public:
+    SignalsBlocked();
+    ~SignalsBlocked();
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t previous_{};
 };
 
 // Creates a new file in the folder under a temporary name, which is set in
