@@ -73,16 +73,23 @@
     $('#lost').hidden = !yes;
   }
 
+  // The studio did not answer at all.
+  class Lost extends Error {}
+
+  async function request(url, options = {}) {
+    try {
+      const response = await fetch(url, { cache: 'no-store', credentials: 'same-origin', ...options });
+      lost(false);
+      return response;
+    } catch {
+      lost(!closed);
+      throw new Lost(url);
+    }
+  }
+
   async function call(method, route, body) {
     const url = `${route}${route.includes('?') ? '&' : '?'}lang=${language}`;
-    let response;
-    try {
-      response = await fetch(url, { method, body, cache: 'no-store', credentials: 'same-origin' });
-    } catch (error) {
-      lost(!closed);
-      throw error;
-    }
-    lost(false);
+    const response = await request(url, { method, body });
     const type = response.headers.get('Content-Type') || '';
     if (type.startsWith('application/json')) {
       return { status: response.status, data: await response.json() };
@@ -110,7 +117,7 @@
         await task();
       } catch (error) {
         // A lost studio is shown by lost(); anything else is the page's fault.
-        if (!(error instanceof TypeError)) {
+        if (!(error instanceof Lost)) {
           console.error(error);
         }
       } finally {
@@ -171,10 +178,7 @@
       data.frames
         .filter((frame) => frame.verdict === 'ok')
         .map(async (frame) => {
-          const response = await fetch(
-            `/api/frame/${frame.frame}.png?v=${encodeURIComponent(data.marker)}`,
-            { cache: 'no-store', credentials: 'same-origin' },
-          );
+          const response = await request(`/api/frame/${frame.frame}.png?v=${encodeURIComponent(data.marker)}`);
           if (response.ok) {
             next.set(frame.frame, URL.createObjectURL(await response.blob()));
           }
@@ -508,8 +512,11 @@
       : word('studio.sheet_confirm_none');
     $('#sheet-replaces').replaceChildren(...names.map((name) => make('li', {}, name)));
     $('#sheet-replaces').hidden = !names.length;
+    // Nothing is being done while the page waits for the user.
+    $('#working').hidden = true;
     return new Promise((resolve) => {
       const finish = (answer) => {
+        $('#working').hidden = false;
         $('#sheet-yes').removeEventListener('click', yes);
         $('#sheet-no').removeEventListener('click', no);
         dialog.removeEventListener('cancel', no);
@@ -578,6 +585,7 @@
       return;
     }
     closed = true;
+    lost(false);
     clearInterval(animation);
     $('#studio').hidden = true;
     $('.bar-actions').hidden = true;
@@ -597,14 +605,16 @@
       return;
     }
     try {
-      const response = await fetch('/api/marker', { cache: 'no-store', credentials: 'same-origin' });
+      const response = await request('/api/marker');
       const { marker } = await response.json();
-      lost(false);
       if (view && marker !== view.marker) {
         await refresh();
       }
-    } catch {
-      lost(!closed);
+    } catch (error) {
+      if (!(error instanceof Lost)) {
+        // Not the studio's answer: another program may have its port.
+        lost(!closed);
+      }
     }
     setTimeout(poll, POLL_MS);
   }
@@ -658,7 +668,10 @@
     try {
       await loadWords();
       await refresh();
-    } catch {
+    } catch (error) {
+      if (!(error instanceof Lost)) {
+        console.error(error);
+      }
       setTimeout(start, 1000);
       return;
     }
