@@ -2,10 +2,10 @@
 // page with its preview running: docs/studio.png, or the file named by the
 // first argument. `cmake --workflow --preset sample` runs it.
 // Usage: node tests/browser/screenshot.mjs [OUT.png]
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser, programs, run, scratch, startStudio } from './support.mjs';
-import { mkdirSync } from 'node:fs';
 
 const root = path.resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const out = path.resolve(process.argv[2] || path.join(root, 'docs', 'studio.png'));

@@ -104,6 +104,11 @@
       : '';
   }
 
+  function working(yes) {
+    $('#working').hidden = !yes;
+    document.body.toggleAttribute('aria-busy', yes);
+  }
+
   // One action at a time, in the order the user asked for them.
   let actions = Promise.resolve();
   function act(task) {
@@ -111,8 +116,7 @@
       if (closed) {
         return;
       }
-      $('#working').hidden = false;
-      document.body.setAttribute('aria-busy', 'true');
+      working(true);
       try {
         await task();
       } catch (error) {
@@ -121,8 +125,7 @@
           console.error(error);
         }
       } finally {
-        $('#working').hidden = true;
-        document.body.removeAttribute('aria-busy');
+        working(false);
       }
     });
     actions = next;
@@ -222,8 +225,9 @@
         tiles[frame.frame] = makeTile(frame);
         tileList.append(tiles[frame.frame]);
       }
-      rows.append(make('section', { class: 'row', 'data-row': row }, ''));
-      rows.lastElementChild.append(title, tileList);
+      const section = make('section', { class: 'row', 'data-row': row });
+      section.append(title, tileList);
+      rows.append(section);
 
       const cell = make('figure', { class: 'preview-cell', 'data-preview': row, 'data-step': '0' });
       const picture = make('div', { class: 'picture' });
@@ -243,12 +247,16 @@
     image.hidden = true;
     picture.append(image);
     const caption = make('p', { class: 'caption' });
-    caption.append(make('span', { class: 'name' }, frame.name), make('span', { class: 'number' }));
+    caption.append(
+      make('span', { class: 'name', id: `name-${frame.frame}` }, frame.name),
+      make('span', { class: 'number' }),
+    );
     const verdict = make('p', { class: 'verdict' });
     const findings = make('ul', { class: 'findings' });
     const message = make('p', { class: 'message', 'aria-live': 'polite' });
     const choose = make('label', { class: 'button choose' });
-    const input = make('input', { class: 'file', type: 'file' });
+    // Twenty buttons of one name: each says which frame it is for.
+    const input = make('input', { class: 'file', type: 'file', 'aria-describedby': `name-${frame.frame}` });
     choose.append(make('span', { 'data-word': 'studio.choose' }, word('studio.choose')), input);
     tile.append(picture, caption, verdict, findings, message, choose);
 
@@ -513,10 +521,10 @@
     $('#sheet-replaces').replaceChildren(...names.map((name) => make('li', {}, name)));
     $('#sheet-replaces').hidden = !names.length;
     // Nothing is being done while the page waits for the user.
-    $('#working').hidden = true;
+    working(false);
     return new Promise((resolve) => {
       const finish = (answer) => {
-        $('#working').hidden = false;
+        working(true);
         $('#sheet-yes').removeEventListener('click', yes);
         $('#sheet-no').removeEventListener('click', no);
         dialog.removeEventListener('cancel', no);
