@@ -478,6 +478,17 @@ constexpr Entry kCatalog[] = {
     {Id::studio_working, "studio.working", "Working…", "処理中…"},
     {Id::studio_lost, "studio.lost", "The studio does not answer; is it still running?",
      "スタジオが応答しません。まだ動いていますか？"},
+    {Id::studio_verdict_ok, "studio.verdict_ok", "OK", "OK"},
+    {Id::studio_verdict_bad, "studio.verdict_bad", "Faulty", "問題あり"},
+    {Id::studio_frame_number, "studio.frame_number", "frame {0}", "フレーム {0}"},
+    {Id::studio_use_background, "studio.use_background", "Use a background colour", "背景色を使う"},
+    {Id::studio_choose_many, "studio.choose_many", "Choose pictures or a sheet",
+     "画像またはシートを選ぶ"},
+    {Id::studio_no_author, "studio.no_author", "This template has no author text to set.",
+     "このテンプレートには設定できる作者名がありません。"},
+    {Id::studio_warnings, "studio.warnings", "Warnings:", "警告:"},
+    {Id::studio_not_a_sheet, "studio.not_a_sheet",
+     "Not a sheet of all twenty:", "20 フレームすべてのシートではありません:"},
 
     {Id::petpack_usage, "petpack.usage",
      "petpack {0}: packs a desktop pet\n"

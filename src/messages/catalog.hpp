@@ -260,6 +260,14 @@ enum class Id : std::uint16_t {
     studio_language,
     studio_working,
     studio_lost,
+    studio_verdict_ok,
+    studio_verdict_bad,
+    studio_frame_number,
+    studio_use_background,
+    studio_choose_many,
+    studio_no_author,
+    studio_warnings,
+    studio_not_a_sheet,
 
     // petpack
     petpack_usage,

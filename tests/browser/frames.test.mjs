@@ -1,0 +1,286 @@
+// The page's frames: what it shows of the sample, pictures given to a tile,
+// to the page by their names or as a sheet, changes made outside the page,
+// the preview, and Undo.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
+import { after, afterEach, before, beforeEach, test } from 'node:test';
+import {
+  frameNames,
+  framePicture,
+  openBrowser,
+  openStudio,
+  png,
+  programs,
+  read,
+  rows,
+  run,
+  writePicture,
+} from './support.mjs';
+
+let browser;
+let studio;
+
+before(async () => {
+  browser = await openBrowser();
+  browser.context.setDefaultTimeout(10000);
+});
+after(async () => {
+  await browser?.close();
+});
+beforeEach(async () => {
+  studio = await openStudio(browser.context);
+});
+afterEach(async () => {
+  await studio?.close();
+  studio = null;
+});
+
+// The colours of a tile's picture at some points, as the page drew it.
+function coloursOf(page, frame, points) {
+  return page.locator(`[data-frame="${frame}"] img`).evaluate(async (image, at) => {
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return at.map(([x, y]) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)]);
+  }, points);
+}
+
+function srcOf(page, frame) {
+  return page.locator(`[data-frame="${frame}"] img`).getAttribute('src');
+}
+
+// A drop of files made here, on the page outside the tiles or on TARGET.
+async function dropOn(page, files, target = '#studio') {
+  const transfer = await page.evaluateHandle(
+    (items) => {
+      const data = new DataTransfer();
+      for (const { name, base64 } of items) {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        data.items.add(new File([bytes], name, { type: 'image/png' }));
+      }
+      return data;
+    },
+    files.map(({ name, bytes }) => ({ name, base64: bytes.toString('base64') })),
+  );
+  await page.dispatchEvent(target, 'drop', { dataTransfer: transfer });
+}
+
+test('the sample shows twenty good frames in order, a good template and its author text', async () => {
+  const { page, errors, copy } = studio;
+  const tiles = await page.$$eval('[data-frame]', (elements) =>
+    elements.map((tile) => {
+      const image = tile.querySelector('img');
+      return {
+        frame: tile.dataset.frame,
+        row: tile.closest('[data-row]').dataset.row,
+        verdict: tile.dataset.verdict,
+        name: tile.querySelector('.name').textContent,
+        inputs: tile.querySelectorAll('input[type="file"]').length,
+        findings: tile.querySelectorAll('.findings li').length,
+        picture: [image.naturalWidth, image.getBoundingClientRect().width >= 128],
+        pixelated: getComputedStyle(image).imageRendering,
+      };
+    }),
+  );
+  assert.deepEqual(
+    tiles,
+    frameNames.map((name, frame) => ({
+      frame: String(frame),
+      row: rows[Math.floor(frame / 4)],
+      verdict: 'ok',
+      name,
+      inputs: 1,
+      findings: 1,
+      picture: [64, true],
+      pixelated: 'pixelated',
+    })),
+  );
+  assert.equal(await page.getAttribute('[data-template]', 'data-verdict'), 'ok');
+  const author = run(programs.petkit, ['author', copy]).toString().match(/"(.*)"/)[1];
+  assert.equal(await page.inputValue('#author'), author);
+  assert.deepEqual(await page.$$eval('[data-preview]', (cells) => cells.map((cell) => cell.dataset.preview)), rows);
+  assert.ok(await page.isDisabled('#undo'));
+  assert.deepEqual(errors, []);
+});
+
+test('a 24-bit PNG on a tile changes the tile and the file, and Undo brings the file back', async () => {
+  const { page, folder, work } = studio;
+  const picture = writePicture(work, 'new.png', framePicture(3));
+  const before = read(folder, 'r02.bmp');
+  const shown = await srcOf(page, 5);
+
+  await page.setInputFiles('[data-frame="5"] input[type="file"]', picture);
+  await page.locator('[data-frame="5"] .message[data-outcome="done"]').waitFor();
+  const expected = path.join(work, 'expected.bmp');
+  run(programs.petkit, ['frame', picture, '-o', expected]);
+  assert.deepEqual(read(folder, 'r02.bmp'), read(work, 'expected.bmp'));
+  assert.notDeepEqual(read(folder, 'r02.bmp'), before);
+  await page.waitForFunction((old) => document.querySelector('[data-frame="5"] img').src !== old, shown);
+  assert.deepEqual(
+    await coloursOf(page, 5, [
+      [10, 3],
+      [40, 5],
+      [5, 40],
+      [50, 45],
+    ]),
+    [
+      [230, 57, 70],
+      [29, 53, 87],
+      [69, 123, 157],
+      [241, 250, 238],
+    ],
+  );
+  assert.equal(await page.getAttribute('[data-frame="5"]', 'data-verdict'), 'ok');
+
+  await page.click('#undo');
+  await page.locator('#status li[data-outcome="done"]', { hasText: 'r02.bmp' }).waitFor();
+  assert.deepEqual(read(folder, 'r02.bmp'), before);
+  await page.locator('#undo:disabled').waitFor();
+});
+
+test('a 32×32 picture dropped on a tile is refused there, and the file stays as it was', async () => {
+  const { page, folder, work } = studio;
+  const bytes = png(32, 32, (x, y) => [x * 8, y * 8, 90]);
+  writePicture(work, 'small.png', bytes);
+  const before = read(folder, 'f03.bmp');
+
+  await dropOn(page, [{ name: 'small.png', bytes }], '[data-frame="2"]');
+  const message = page.locator('[data-frame="2"] .message[data-outcome="refused"]');
+  await message.waitFor();
+  // The same words as petkit frame's refusal of the same picture.
+  let refusal = '';
+  try {
+    execFileSync(programs.petkit, ['frame', 'small.png', '-o', 'small.bmp'], { cwd: work, stdio: 'pipe' });
+  } catch (error) {
+    refusal = error.stderr.toString().trim();
+  }
+  assert.ok(refusal.startsWith('small.png '), refusal);
+  assert.equal(await message.textContent(), refusal);
+  assert.deepEqual(read(folder, 'f03.bmp'), before);
+  assert.equal(await page.getAttribute('[data-frame="2"]', 'data-verdict'), 'ok');
+  assert.ok(await page.isDisabled('#undo'));
+});
+
+test('twenty named pictures dropped at once each go to their frame; a name of none is refused', async () => {
+  const { page, folder, work } = studio;
+  const pictures = path.join(work, 'pictures');
+  mkdirSync(pictures);
+  const items = frameNames.map((name, frame) => {
+    const stem = name.replace('.bmp', '');
+    const bytes = framePicture(frame + 1);
+    writePicture(pictures, `${stem}.png`, bytes);
+    return { name: `${stem}.png`, bytes };
+  });
+  run(programs.petkit, ['frame', ...items.map((item) => path.join(pictures, item.name))]);
+  items.push({ name: 'cat.png', bytes: framePicture(99) });
+
+  await dropOn(page, items);
+  const lines = page.locator('#status > ul > li');
+  await lines.nth(20).waitFor();
+  assert.equal(await page.locator('#status > ul > li[data-outcome="done"]').count(), 20);
+  const refused = page.locator('#status > ul > li[data-outcome="refused"]');
+  assert.equal(await refused.count(), 1);
+  assert.match(await refused.textContent(), /cat\.png/);
+  for (const name of frameNames) {
+    assert.deepEqual(read(folder, name), read(pictures, name), name);
+  }
+  await page.locator('#undo-count', { hasText: '(20)' }).waitFor();
+});
+
+test('one picture dropped on the page that is no sheet goes by its name, or is refused as both', async () => {
+  const { page, folder, work } = studio;
+  const bytes = framePicture(7);
+  const picture = writePicture(work, 'b02.png', bytes);
+  run(programs.petkit, ['frame', picture]);
+  await dropOn(page, [{ name: 'b02.png', bytes }]);
+  await page.locator('#status li[data-outcome="done"]', { hasText: 'b02.bmp' }).waitFor();
+  assert.deepEqual(read(folder, 'b02.bmp'), read(work, 'b02.bmp'));
+
+  const before = frameNames.map((name) => read(folder, name));
+  await dropOn(page, [{ name: 'dog.png', bytes }]);
+  const refused = page.locator('#status > ul > li[data-outcome="refused"]');
+  await refused.nth(1).waitFor();
+  assert.match(await refused.nth(0).textContent(), /^dog\.png /);
+  assert.match(await refused.nth(1).locator('li').first().textContent(), /^dog\.png /);
+  assert.deepEqual(
+    frameNames.map((name) => read(folder, name)),
+    before,
+  );
+});
+
+test('a sheet dropped on the page asks first, names what it replaces, and fills all twenty', async () => {
+  const { page, folder, work, copy } = studio;
+  // A grid of 4 frames across and 5 down, each cell its own colours.
+  const bytes = png(256, 320, (x, y) => {
+    const cell = Math.floor(y / 64) * 4 + Math.floor(x / 64);
+    return (x + y) % 16 < 3 ? [cell * 12, 255 - cell * 12, 60] : [250, 240 - cell * 5, cell * 11];
+  });
+  const sheet = writePicture(work, 'sheet.png', bytes);
+  run(programs.petkit, ['split', sheet, copy, '--force']);
+  const before = frameNames.map((name) => read(folder, name));
+  const drop = async () => {
+    await dropOn(page, [{ name: 'sheet.png', bytes }]);
+    await page.locator('#sheet-dialog[open]').waitFor();
+  };
+
+  await drop();
+  assert.deepEqual(await page.$$eval('#sheet-replaces li', (names) => names.map((name) => name.textContent)), frameNames);
+  await page.click('#sheet-no');
+  await page.locator('#sheet-dialog').waitFor({ state: 'hidden' });
+  assert.deepEqual(
+    frameNames.map((name) => read(folder, name)),
+    before,
+  );
+
+  await drop();
+  await page.click('#sheet-yes');
+  await page.locator('#status li[data-outcome="done"]').waitFor();
+  for (const name of frameNames) {
+    assert.deepEqual(read(folder, name), read(copy, name), name);
+  }
+});
+
+test('the preview moves on, at the size chosen, and shows a frame broken outside the page crossed out', async () => {
+  const { page, folder } = studio;
+  const seen = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const cell = document.querySelector('[data-preview="front"]');
+        const steps = new Set();
+        const sources = new Set();
+        const look = setInterval(() => {
+          steps.add(cell.dataset.step);
+          sources.add(cell.querySelector('img').src);
+        }, 40);
+        setTimeout(() => {
+          clearInterval(look);
+          resolve({ steps: steps.size, sources: sources.size });
+        }, 1600);
+      }),
+  );
+  assert.ok(seen.steps >= 3, `steps seen: ${seen.steps}`);
+  assert.ok(seen.sources >= 3, `pictures seen: ${seen.sources}`);
+
+  await page.locator('#size').fill('3');
+  assert.equal(
+    await page.locator('[data-preview="back"] img').evaluate((image) => image.getBoundingClientRect().width),
+    192,
+  );
+
+  // The user saves f02.bmp again, badly, in another program.
+  writeFileSync(path.join(folder, 'f02.bmp'), 'not a bitmap');
+  await page.locator('[data-frame="1"][data-verdict="bad"]').waitFor();
+  await page.waitForFunction(() => {
+    const cell = document.querySelector('[data-preview="front"]');
+    return cell.dataset.step === '1' && cell.dataset.verdict === 'bad' && cell.querySelector('img').hidden;
+  });
+  assert.ok((await page.locator('[data-frame="1"] .findings li').count()) >= 1);
+  // And then well.
+  copyFileSync(path.join(folder, 'f01.bmp'), path.join(folder, 'f02.bmp'));
+  await page.locator('[data-frame="1"][data-verdict="ok"]').waitFor();
+});

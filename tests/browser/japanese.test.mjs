@@ -1,0 +1,51 @@
+// A browser that prefers Japanese gets the page in Japanese, and its switch
+// gives the page and the folder's findings in English.
+import assert from 'node:assert/strict';
+import { after, afterEach, before, beforeEach, test } from 'node:test';
+import { ask, openBrowser, openStudio } from './support.mjs';
+
+let browser;
+let studio;
+
+before(async () => {
+  browser = await openBrowser({ locale: 'ja-JP' });
+  browser.context.setDefaultTimeout(10000);
+});
+after(async () => {
+  await browser?.close();
+});
+beforeEach(async () => {
+  studio = await openStudio(browser.context);
+});
+afterEach(async () => {
+  await studio?.close();
+  studio = null;
+});
+
+test('a Japanese browser gets the Japanese words, and the switch gives English', async () => {
+  const { page } = studio;
+  const japanese = await ask(studio.studio, '/api/words?lang=ja');
+  const english = await ask(studio.studio, '/api/words?lang=en');
+  const state = {
+    ja: await ask(studio.studio, '/api/state?lang=ja'),
+    en: await ask(studio.studio, '/api/state?lang=en'),
+  };
+  assert.match(japanese['studio.pack'], /[\u3040-\u30ff]/);
+
+  assert.equal(await page.getAttribute('html', 'lang'), 'ja');
+  assert.equal(await page.textContent('#pack'), japanese['studio.pack']);
+  assert.equal(await page.textContent('#language'), japanese['studio.language']);
+  assert.equal(await page.textContent('[data-frame="0"] .findings li'), state.ja.frames[0].findings[0].text);
+  assert.equal(await page.textContent('[data-template] .findings li'), state.ja.template.findings[0].text);
+  assert.equal(await page.title(), japanese['studio.title']);
+
+  await page.click('#language');
+  await page.locator('html[lang="en"]').waitFor();
+  await page.waitForFunction(
+    (text) => document.querySelector('[data-frame="0"] .findings li').textContent === text,
+    state.en.frames[0].findings[0].text,
+  );
+  assert.equal(await page.textContent('#pack'), english['studio.pack']);
+  assert.equal(await page.textContent('#language'), english['studio.language']);
+  assert.equal(await page.textContent('[data-row="front2"] h3'), english['studio.row_front2']);
+});
