@@ -102,7 +102,8 @@ std::optional<pet::Colour> background_of(std::string_view text) {
 Workspace::Workspace(fs::path folder) : folder_(std::move(folder)) {}
 
 std::string Workspace::marker() const {
-    // FNV-1a over each file's size and time of change, or its absence.
+    // FNV-1a over what tells each file apart from the one before it, or its
+    // absence.
     std::uint64_t hash = 0xcbf29ce484222325;
     const auto mix = [&hash](std::uint64_t value) {
         for (int shift = 0; shift < 64; shift += 8) {
@@ -110,12 +111,31 @@ std::string Workspace::marker() const {
         }
     };
     for (const std::string_view name : pet::file_names) {
-        std::error_code error;
         const fs::path path = folder_ / fs::u8path(name);
+#ifdef _WIN32
+        std::error_code error;
         const auto size = fs::file_size(path, error);
         mix(error ? ~std::uint64_t{0} : size);
         const auto time = fs::last_write_time(path, error);
         mix(error ? 0 : static_cast<std::uint64_t>(time.time_since_epoch().count()));
+#else
+        // A file put in place by a rename is a new inode, and a rewrite
+        // moves its change time, even where the size and the modification
+        // time come out the same.
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0) {
+            mix(~std::uint64_t{0});
+            continue;
+        }
+        for (const auto value :
+             {static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size),
+              static_cast<std::uint64_t>(status.st_mtim.tv_sec),
+              static_cast<std::uint64_t>(status.st_mtim.tv_nsec),
+              static_cast<std::uint64_t>(status.st_ctim.tv_sec),
+              static_cast<std::uint64_t>(status.st_ctim.tv_nsec)}) {
+            mix(value);
+        }
+#endif
     }
     mix(changes_.size());
     char text[sizeof "0123456789abcdef"];
