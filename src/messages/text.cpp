@@ -18,7 +18,8 @@ std::size_t sequence_length(std::string_view text, std::size_t at) {
     unsigned char high = 0xbf;
     if (lead < 0x80) {
         return 1;
-    } else if (lead >= 0xc2 && lead <= 0xdf) {
+    }
+    if (lead >= 0xc2 && lead <= 0xdf) {
         length = 2;
     } else if (lead >= 0xe0 && lead <= 0xef) {
         length = 3;

@@ -309,13 +309,21 @@ int run(int argc, const char* const* argv) {
 }
 
 }  // namespace
+
+// What nothing below could handle (memory run out, say) ends the run with a
+// line that says so, not with an abort.
+int ran_out(const std::exception& error) {
+    complain(say(Id::usage_error, error.what()));
+    return kProblem;
+}
+
 }  // namespace petkit
 
 #ifdef _WIN32
 
 // The command line is taken as UTF-16, so that any file name arrives whole,
 // and handed on as UTF-8.
-int wmain(int argc, wchar_t** argv) {
+int wmain(int argc, wchar_t** argv) try {
     std::vector<std::string> arguments;
     std::vector<const char*> pointers;
     arguments.reserve(static_cast<std::size_t>(argc));
@@ -329,10 +337,16 @@ int wmain(int argc, wchar_t** argv) {
         pointers.push_back(argument.c_str());
     }
     return petkit::run(argc, pointers.data());
+} catch (const std::exception& error) {
+    return petkit::ran_out(error);
 }
 
 #else
 
-int main(int argc, char** argv) { return petkit::run(argc, argv); }
+int main(int argc, char** argv) try {
+    return petkit::run(argc, argv);
+} catch (const std::exception& error) {
+    return petkit::ran_out(error);
+}
 
 #endif

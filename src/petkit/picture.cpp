@@ -234,7 +234,8 @@ Judged read_pnm(std::string_view file, Header& header) {
     std::int64_t fields[3] = {};
     for (std::int64_t& field : fields) {
         for (;;) {
-            while (place < file.size() && std::isspace(static_cast<unsigned char>(file[place]))) {
+            while (place < file.size() &&
+                   std::isspace(static_cast<unsigned char>(file[place])) != 0) {
                 ++place;
             }
             if (place < file.size() && file[place] == '#') {

@@ -16,8 +16,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
-
-extern char** environ;
 #endif
 
 namespace petkit {

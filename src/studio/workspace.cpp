@@ -81,7 +81,8 @@ std::string names_json(const std::vector<std::string>& names) {
 
 // The frame a picture's name names, by its stem: "R02.gif" is r02.bmp.
 std::optional<std::size_t> frame_named(std::string_view name) {
-    std::string stem(fs::u8path(name).stem().u8string().c_str());
+    const auto stem_text = fs::u8path(name).stem().u8string();
+    std::string stem(stem_text.begin(), stem_text.end());
     for (char& c : stem) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
