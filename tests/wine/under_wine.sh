@@ -117,6 +117,43 @@ cp -r "$inputs" "$japanese"
 terminal_case "petkit, Japanese author text" "$japanese" "wine '$petkit' check" 0 \
   'author text "ペット" (6 bytes)' no
 
+# petkit.exe double-clicked: a console of its own and no command. It serves
+# the studio for the folder it stands in (a copy of it sits among the
+# inputs), and the page's Close studio ends it. The request is made with
+# bash's own /dev/tcp, so that no HTTP client is needed.
+clicked=$work/clicked
+cp -r "$inputs" "$clicked"
+cp "$petkit" "$clicked/petkit.exe"
+studio_out=$work/studio.out
+(cd "$clicked" && exec script -qec "wine '$clicked/petkit.exe'" /dev/null </dev/null >"$studio_out" 2>&1) &
+studio_run=$!
+# The console wraps its lines at 80 columns: the address is read from the
+# text with the wraps and the console's escape sequences taken out.
+printed() { tr -d '\r\n' <"$studio_out" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g'; }
+for _ in $(seq 300); do printed | grep -q 'Open that address' && break; sleep 0.1; done
+address=$(printed | grep -ao 'http://127.0.0.1:[0-9]*/?key=[0-9a-f]\{32\}' | head -1)
+if [[ -z $address ]]; then
+  fail "double-clicked petkit.exe served no studio: $(od -c "$studio_out" | head -5)"
+  kill "$studio_run" 2>/dev/null || true
+else
+  port=${address#http://127.0.0.1:}
+  port=${port%%/*}
+  key=${address##*key=}
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:%s\r\nX-Studio-Key: %s\r\nConnection: close\r\n\r\n' \
+    "$port" "$key" >&3
+  state=$(cat <&3)
+  exec 3>&-
+  grep -q '"author":"petpack sample"' <<<"$state" ||
+    fail "the studio of a double-clicked petkit.exe is not its folder's: $state"
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'POST /api/close HTTP/1.1\r\nHost: 127.0.0.1:%s\r\nX-Studio-Key: %s\r\nContent-Length: 0\r\n\r\n' \
+    "$port" "$key" >&3
+  cat <&3 >/dev/null
+  exec 3>&-
+  wait "$studio_run" || fail "double-clicked petkit.exe did not end when the studio closed"
+fi
+
 # The C runtime expands a wildcard that the shell left alone.
 wildcard=$work/wildcard
 mkdir "$wildcard"
