@@ -58,7 +58,6 @@ void append_be32(std::string& out, std::uint32_t value) {
 PngWriter::PngWriter(Sink sink, std::size_t width, std::size_t height)
     : sink_(std::move(sink)),
       width_(width),
-      height_(height),
       stride_(1 + width * kBytesPerPixel),
       previous_(stride_),
       current_(stride_) {

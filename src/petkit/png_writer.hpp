@@ -44,7 +44,6 @@ private:
 
     Sink sink_;
     std::size_t width_;
-    std::size_t height_;
     std::size_t stride_;  // a row's filter byte and its pixels
     std::vector<unsigned char> previous_;
     std::vector<unsigned char> current_;
