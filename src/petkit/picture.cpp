@@ -96,6 +96,11 @@ Judged read_png(std::string_view file, Header& header) {
             for (std::size_t i = 0; i < length && i < palette.size(); ++i) {
                 palette[i].alpha = *at(data, i);
             }
+        } else if (type == "CgBI") {
+            // Apple's PNG for iPhones: stb_image inflates its image data
+            // as a bare deflate stream, not the zlib stream inflate_exactly
+            // measures, for as long as it goes on.
+            return unreadable();
         } else if (type == "IDAT") {
             header.png_data += data;
         } else if (type == "IEND") {

@@ -460,6 +460,19 @@ std::vector<Refusal> refusals() {
              f.write("bomb.png", images::png_with_data(64, 64, images::zlib_of_zeros(20'000'000)));
          },
          "bomb.png holds more image data than its size needs: it is damaged"},
+        // stb_image inflates the image data of Apple's PNG for iPhones as a
+        // bare deflate stream, unmeasured: one of a few megabytes could take
+        // gigabytes.
+        {"Apple's PNG for iPhones", "iphone.png",
+         [](const PetFolder& f) {
+             std::string png = images::png(picture(16, varied));
+             png.insert(8,
+                        "\0\0\0\x04"
+                        "CgBI\x50\0\x20\x06"
+                        "\0\0\0\0"s);
+             f.write("iphone.png", png);
+         },
+         "iphone.png is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
         {"missing", "nothing.png", [](const PetFolder&) {}, "nothing.png is missing"},
         {"a folder", "folder.png", [](const PetFolder& f) { f.make_directory("folder.png"); },
          "folder.png is a folder, not a file"},
