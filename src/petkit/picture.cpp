@@ -249,7 +249,11 @@ Judged read_gif(std::string_view file, Header& header) {
             break;
         }
     }
-    header.gif_frames = std::max<std::size_t>(frames, 1);
+    // stb_image gives no picture, and no reason, for a GIF without one.
+    if (frames == 0) {
+        return unreadable();
+    }
+    header.gif_frames = frames;
     return std::nullopt;
 }
 

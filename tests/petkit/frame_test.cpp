@@ -473,6 +473,12 @@ std::vector<Refusal> refusals() {
              f.write("iphone.png", png);
          },
          "iphone.png is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+        {"GIF without an image", "empty.gif",
+         [](const PetFolder& f) {
+             std::string gif = images::gif(picture(16, varied));
+             f.write("empty.gif", gif.substr(0, 13 + 256 * 3) + ';');
+         },
+         "empty.gif is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
         {"missing", "nothing.png", [](const PetFolder&) {}, "nothing.png is missing"},
         {"a folder", "folder.png", [](const PetFolder& f) { f.make_directory("folder.png"); },
          "folder.png is a folder, not a file"},
