@@ -238,6 +238,16 @@ constexpr Entry kCatalog[] = {
     {Id::picture_bad_data, "picture.bad_data",
      "holds more image data than its size needs: it is damaged",
      "は大きさに合わない画像データを含んでいます。ファイルが壊れています"},
+    {Id::picture_cut_short, "picture.cut_short",
+     "holds less image data than its size needs: it is cut short",
+     "には大きさに足りるだけの画像データがありません。ファイルが途中で切れています"},
+    {Id::picture_bad_index, "picture.bad_index",
+     "has pixels of colours its colour table does not hold: it is damaged",
+     "にはカラーテーブルにない色のピクセルがあります。ファイルが壊れています"},
+    {Id::picture_os2_table, "picture.os2_table",
+     "is an OS/2 bitmap whose last colours petkit cannot read; save it as a Windows bitmap",
+     "は OS/2 形式のビットマップで、petkit はその最後の色を読めません。Windows 形式のビットマップで"
+     "保存してください"},
     {Id::picture_not_enlargement, "picture.not_enlargement",
      "is not a picture enlarged {0}×: its block at frame pixel ({1}, {2}) is not one colour",
      "は {0} 倍に拡大した画像ではありません。フレームのピクセル ({1}, {2}) に当たる部分が 1 "

@@ -50,13 +50,16 @@ std::optional<Image> decode_image(std::string_view file, std::string& why_not) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    // stb_image keeps the reason of its last failure, and gives none, or an
+    // empty one, for some.
+    stbi__g_failure_reason = nullptr;
     stbi_uc* const decoded =
         fits(file) ? stbi_load_from_memory(bytes_of(file), static_cast<int>(file.size()), &width,
                                            &height, &channels, kChannels)
                    : nullptr;
     if (decoded == nullptr) {
-        const char* reason = stbi_failure_reason();
-        why_not = reason != nullptr ? reason : "too large";
+        const char* reason = fits(file) ? stbi_failure_reason() : "too large";
+        why_not = reason != nullptr && *reason != '\0' ? reason : "no reason given";
         return std::nullopt;
     }
     Image image;

@@ -1,6 +1,7 @@
 #include "petkit/picture.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,17 @@ struct Header {
     std::string png_data;  // a PNG's image data (its IDAT chunks), still deflated
     std::size_t png_inflated_size = 0;
     std::size_t gif_frames = 1;
+    // Where a PNM's or an uncompressed TGA's pixels begin, and how many
+    // bytes of them its size needs: stb_image leaves the pixels it finds no
+    // bytes for as the memory it was given.
+    std::uint64_t data_at = 0;
+    std::uint64_t data_size = 0;
+    // A palette bitmap's depth, and how many entries of its colour table
+    // stb_image reads: it takes a pixel of an index past them from entries
+    // it never set.
+    std::uint16_t bmp_bits = 0;
+    std::int64_t bmp_table_read = 0;
+    bool bmp_os2 = false;  // of the 12-byte OS/2 header
 };
 
 using Judged = std::optional<messages::Message>;  // a refusal, or nothing
@@ -84,6 +96,11 @@ Judged read_png(std::string_view file, Header& header) {
             for (std::size_t i = 0; i < length && i < palette.size(); ++i) {
                 palette[i].alpha = *at(data, i);
             }
+        } else if (type == "CgBI") {
+            // Apple's PNG for iPhones: stb_image inflates its image data
+            // as a bare deflate stream, not the zlib stream inflate_exactly
+            // measures, for as long as it goes on.
+            return unreadable();
         } else if (type == "IDAT") {
             header.png_data += data;
         } else if (type == "IEND") {
@@ -169,6 +186,15 @@ Judged read_bmp(std::string_view file, Header& header) {
     if (bits != 1 && bits != 4 && bits != 8) {
         return std::nullopt;
     }
+    // stb_image reads as many entries as fit between the headers and the
+    // pixels, taking the 12-byte header for 24 bytes: four entries short.
+    const std::int64_t pixels_at = pet::load_le32(at(file, kPixelOffset));
+    const std::int64_t table_room =
+        pixels_at - static_cast<std::int64_t>(kInfoAt) - (core ? 24 : std::int64_t{info_size});
+    header.bmp_bits = bits;
+    header.bmp_os2 = core;
+    header.bmp_table_read = table_room < 0 ? -1 : table_room / (core ? 3 : 4);
+    header.data_at = static_cast<std::uint64_t>(pixels_at);
     const std::size_t most = std::size_t{1} << bits;
     const std::uint32_t stated = core ? 0 : pet::load_le32(at(file, kInfoAt + kColoursUsed));
     const std::size_t count = stated == 0 ? most : std::min<std::size_t>(stated, most);
@@ -223,45 +249,65 @@ Judged read_gif(std::string_view file, Header& header) {
             break;
         }
     }
-    header.gif_frames = std::max<std::size_t>(frames, 1);
+    // stb_image gives no picture, and no reason, for a GIF without one.
+    if (frames == 0) {
+        return unreadable();
+    }
+    header.gif_frames = frames;
     return std::nullopt;
 }
 
 // A binary PNM: "P5" (grey) or "P6" (colour), then width, height and the
-// largest value, each after white space and comments.
+// largest value, each after white space and comments, then the pixels.
+// Read as stb_image reads it: a character at a time, taking the one after
+// each number with it, a comment up to a line's end, and a number of all
+// its digits, none of which it may overflow an int with.
 Judged read_pnm(std::string_view file, Header& header) {
     std::size_t place = 2;
+    const auto at_end = [&file, &place] { return place >= file.size(); };
+    const auto next = [&file, &place] { return place < file.size() ? file[place++] : '\0'; };
+    const auto is_space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    char c = next();
+    const auto skip_space = [&] {
+        for (;;) {
+            while (!at_end() && is_space(c)) {
+                c = next();
+            }
+            if (at_end() || c != '#') {
+                break;
+            }
+            while (!at_end() && c != '\n' && c != '\r') {
+                c = next();
+            }
+        }
+    };
     std::int64_t fields[3] = {};
     for (std::int64_t& field : fields) {
-        for (;;) {
-            while (place < file.size() &&
-                   std::isspace(static_cast<unsigned char>(file[place])) != 0) {
-                ++place;
+        skip_space();
+        while (!at_end() && c >= '0' && c <= '9') {
+            field = field * 10 + (c - '0');
+            if (field > INT_MAX) {
+                return unreadable();
             }
-            if (place < file.size() && file[place] == '#') {
-                while (place < file.size() && file[place] != '\n') {
-                    ++place;
-                }
-                continue;
-            }
-            break;
-        }
-        const std::size_t start = place;
-        while (place < file.size() && file[place] >= '0' && file[place] <= '9' &&
-               place - start < 9) {
-            field = field * 10 + (file[place] - '0');
-            ++place;
-        }
-        if (place == start) {
-            return unreadable();
+            c = next();
         }
     }
     constexpr std::int64_t kLargestByte = 255;
+    constexpr std::int64_t kLargestWord = 65535;
+    if (fields[2] > kLargestWord) {
+        return unreadable();
+    }
     if (fields[2] > kLargestByte) {
         return say(Id::picture_sixteen_bit);
     }
     header.width = fields[0];
     header.height = fields[1];
+    const std::uint64_t channels = file[1] == '6' ? 3 : 1;
+    header.data_at = place;
+    header.data_size = static_cast<std::uint64_t>(header.width) *
+                       static_cast<std::uint64_t>(header.height) * channels;
     return std::nullopt;
 }
 
@@ -285,6 +331,19 @@ Judged read_tga(std::string_view file, Header& header) {
     }
     header.width = pet::load_le16(at(file, 12));
     header.height = pet::load_le16(at(file, 14));
+    // An uncompressed picture's pixels follow its ID and its colour map
+    // (which stb_image reads after skipping as many bytes as the map's
+    // first index).
+    if (image_type < 8) {
+        const std::uint64_t id_size = *at(file, 0);
+        const std::uint64_t map_size =
+            mapped ? pet::load_le16(at(file, 3)) +
+                         std::uint64_t{pet::load_le16(at(file, 5))} * ((*at(file, 7) + 7u) / 8)
+                   : 0;
+        header.data_at = kHeaderSize + id_size + map_size;
+        header.data_size = static_cast<std::uint64_t>(header.width) *
+                           static_cast<std::uint64_t>(header.height) * ((bits + 7u) / 8);
+    }
     return std::nullopt;
 }
 
@@ -312,6 +371,54 @@ Judged read_header(std::string_view file, Header& header) {
     return read_tga(file, header);
 }
 
+// What stb_image would decode from memory it never set: the pixels missing
+// from a PNM or an uncompressed TGA cut short, and a palette bitmap's pixels
+// of an index past the entries of its colour table that stb_image reads
+// (bytes past the file's end read as index 0).
+Judged judge_data(std::string_view file, const Header& header) {
+    if (header.data_size != 0 &&
+        (header.data_at > file.size() || file.size() - header.data_at < header.data_size)) {
+        return say(Id::picture_cut_short);
+    }
+    if (header.kind != Kind::bmp || header.bmp_bits == 0) {
+        return std::nullopt;
+    }
+    // An OS/2 bitmap whose pixels use all its entries is sound, but not to
+    // stb_image.
+    const messages::Message past_table =
+        say(header.bmp_os2 ? Id::picture_os2_table : Id::picture_bad_index);
+    const std::int64_t entries = header.bmp_table_read;
+    if (entries < 1) {
+        return past_table;
+    }
+    const unsigned bits = header.bmp_bits;
+    if (entries >= (std::int64_t{1} << bits)) {
+        return std::nullopt;
+    }
+    const auto width = static_cast<std::uint64_t>(header.width);
+    const std::uint64_t row_size = (width * bits + 7) / 8;
+    const std::uint64_t stride = (row_size + 3) / 4 * 4;
+    const unsigned mask = (1u << bits) - 1;
+    for (std::uint64_t row = 0; row < static_cast<std::uint64_t>(header.height); ++row) {
+        const std::uint64_t row_at = header.data_at + row * stride;
+        if (row_at >= file.size()) {
+            break;
+        }
+        for (std::uint64_t x = 0; x < width; ++x) {
+            const std::uint64_t bit = x * bits;
+            const std::uint64_t byte_at = row_at + bit / 8;
+            if (byte_at >= file.size()) {
+                break;
+            }
+            const unsigned index = (*at(file, byte_at) >> (8 - bits - bit % 8)) & mask;
+            if (static_cast<std::int64_t>(index) >= entries) {
+                return past_table;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 PictureRead read_picture(std::string_view bytes) {
@@ -325,6 +432,9 @@ PictureRead read_picture(std::string_view bytes) {
     }
     if (header.width > largest || header.height > largest) {
         return {std::nullopt, say(Id::picture_too_large, header.width, header.height, largest)};
+    }
+    if (auto refusal = judge_data(bytes, header)) {
+        return {std::nullopt, std::move(*refusal)};
     }
     // stb_image inflates a PNG for as long as its stream goes on: a small
     // file could ask for gigabytes. The stream is inflated here first into

@@ -7,8 +7,10 @@
 // frame), TGA and PNM (8-bit PPM and PGM). Refused before any decoder sees
 // them: JPEG (it smears the flat colours a pixel drawing is made of),
 // run-length compressed BMP, 16-bit PNM, any picture with a side longer than
-// the largest sheet petkit draws, and a PNG whose image data inflates to more
-// than its size implies.
+// the largest sheet petkit draws, a PNG whose image data inflates to more
+// than its size implies, and what stb_image would fill in from memory it
+// never set: a PNM or an uncompressed TGA cut short, and a palette BMP with
+// pixels past the colour table that stb_image reads.
 #pragma once
 
 #include <cstddef>

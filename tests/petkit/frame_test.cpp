@@ -143,6 +143,10 @@ std::vector<SourceCase> source_cases() {
         {"32-bit BMP, V5 header with opacity", "a.bmp",
          images::bmp(colours_of(twelve), 32, {124, false, 0}),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        // stb_image reads an OS/2 bitmap's colour table four entries short:
+        // one whose pixels stay clear of the last four is read.
+        {"8-bit OS/2 BMP", "a.bmp", images::bmp_os2(sixteen, 8), frame_keeping_indices(sixteen),
+         kept_256},
         {"16-bit BMP", "a.bmp", images::bmp(colours_of(eight_five_bit), 16),
          frame_by_first_appearance(colours_of(eight_five_bit)), "8 colours"},
         {"palette PNG", "a.png", images::png(sixteen), frame_keeping_indices(sixteen), kept_16},
@@ -368,6 +372,8 @@ std::vector<Refusal> refusals() {
     Truecolour see_through = colours_of(small);
     see_through.pixels[5].alpha = 0;
     see_through.pixels[9].alpha = 200;
+    Indexed past_table = small;
+    past_table.indices[100] = 200;
     return {
         {"wider than a frame", "wide.png",
          [](const PetFolder& f) {
@@ -413,6 +419,37 @@ std::vector<Refusal> refusals() {
              f.write("deep.ppm", "P6\n64 64\n65535\n" + std::string(64 * 64 * 6, '\x7f'));
          },
          "deep.ppm has 16 bits a channel, which petkit does not read; save it with 8"},
+        // stb_image leaves the pixels of a PNM or an uncompressed TGA cut
+        // short as the memory it was given, and gives a palette bitmap's
+        // pixels past the colour table it reads the colours of whatever was
+        // on the stack: each is refused before it is decoded.
+        {"PNM cut short", "short.ppm",
+         [](const PetFolder& f) {
+             f.write("short.ppm", "P6\n64 64\n255\n" + std::string(64 * 64 * 3 - 1, '\x7f'));
+         },
+         "short.ppm holds less image data than its size needs: it is cut short"},
+        {"TGA cut short", "short.tga",
+         [small](const PetFolder& f) {
+             const std::string tga = images::tga(colours_of(small));
+             f.write("short.tga", tga.substr(0, tga.size() - 3));
+         },
+         "short.tga holds less image data than its size needs: it is cut short"},
+        {"PNM whose width is past the largest int", "wide.pgm",
+         [](const PetFolder& f) {
+             // stb_image reads all the digits, past an int; nine at a time,
+             // they would make 64 and 64.
+             f.write("wide.pgm", "P5 000000064000000064 255\n" + std::string(64 * 64, '\x7f'));
+         },
+         "wide.pgm is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+        {"palette bitmap with pixels past its colour table", "past.bmp",
+         [past_table](const PetFolder& f) {
+             f.write("past.bmp", images::bmp(past_table, 8, {40, false, 4}));
+         },
+         "past.bmp has pixels of colours its colour table does not hold: it is damaged"},
+        {"OS/2 bitmap using its last colours", "os2.bmp",
+         [](const PetFolder& f) { f.write("os2.bmp", images::bmp_os2(picture(2, varied), 1)); },
+         "os2.bmp is an OS/2 bitmap whose last colours petkit cannot read; save it as a Windows "
+         "bitmap"},
         {"larger than any sheet", "huge.png",
          [](const PetFolder& f) { f.write("huge.png", images::png_with_data(5505, 64, "")); },
          "huge.png is 5505×64; petkit reads pictures of at most 5504×5504"},
@@ -423,6 +460,25 @@ std::vector<Refusal> refusals() {
              f.write("bomb.png", images::png_with_data(64, 64, images::zlib_of_zeros(20'000'000)));
          },
          "bomb.png holds more image data than its size needs: it is damaged"},
+        // stb_image inflates the image data of Apple's PNG for iPhones as a
+        // bare deflate stream, unmeasured: one of a few megabytes could take
+        // gigabytes.
+        {"Apple's PNG for iPhones", "iphone.png",
+         [](const PetFolder& f) {
+             std::string png = images::png(picture(16, varied));
+             png.insert(8,
+                        "\0\0\0\x04"
+                        "CgBI\x50\0\x20\x06"
+                        "\0\0\0\0"s);
+             f.write("iphone.png", png);
+         },
+         "iphone.png is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+        {"GIF without an image", "empty.gif",
+         [](const PetFolder& f) {
+             std::string gif = images::gif(picture(16, varied));
+             f.write("empty.gif", gif.substr(0, 13 + 256 * 3) + ';');
+         },
+         "empty.gif is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
         {"missing", "nothing.png", [](const PetFolder&) {}, "nothing.png is missing"},
         {"a folder", "folder.png", [](const PetFolder& f) { f.make_directory("folder.png"); },
          "folder.png is a folder, not a file"},

@@ -135,16 +135,8 @@ std::string png_file(std::size_t width, std::size_t height, std::uint8_t colour_
     return png;
 }
 
-}  // namespace
-
-std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& layout) {
-    const std::size_t entries = layout.colours_used != 0 ? layout.colours_used : 1U << bits;
-    std::string table;
-    for (std::size_t i = 0; i < entries; ++i) {
-        const Rgba colour = i < picture.palette.size() ? picture.palette[i] : Rgba{};
-        table += {static_cast<char>(colour.blue), static_cast<char>(colour.green),
-                  static_cast<char>(colour.red), '\0'};
-    }
+// A palette bitmap's rows of indices, the top row first, unpadded.
+std::vector<std::string> index_rows(const Indexed& picture, std::uint16_t bits) {
     std::vector<std::string> rows;
     const std::size_t per_byte = 8U / bits;
     for (std::size_t y = 0; y < picture.height; ++y) {
@@ -157,7 +149,46 @@ std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& lay
         }
         rows.push_back(row);
     }
-    return bitmap(picture.width, picture.height, bits, layout, table, rows);
+    return rows;
+}
+
+}  // namespace
+
+std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& layout) {
+    const std::size_t entries = layout.colours_used != 0 ? layout.colours_used : 1U << bits;
+    std::string table;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const Rgba colour = i < picture.palette.size() ? picture.palette[i] : Rgba{};
+        table += {static_cast<char>(colour.blue), static_cast<char>(colour.green),
+                  static_cast<char>(colour.red), '\0'};
+    }
+    return bitmap(picture.width, picture.height, bits, layout, table, index_rows(picture, bits));
+}
+
+std::string bmp_os2(const Indexed& picture, std::uint16_t bits) {
+    std::string table;
+    for (std::size_t i = 0; i < (1U << bits); ++i) {
+        const Rgba colour = i < picture.palette.size() ? picture.palette[i] : Rgba{};
+        table += {static_cast<char>(colour.blue), static_cast<char>(colour.green),
+                  static_cast<char>(colour.red)};
+    }
+    std::string rows;
+    const std::vector<std::string> top_first = index_rows(picture, bits);
+    for (auto row = top_first.rbegin(); row != top_first.rend(); ++row) {
+        rows += *row + std::string((4 - row->size() % 4) % 4, '\0');
+    }
+    constexpr std::uint32_t kHeadersSize = 14 + 12;
+    const auto pixel_offset = kHeadersSize + static_cast<std::uint32_t>(table.size());
+    std::string out = "BM";
+    put_le(out, pixel_offset + static_cast<std::uint32_t>(rows.size()), 4);
+    put_le(out, 0, 4);
+    put_le(out, pixel_offset, 4);
+    put_le(out, 12, 4);
+    put_le(out, static_cast<std::uint32_t>(picture.width), 2);
+    put_le(out, static_cast<std::uint32_t>(picture.height), 2);
+    put_le(out, 1, 2);
+    put_le(out, bits, 2);
+    return out + table + rows;
 }
 
 std::string bmp(const Truecolour& picture, std::uint16_t bits, const BmpLayout& layout) {

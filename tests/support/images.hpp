@@ -42,6 +42,10 @@ struct BmpLayout {
 
 // An uncompressed bitmap of 1, 4 or 8 bits per pixel.
 std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& layout = {});
+// An uncompressed OS/2 bitmap of 1, 4 or 8 bits per pixel: the 12-byte
+// header, and a colour table of every entry the depth indexes, three bytes
+// each.
+std::string bmp_os2(const Indexed& picture, std::uint16_t bits);
 // An uncompressed bitmap of 16 (5 bits a channel), 24 or 32 bits per pixel;
 // 32 keeps the opacity, which a V4 or V5 header marks as such.
 std::string bmp(const Truecolour& picture, std::uint16_t bits, const BmpLayout& layout = {});
