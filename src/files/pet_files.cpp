@@ -8,21 +8,26 @@
 namespace pet {
 
 Lead find_lead(const InputFile& input, std::uint64_t limit) {
-    constexpr std::size_t kScanBlockSize = std::size_t{64} * 1024;
+    constexpr std::size_t kScanBlockSize = std::size_t{128} * 1024;
     std::array<unsigned char, kScanBlockSize> block;
     const std::uint64_t end = std::min(limit, input.size());
     LeadScan scan;
     Lead lead;
+    // The stretch of data being read ends at data_end; only there is the
+    // file asked where the next one begins.
+    std::uint64_t data_end = 0;
     for (std::uint64_t at = 0; at < end && !scan.complete();) {
-        const std::uint64_t data = std::min(input.data_from(at), end);
-        if (data > at) {
-            scan.scan_zeros(data - at);
-            at = data;
-            continue;
+        if (at >= data_end) {
+            const std::uint64_t data = std::min(input.data_from(at), end);
+            if (data > at) {
+                scan.scan_zeros(data - at);
+                at = data;
+                continue;
+            }
+            data_end = std::min(input.data_until(at), end);
         }
-        const std::uint64_t until = std::min(input.data_until(at), end);
         const auto step =
-            static_cast<std::size_t>(std::min<std::uint64_t>(until - at, block.size()));
+            static_cast<std::size_t>(std::min<std::uint64_t>(data_end - at, block.size()));
         const InputFile::Read read = input.read_at(at, block.data(), step);
         if (read.error) {
             lead.problem = Lead::Problem::read_error;
