@@ -5,6 +5,7 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 #include "studio/locks.hpp"
 #include "studio/routes.hpp"
@@ -84,6 +85,34 @@ private:
             answer(*refusal, false);
             return;
         }
+        if (wants_go_ahead()) {
+            // The client holds its body back until told it is welcome;
+            // without this it waits a second before sending anyway.
+            static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+            stream_.expires_after(kIdle);
+            net::async_write(stream_, net::buffer(kContinue.data(), kContinue.size()),
+                             beast::bind_front_handler(&Session::on_go_ahead,
+                                                       shared_from_this()));
+            return;
+        }
+        read_body();
+    }
+
+    bool wants_go_ahead() const {
+        const auto& message = parser_->get();
+        const auto expect = message.find(http::field::expect);
+        return message.version() >= 11 && expect != message.end() &&
+               beast::iequals(expect->value(), "100-continue") && !parser_->is_done();
+    }
+
+    void on_go_ahead(beast::error_code error, std::size_t /*bytes*/) {
+        if (error) {
+            return stop();
+        }
+        read_body();
+    }
+
+    void read_body() {
         stream_.expires_after(kIdle);
         http::async_read(stream_, buffer_, *parser_,
                          beast::bind_front_handler(&Session::on_body, shared_from_this()));

@@ -246,6 +246,58 @@ TEST(Studio, PictureOnAFrameIsTheFramePetkitMakes) {
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
+// curl and other clients hold a large body back until the server says it
+// is welcome. Only a request the locks let through is told to go on; any
+// other is answered at once, its body never read.
+TEST(Studio, AHeldBackBodyIsAskedForOnlyWhenWelcome) {
+    struct Row {
+        const char* name;
+        bool with_key;
+        int interim;
+        int status;
+    };
+    const Row rows[] = {
+        {"with the key", true, 100, 200},
+        {"without it", false, 0, 403},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        const Snapshot before = folder.snapshot();
+        Studio studio(folder);
+        net::io_context context;
+        tcp::resolver resolver(context);
+        beast::tcp_stream stream(context);
+        stream.connect(resolver.resolve("127.0.0.1", studio.host().substr(10)));
+        http::request<http::string_body> request{http::verb::put, "/api/frame/7", 11};
+        request.set(http::field::host, studio.host());
+        if (row.with_key) {
+            request.set("X-Studio-Key", studio.key());
+        }
+        request.set(http::field::expect, "100-continue");
+        request.body() = picture_png(200);
+        request.prepare_payload();
+        http::request_serializer<http::string_body> serializer(request);
+        http::write_header(stream, serializer);
+
+        beast::flat_buffer buffer;
+        http::response<http::string_body> first;
+        http::read(stream, buffer, first);
+        if (row.interim != 0) {
+            EXPECT_EQ(first.result_int(), static_cast<unsigned>(row.interim));
+            http::write(stream, serializer);
+            http::response<http::string_body> last;
+            http::read(stream, buffer, last);
+            EXPECT_EQ(last.result_int(), static_cast<unsigned>(row.status)) << last.body();
+            EXPECT_FALSE(same_folder(before, folder.snapshot()));
+        } else {
+            EXPECT_EQ(first.result_int(), static_cast<unsigned>(row.status)) << first.body();
+            EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        }
+    }
+}
+
 TEST(Studio, RefusedPicturesChangeNothing) {
     PetFolder folder;
     write_sample(folder);
