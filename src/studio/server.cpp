@@ -91,8 +91,7 @@ private:
             static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
             stream_.expires_after(kIdle);
             net::async_write(stream_, net::buffer(kContinue.data(), kContinue.size()),
-                             beast::bind_front_handler(&Session::on_go_ahead,
-                                                       shared_from_this()));
+                             beast::bind_front_handler(&Session::on_go_ahead, shared_from_this()));
             return;
         }
         read_body();
