@@ -11,8 +11,8 @@
 # 2. petkit check of the sample folder against cat of the same 21 files into
 #    one file, likewise.
 # 3. petkit sheet at scale 16: time and peak memory.
-# 4. The studio on the sample: the page and all it loads, a dropped picture
-#    until its tile's picture is served again, and the server's memory when
+# 4. The studio on the sample: the page and all it loads, a picture dropped
+#    on a frame (sent, converted and written), and the server's memory when
 #    idle.
 #
 # Needs hyperfine, jq, GNU time and curl (Debian packages hyperfine, jq,
