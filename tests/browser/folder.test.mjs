@@ -1,27 +1,14 @@
 // The page's template and packing: the author text as petkit author sets
 // it, pet.ZRV as petpack makes it, and closing the studio.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, test } from 'node:test';
+import { test } from 'node:test';
 import { statSync } from 'node:fs';
 import path from 'node:path';
-import { ask, openBrowser, openStudio, programs, read, run } from './support.mjs';
+import { ask, programs, read, run, studioForEachTest } from './support.mjs';
 
-let browser;
 let studio;
-
-before(async () => {
-  browser = await openBrowser();
-  browser.context.setDefaultTimeout(10000);
-});
-after(async () => {
-  await browser?.close();
-});
-beforeEach(async () => {
-  studio = await openStudio(browser.context);
-});
-afterEach(async () => {
-  await studio?.close();
-  studio = null;
+studioForEachTest((opened) => {
+  studio = opened;
 });
 
 test('the author text saved writes org.bin as petkit author --set does; one without Shift_JIS is refused', async () => {

@@ -5,36 +5,22 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
-import { after, afterEach, before, beforeEach, test } from 'node:test';
+import { test } from 'node:test';
 import {
   frameNames,
   framePicture,
-  openBrowser,
-  openStudio,
   png,
   programs,
   read,
   rows,
   run,
+  studioForEachTest,
   writePicture,
 } from './support.mjs';
 
-let browser;
 let studio;
-
-before(async () => {
-  browser = await openBrowser();
-  browser.context.setDefaultTimeout(10000);
-});
-after(async () => {
-  await browser?.close();
-});
-beforeEach(async () => {
-  studio = await openStudio(browser.context);
-});
-afterEach(async () => {
-  await studio?.close();
-  studio = null;
+studioForEachTest((opened) => {
+  studio = opened;
 });
 
 // The colours of a tile's picture at some points, as the page drew it.

@@ -1,26 +1,13 @@
 // A browser that prefers Japanese gets the page in Japanese, and its switch
 // gives the page and the folder's findings in English.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, test } from 'node:test';
-import { ask, openBrowser, openStudio } from './support.mjs';
+import { test } from 'node:test';
+import { ask, studioForEachTest } from './support.mjs';
 
-let browser;
 let studio;
-
-before(async () => {
-  browser = await openBrowser({ locale: 'ja-JP' });
-  browser.context.setDefaultTimeout(10000);
-});
-after(async () => {
-  await browser?.close();
-});
-beforeEach(async () => {
-  studio = await openStudio(browser.context);
-});
-afterEach(async () => {
-  await studio?.close();
-  studio = null;
-});
+studioForEachTest((opened) => {
+  studio = opened;
+}, { locale: 'ja-JP' });
 
 test('a Japanese browser gets the Japanese words, and the switch gives English', async () => {
   const { page } = studio;

@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { deflateSync } from 'node:zlib';
+import { after, afterEach, before, beforeEach } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const root = path.resolve(fileURLToPath(new URL('../..', import.meta.url)));
@@ -198,6 +199,28 @@ export async function openStudio(context) {
     await close();
     throw error;
   }
+}
+
+// One browser for a test file and a fresh studio for each of its tests,
+// handed to use() before each test.
+export function studioForEachTest(use, browserOptions = {}) {
+  let browser;
+  let studio;
+  before(async () => {
+    browser = await openBrowser(browserOptions);
+    browser.context.setDefaultTimeout(10000);
+  });
+  after(async () => {
+    await browser?.close();
+  });
+  beforeEach(async () => {
+    studio = await openStudio(browser.context);
+    use(studio);
+  });
+  afterEach(async () => {
+    await studio?.close();
+    studio = null;
+  });
 }
 
 // Pictures.
