@@ -328,17 +328,20 @@
       $('.number', tile).textContent = fill('studio.frame_number', frame.frame);
       $('.verdict', tile).textContent = verdictWord(frame.verdict);
       showFindings($('.findings', tile), frame.findings);
-      const image = $('img', tile);
-      const url = pictures.get(frame.frame);
-      if (url) {
-        image.src = url;
-        image.hidden = false;
-      } else {
-        image.removeAttribute('src');
-        image.hidden = true;
-      }
+      showPicture($('img', tile), pictures.get(frame.frame));
     }
     drawPreviews();
+  }
+
+  // An image shows the picture at url, or is hidden while there is none.
+  function showPicture(image, url) {
+    if (url) {
+      image.src = url;
+      image.hidden = false;
+    } else {
+      image.removeAttribute('src');
+      image.hidden = true;
+    }
   }
 
   // The preview: each row's frames in turn.
@@ -355,13 +358,7 @@
       element.dataset.shows = String(frame);
       element.dataset.verdict = view.frames[frame].verdict;
       image.alt = `${word(`studio.row_${preview.row}`)}: ${view.frames[frame].name}`;
-      if (url) {
-        image.src = url;
-        image.hidden = false;
-      } else {
-        image.removeAttribute('src');
-        image.hidden = true;
-      }
+      showPicture(image, url);
     }
   }
 
