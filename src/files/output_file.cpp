@@ -57,7 +57,9 @@ OutputSet::Outcome OutputSet::commit_all() {
         if (!outcome.error) {
             outputs_[i]->settle();
         } else if (i < committed) {
-            outputs_[i]->undo();
+            if (outputs_[i]->undo()) {
+                outcome.kept.push_back(i);
+            }
         } else {
             outputs_[i]->discard();
         }

@@ -115,10 +115,12 @@ public:
         std::error_code error;
         std::size_t failed = 0;             // the output whose commit failed
         std::vector<std::size_t> replaced;  // outputs whose files were replaced before it
+        std::vector<std::size_t> kept;      // outputs whose new files could not be removed
     };
     // Commits every output in turn. When one fails, the others are
     // discarded and the new files the commits before it made are removed
-    // again; the files they replaced cannot be had back and are named.
+    // again; the files they replaced cannot be had back, and are named, as
+    // is any new file that could not be removed.
     Outcome commit_all();
 
 private:

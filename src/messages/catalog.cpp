@@ -182,6 +182,15 @@ constexpr Entry kCatalog[] = {
      "are removed",
      "{0} を書き込めません: {1}。{2} はすでに新しいペットのファイルになっています。この実行で作った"
      "ファイルは削除しました"},
+    {Id::unpack_failed_kept, "unpack.failed_kept",
+     "cannot write {0}: {1}; {2}, made by this run, could not be removed again",
+     "{0} を書き込めません: {1}。この実行で作った {2} を削除できませんでした"},
+    {Id::unpack_failed_replaced_kept, "unpack.failed_replaced_kept",
+     "cannot write {0}: {1}; {2} already hold the new pet's files, and {3}, made by this run, "
+     "could not be removed again",
+     "{0} を書き込めません: {1}。{2} "
+     "はすでに新しいペットのファイルになっています。この実行で作った "
+     "{3} を削除できませんでした"},
     {Id::unpacked, "unpacked", "unpacked {0} into {1}: {2} and {3|frame image|frame images}",
      "{0} を {1} に展開しました: {2} とフレーム画像 {3} 個"},
     {Id::unpack_not_recovered, "unpack.not_recovered",

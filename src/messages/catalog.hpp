@@ -115,6 +115,8 @@ enum class Id : std::uint16_t {
     unpack_exists,
     unpack_failed,
     unpack_failed_replaced,
+    unpack_failed_kept,
+    unpack_failed_replaced_kept,
     unpacked,
     unpack_not_recovered,
     unpack_tail_left_out,

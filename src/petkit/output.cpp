@@ -83,6 +83,19 @@ Message listed(const std::vector<std::string>& names) {
     return list;
 }
 
+Message set_not_written(const std::string& file, const std::error_code& error,
+                        const std::vector<std::string>& replaced,
+                        const std::vector<std::string>& kept) {
+    if (kept.empty()) {
+        return replaced.empty()
+                   ? say(Id::unpack_failed, file, reason(error))
+                   : say(Id::unpack_failed_replaced, file, reason(error), listed(replaced));
+    }
+    return replaced.empty() ? say(Id::unpack_failed_kept, file, reason(error), listed(kept))
+                            : say(Id::unpack_failed_replaced_kept, file, reason(error),
+                                  listed(replaced), listed(kept));
+}
+
 Message fact(const std::error_code& error) {
     if (error == pet::FileError::missing || error == std::errc::no_such_file_or_directory) {
         return say(Id::file_missing);

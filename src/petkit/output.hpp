@@ -63,4 +63,10 @@ Message reason(const std::error_code& error);
 // Names in a list: "a, b and c".
 Message listed(const std::vector<std::string>& names);
 
+// Why a set of files written together failed at `file`, and what stays of
+// it: the files it replaced before then, and new ones it could not remove.
+Message set_not_written(const std::string& file, const std::error_code& error,
+                        const std::vector<std::string>& replaced,
+                        const std::vector<std::string>& kept);
+
 }  // namespace petkit

@@ -173,6 +173,7 @@ int split(const SplitArguments& arguments) {
         }
     }
     std::vector<std::string> replaced;
+    std::vector<std::string> kept;
     if (!error) {
         const pet::OutputSet::Outcome outcome = outputs.commit_all();
         error = outcome.error;
@@ -180,13 +181,14 @@ int split(const SplitArguments& arguments) {
         for (const std::size_t index : outcome.replaced) {
             replaced.emplace_back(pet::frame_file(index));
         }
+        for (const std::size_t index : outcome.kept) {
+            kept.emplace_back(pet::frame_file(index));
+        }
     }
     if (error) {
         const std::string file_name =
             display_in(folder_path, pet::frame_file(std::min(failed, kFrameCount - 1)));
-        complain(replaced.empty()
-                     ? say(Id::unpack_failed, file_name, reason(error))
-                     : say(Id::unpack_failed_replaced, file_name, reason(error), listed(replaced)));
+        complain(set_not_written(file_name, error, replaced, kept));
         return kProblem;
     }
     made.keep();

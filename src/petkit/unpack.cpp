@@ -144,6 +144,7 @@ int unpack(const UnpackArguments& arguments) {
     pet::OutputSet outputs;
     std::size_t failed = 0;
     std::vector<std::string> replaced;
+    std::vector<std::string> kept;
     error = made.make(folder_path);
     pet::Folder folder;
     if (!error) {
@@ -159,12 +160,13 @@ int unpack(const UnpackArguments& arguments) {
         for (const std::size_t index : outcome.replaced) {
             replaced.emplace_back(names[index]);
         }
+        for (const std::size_t index : outcome.kept) {
+            kept.emplace_back(names[index]);
+        }
     }
     if (error) {
         const std::string file = display_in(folder_path, names[std::min(failed, names.size() - 1)]);
-        complain(replaced.empty()
-                     ? say(Id::unpack_failed, file, reason(error))
-                     : say(Id::unpack_failed_replaced, file, reason(error), listed(replaced)));
+        complain(set_not_written(file, error, replaced, kept));
         return kProblem;
     }
     made.keep();
