@@ -101,6 +101,10 @@ Folder Folder::open(const fs::path& path, std::error_code& error) {
 
 fs::path Folder::full_path(std::string_view name) const { return full_path_ / fs::u8path(name); }
 
+std::error_code Folder::remove(std::string_view name) const {
+    return DeleteFileW(full_path(name).c_str()) != 0 ? std::error_code() : last_system_error();
+}
+
 void Folder::close() {
     if (handle_ != nullptr) {
         CloseHandle(handle_);
@@ -203,6 +207,11 @@ Folder Folder::open(const fs::path& path, std::error_code& error) {
     folder.valid_ = true;
     error.clear();
     return folder;
+}
+
+std::error_code Folder::remove(std::string_view name) const {
+    return unlinkat(fd_, std::string(name).c_str(), 0) == 0 ? std::error_code()
+                                                            : last_system_error();
 }
 
 void Folder::close() {

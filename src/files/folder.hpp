@@ -29,6 +29,9 @@ public:
     // The path it was opened by, for messages.
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
+    // Removes the file of that name from this folder.
+    [[nodiscard]] std::error_code remove(std::string_view name) const;
+
 #ifdef _WIN32
     // The folder is held without delete sharing, so that it can be neither
     // renamed nor removed while it is open; its files are reached by full

@@ -445,6 +445,9 @@ constexpr Entry kCatalog[] = {
      "作者名を {0} にしました"},
     {Id::studio_pack_done, "server.pack_done", "wrote pet.ZRV: {0} bytes",
      "pet.ZRV を書きました: {0} バイト"},
+    {Id::studio_undo_kept, "server.undo_kept",
+     "kept as they are now, as they were changed after the studio wrote them: {0}",
+     "スタジオが書いた後に変更されているため、今のままにしました: {0}"},
 
     {Id::studio_title, "studio.title", "petkit studio", "petkit スタジオ"},
     {Id::studio_folder, "studio.folder", "Folder", "フォルダー"},

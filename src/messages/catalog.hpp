@@ -230,6 +230,7 @@ enum class Id : std::uint16_t {
     studio_sheet_written,
     studio_author_written,
     studio_pack_done,
+    studio_undo_kept,
 
     // the studio page's own words, all with keys beginning "studio."
     studio_title,

@@ -195,21 +195,32 @@ std::optional<std::string> Workspace::frame_png(std::size_t frame) const {
     return petkit::encode_png(shown);
 }
 
-Workspace::Saved Workspace::save(std::string_view name) const {
+std::optional<std::string> Workspace::read(std::string_view name) const {
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
-    Saved saved{std::string(name), std::nullopt};
     if (!folder) {
-        return saved;
+        return std::nullopt;
     }
     const pet::InputFile input = pet::InputFile::open(folder, name);
-    if (input) {
-        std::string bytes = input.read_string(0, static_cast<std::size_t>(input.size()), error);
-        if (!error) {
-            saved.bytes = std::move(bytes);
-        }
+    if (!input) {
+        return std::nullopt;
     }
-    return saved;
+    std::string bytes = input.read_string(0, static_cast<std::size_t>(input.size()), error);
+    if (error) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+Workspace::Saved Workspace::save(std::string_view name) const {
+    return {std::string(name), read(name), std::nullopt};
+}
+
+void Workspace::remember(Change change) {
+    for (Saved& saved : change) {
+        saved.after = read(saved.name);
+    }
+    changes_.push_back(std::move(change));
 }
 
 Answer Workspace::put_frame(std::size_t frame, std::string_view picture,
@@ -232,7 +243,7 @@ Answer Workspace::put_frame(std::size_t frame, std::string_view picture,
     if (error) {
         return failed_write(name, error, language);
     }
-    changes_.push_back({std::move(saved)});
+    remember({std::move(saved)});
     return done(say(Id::studio_frame_written, name, imported.text), language);
 }
 
@@ -280,13 +291,33 @@ Answer Workspace::put_sheet(std::string_view picture, std::string_view backgroun
             error = outputs.back().write(pet::encode_frame((*split.frames)[frame]));
         }
     }
-    if (!error) {
-        error = outputs.commit_all().error;
-    }
     if (error) {
-        return failed_write(petkit::display(folder_), error, language);
+        return failed_write(pet::frame_file(change.size() - 1), error, language);
     }
-    changes_.push_back(std::move(change));
+    const pet::OutputSet::Outcome outcome = outputs.commit_all();
+    if (outcome.error) {
+        // The frames replaced before the failure hold the sheet's now: their
+        // earlier bytes are kept, so that an undo brings them back.
+        Change replaced;
+        std::vector<std::string> replaced_names;
+        std::vector<std::string> kept_names;
+        for (const std::size_t index : outcome.replaced) {
+            replaced.push_back(change[index]);
+            replaced_names.push_back(change[index].name);
+        }
+        for (const std::size_t index : outcome.kept) {
+            kept_names.push_back(change[index].name);
+        }
+        if (!replaced.empty()) {
+            remember(std::move(replaced));
+        }
+        return {500, "{\"refused\":" +
+                         json(petkit::set_not_written(change[outcome.failed].name, outcome.error,
+                                                      replaced_names, kept_names),
+                              language) +
+                         "}"};
+    }
+    remember(std::move(change));
     return done(say(Id::studio_sheet_written, split.text.front()), language);
 }
 
@@ -307,7 +338,7 @@ Answer Workspace::set_author(std::string_view text, Language language) {
     if (error) {
         return failed_write(pet::kTemplateName, error, language);
     }
-    changes_.push_back({std::move(saved)});
+    remember({std::move(saved)});
     return done(say(Id::studio_author_written, messages::value(std::string(text))), language);
 }
 
@@ -338,7 +369,7 @@ Answer Workspace::pack(Language language) {
         return {200, "{\"outcome\":\"failed\",\"message\":{\"text\":" +
                          json_string(message->unicode) + "},\"warnings\":" + warnings + "}"};
     }
-    changes_.push_back({std::move(saved)});
+    remember({std::move(saved)});
     return {200, "{\"outcome\":\"done\",\"message\":" +
                      json(say(Id::studio_pack_done, outcome.size), language) + ",\"size\":" +
                      std::to_string(outcome.size) + ",\"warnings\":" + warnings + "}"};
@@ -350,22 +381,41 @@ Answer Workspace::undo(Language language) {
     }
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
-    const Change change = changes_.back();
+    if (!folder) {
+        return failed_write(petkit::display(folder_), error, language);
+    }
+    Change& change = changes_.back();
     std::vector<std::string> undone;
-    for (const Saved& saved : change) {
-        if (!error && saved.bytes) {
-            error = pet::write_whole_file(folder, saved.name, *saved.bytes, {true, false});
-        } else if (!error) {
-            std::error_code ignored;
-            fs::remove(folder_ / fs::u8path(saved.name), ignored);
+    std::vector<std::string> kept;
+    std::size_t at = 0;
+    for (; at < change.size(); ++at) {
+        const Saved& saved = change[at];
+        // A file that no longer holds what the change left in it was changed
+        // since, by hand or by another program: that is newer work, and it
+        // stays as it is.
+        if (read(saved.name) != saved.after) {
+            kept.push_back(saved.name);
+            continue;
         }
+        error = saved.before
+                    ? pet::write_whole_file(folder, saved.name, *saved.before, {true, false})
+                    : folder.remove(saved.name);
         if (error) {
-            return failed_write(saved.name, error, language);
+            break;
         }
         undone.push_back(saved.name);
     }
+    if (error) {
+        // What was undone or kept is done with; the rest may be tried again.
+        change.erase(change.begin(), change.begin() + static_cast<std::ptrdiff_t>(at));
+        return failed_write(change.front().name, error, language);
+    }
     changes_.pop_back();
-    return {200, "{\"undone\":" + names_json(undone) + "}"};
+    std::string out = "{\"undone\":" + names_json(undone);
+    if (!kept.empty()) {
+        out += ",\"kept\":" + json(say(Id::studio_undo_kept, petkit::listed(kept)), language);
+    }
+    return {200, out + "}"};
 }
 
 }  // namespace studio

@@ -46,15 +46,20 @@ public:
     Answer undo(messages::Language language);
 
 private:
-    // A file as it was before a change: its bytes, or nothing where it was
-    // not there.
+    // A file as it was before a change and as the change left it: its
+    // bytes, or nothing where it was not there.
     struct Saved {
         std::string name;
-        std::optional<std::string> bytes;
+        std::optional<std::string> before;
+        std::optional<std::string> after;
     };
     using Change = std::vector<Saved>;
 
+    // The file's bytes, or nothing where there is no file to read.
+    [[nodiscard]] std::optional<std::string> read(std::string_view name) const;
     [[nodiscard]] Saved save(std::string_view name) const;
+    // Keeps a change that was made, with what it left in each file.
+    void remember(Change change);
 
     std::filesystem::path folder_;
     std::vector<Change> changes_;  // newest last

@@ -371,6 +371,66 @@ TEST(Studio, UndoRestoresEveryChangeNewestFirst) {
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
+// What was changed after the studio wrote it, by hand or by another
+// program, is newer work than the change an undo would take back: it stays.
+TEST(Studio, UndoLeavesAFileChangedSinceAsItIs) {
+    struct Row {
+        const char* name;
+        bool frame_was_there;                // before the studio wrote f01.bmp
+        std::optional<std::string> outside;  // f01.bmp after it; nothing: removed
+    };
+    const Row rows[] = {
+        {"a frame replaced, then edited by hand", true, "edited by hand"},
+        {"a frame made, then saved over by hand", false, "edited by hand"},
+        {"a frame made, then removed by hand", false, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        if (!row.frame_was_there) {
+            folder.remove("f01.bmp");
+        }
+        Studio studio(folder);
+        ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+        if (row.outside) {
+            folder.write("f01.bmp", *row.outside);
+        } else {
+            folder.remove("f01.bmp");
+        }
+        const Snapshot after = folder.snapshot();
+        const Reply reply = studio.send("POST", "/api/undo?lang=en");
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_NE(reply.body.find("\"kept\""), std::string::npos) << reply.body;
+        EXPECT_NE(reply.body.find("f01.bmp"), std::string::npos) << reply.body;
+        EXPECT_TRUE(same_folder(after, folder.snapshot()));
+        EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    }
+}
+
+// Of a sheet's twenty frames, those still as the studio wrote them are
+// undone; one edited since stays.
+TEST(Studio, UndoOfASheetKeepsOnlyTheFrameEditedSince) {
+    PetFolder folder;
+    write_sample(folder);
+    Snapshot expected = folder.snapshot();
+    Studio studio(folder);
+    images::Truecolour grid{256, 320, {}};
+    for (std::size_t i = 0; i < 256 * 320; ++i) {
+        grid.pixels.push_back({static_cast<std::uint8_t>(i % 3 * 60), 1, 2});
+    }
+    ASSERT_EQ(
+        studio.send("POST", "/api/sheet?confirm=1", images::png(grid, images::PngColours::rgb))
+            .status,
+        200);
+    folder.write("b03.bmp", "edited by hand");
+    expected["b03.bmp"] = file_entry("edited by hand");
+    const Reply reply = studio.send("POST", "/api/undo?lang=en");
+    EXPECT_NE(reply.body.find("\"kept\":{"), std::string::npos) << reply.body;
+    EXPECT_NE(reply.body.find("b03.bmp"), std::string::npos) << reply.body;
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
 TEST(Studio, StateSpeaksThePagesLanguageAndCloseEndsIt) {
     PetFolder folder;
     write_sample(folder);

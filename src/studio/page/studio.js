@@ -574,8 +574,15 @@
   async function undo() {
     const { data } = await call('POST', '/api/undo');
     clearMessages();
-    if (data.undone && data.undone.length) {
-      showStatus([{ outcome: 'done', text: `${word('studio.undone')} ${list(data.undone)}` }]);
+    if (data.undone && (data.undone.length || data.kept)) {
+      const lines = [];
+      if (data.undone.length) {
+        lines.push({ outcome: 'done', text: `${word('studio.undone')} ${list(data.undone)}` });
+      }
+      if (data.kept) {
+        lines.push({ outcome: 'refused', text: about('', data.kept) });
+      }
+      showStatus(lines);
     } else if (data.undone) {
       showStatus([{ outcome: 'done', text: word('studio.nothing_to_undo') }]);
     } else {
