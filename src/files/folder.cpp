@@ -209,6 +209,15 @@ Folder Folder::open(const fs::path& path, std::error_code& error) {
     return folder;
 }
 
+bool may_follow_link(int folder, unsigned link_owner) {
+    struct stat status {};
+    if (fstatat(folder, ".", &status, 0) != 0) {
+        return false;
+    }
+    const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
+    return !shared || link_owner == geteuid() || link_owner == status.st_uid;
+}
+
 std::error_code Folder::remove(std::string_view name) const {
     return unlinkat(fd_, std::string(name).c_str(), 0) == 0 ? std::error_code()
                                                             : last_system_error();

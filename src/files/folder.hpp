@@ -55,6 +55,14 @@ private:
 #endif
 };
 
+#ifndef _WIN32
+// Whether a link in the folder open as `folder`, owned by `link_owner`, may
+// be followed, by the rule of Linux's fs.protected_symlinks, whatever the
+// system's setting: in a sticky folder that anyone may write to, only a link
+// owned by the follower or by the folder's owner.
+bool may_follow_link(int folder, unsigned link_owner);
+#endif
+
 // Folders made for a run, removed again (newest first) unless kept, and by a
 // signal that ends the process before then.
 class MadeFolders {

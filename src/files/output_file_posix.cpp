@@ -20,18 +20,6 @@ namespace {
 constexpr int kMaxLinkDepth = 40;
 constexpr std::size_t kCopyBlockSize = std::size_t{64} * 1024;
 
-// Whether a link in the folder may be followed, by the rule of Linux's
-// fs.protected_symlinks: in a sticky folder that anyone may write to, only a
-// link owned by the follower or by the folder's owner.
-bool may_follow(int folder, const struct stat& link) {
-    struct stat status {};
-    if (fstatat(folder, ".", &status, 0) != 0) {
-        return false;
-    }
-    const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == geteuid() || link.st_uid == status.st_uid;
-}
-
 int duplicate_folder(int folder) { return openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
 std::error_code write_all(int fd, const char* bytes, std::size_t size) {
@@ -119,7 +107,7 @@ struct OutputFile::Platform {
                 target = std::move(name);
                 return {};
             }
-            if (!may_follow(folder, status)) {
+            if (!may_follow_link(folder, status.st_uid)) {
                 return make_error_code(FileError::link_refused);
             }
             std::array<char, 4096> link{};

@@ -33,10 +33,12 @@ enum class Id : std::uint16_t {
     file_missing,
     file_folder,
     file_not_regular,
+    file_link_refused,
     file_unreadable,
     is_missing,
     is_folder,
     is_not_regular,
+    is_link_refused,
     is_unreadable,
 
     // A frame image: what was found, and what a frame needs instead.

@@ -106,6 +106,9 @@ Message fact(const std::error_code& error) {
     if (error == pet::FileError::not_regular_file) {
         return say(Id::file_not_regular);
     }
+    if (error == pet::FileError::link_refused) {
+        return say(Id::file_link_refused);
+    }
     return say(Id::file_unreadable);
 }
 
@@ -118,6 +121,9 @@ Message predicate(const std::error_code& error) {
     }
     if (error == pet::FileError::not_regular_file) {
         return say(Id::is_not_regular);
+    }
+    if (error == pet::FileError::link_refused) {
+        return say(Id::is_link_refused);
     }
     return say(Id::is_unreadable);
 }

@@ -109,6 +109,48 @@ TEST(SharedFolder, PetpackFollowsNoStrangersLink) {
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
+// A link planted among the inputs would copy whatever it names, a file only
+// the runner may read, into a pet that anyone may read.
+TEST(SharedFolder, InputsAreReadThroughNoStrangersLink) {
+    if (!can_switch_user()) {
+        GTEST_SKIP() << "needs root, to run the programs as one user among links of another";
+    }
+    struct Row {
+        const char* name;
+        RunOptions options;
+        std::string out;
+    };
+    RunOptions check = petkit({"check", "--quiet"});
+    const Row rows[] = {
+        {"petpack", RunOptions{}, message_line(no_frame_message(4))},
+        {"petkit check", check,
+         message_line("BAD  r01.bmp (frame 4): a link in a shared folder that another user made, "
+                      "which petkit does not follow") +
+             message_line("1 of 21 inputs has problems")},
+    };
+    for (Row row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        make_shared_folder(folder, "shared");
+        folder.write("shared/org.bin", make_template(kPlainLead));
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            folder.write("shared/" + std::string(frame_file(frame)), default_frames()[frame]);
+        }
+        folder.remove("shared/r01.bmp");
+        make_runners_file(folder);
+        ASSERT_EQ(chmod((folder.path() / "home/notes.txt").c_str(), 0600), 0);
+        ASSERT_TRUE(folder.link("shared/r01.bmp", "../home/notes.txt"));
+        own(folder, "shared/r01.bmp", kStranger);
+        const Snapshot before = folder.snapshot();
+        row.options.directory = "shared";
+        row.options.user = kRunner;
+        const RunResult result = folder.run(row.options);
+        EXPECT_EQ(result.out, row.out);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
+}
+
 TEST(SharedFolder, OutputsAreRegularFiles) {
     // A FIFO's open would wait for a reader for ever, and a device would
     // take the bytes: both are refused before anything is written, with or
