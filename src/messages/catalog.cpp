@@ -454,6 +454,12 @@ constexpr Entry kCatalog[] = {
     {Id::studio_undo_kept, "server.undo_kept",
      "kept as they are now, as they were changed after the studio wrote them: {0}",
      "スタジオが書いた後に変更されているため、今のままにしました: {0}"},
+    {Id::studio_too_large_to_keep, "server.too_large_to_keep",
+     "{0} is larger than {1} MiB, more than the studio keeps to undo a change; nothing was "
+     "changed (petkit in a console can change it)",
+     "{0} は {1} MiB "
+     "を超えていて、スタジオが元に戻すために覚えておける大きさを超えています。何も変更していません"
+     "（コンソールの petkit なら変更できます）"},
 
     {Id::studio_title, "studio.title", "petkit studio", "petkit スタジオ"},
     {Id::studio_folder, "studio.folder", "Folder", "フォルダー"},

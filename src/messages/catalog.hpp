@@ -233,6 +233,7 @@ enum class Id : std::uint16_t {
     studio_author_written,
     studio_pack_done,
     studio_undo_kept,
+    studio_too_large_to_keep,
 
     // the studio page's own words, all with keys beginning "studio."
     studio_title,

@@ -9,7 +9,7 @@
 
 namespace petpack {
 
-Outcome run_packer(const pet::Folder& folder) {
+Outcome run_packer(const pet::Folder& folder, const pet::OutputOptions& output_options) {
     Outcome outcome;
     const pet::InputFile template_file = pet::InputFile::open(folder, pet::kTemplateName);
     if (!template_file) {
@@ -17,10 +17,8 @@ Outcome run_packer(const pet::Folder& folder) {
         outcome.error = template_file.error();
         return outcome;
     }
-    // An existing pet.ZRV is replaced, and one that is a device or a FIFO is
-    // written into, as a plain overwrite would.
     pet::OutputFile output;
-    if (const auto error = output.open(folder, pet::kPetName, {true, true})) {
+    if (const auto error = output.open(folder, pet::kPetName, output_options)) {
         outcome.status = Status::output_unavailable;
         outcome.error = error;
         return outcome;

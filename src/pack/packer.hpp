@@ -7,10 +7,13 @@
 #pragma once
 
 #include "files/folder.hpp"
+#include "files/output_file.hpp"
 #include "pack/step.hpp"
 
 namespace petpack {
 
-Outcome run_packer(const pet::Folder& folder);
+// `output` says how pet.ZRV is written: petpack writes into a device or a
+// FIFO that stands there, as a plain overwrite would.
+Outcome run_packer(const pet::Folder& folder, const pet::OutputOptions& output);
 
 }  // namespace petpack

@@ -70,5 +70,7 @@ int main(int argc, char** argv) {
         write(say(Id::text, "petpack " PETPACK_VERSION), language, pet::Stream::output);
         return EXIT_SUCCESS;
     }
-    return report(petpack::run_packer(pet::Folder::current()), language);
+    return report(petpack::run_packer(pet::Folder::current(),
+                                      {/*replace=*/true, /*write_into_special=*/true}),
+                  language);
 }

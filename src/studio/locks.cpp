@@ -140,6 +140,9 @@ void Locks::protect(Response& response) const {
         "default-src 'self'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'; "
         "frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
     response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    // Other servers on 127.0.0.1 count as the same site, to which the
+    // cookie goes: none of their pages may embed what this one serves.
+    response.headers.emplace_back("Cross-Origin-Resource-Policy", "same-origin");
     response.headers.emplace_back("X-Frame-Options", "DENY");
     response.headers.emplace_back("Referrer-Policy", "no-referrer");
     response.headers.emplace_back("Cache-Control", "no-store");

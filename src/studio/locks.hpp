@@ -13,6 +13,9 @@
 //     a cross-site request riding on the cookie;
 //   - bodies and headers have limits, checked before they are read whole:
 //     a request that would take the machine's memory (server.cpp);
+//   - Host, Origin, Cookie or the key given twice is refused, which would
+//     leave open which of them counts; connections beyond a limit push out
+//     the oldest that has not shown the key (server.cpp);
 //   - every response carries a Content-Security-Policy that allows only
 //     this origin and no framing, and nosniff: the page cannot be framed or
 //     made to run another's script.

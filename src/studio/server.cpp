@@ -1,9 +1,14 @@
 #include "studio/server.hpp"
 
+#include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <exception>
+#include <limits>
+#include <list>
 #include <optional>
 #include <string_view>
 
@@ -20,17 +25,30 @@ using tcp = net::ip::tcp;
 
 // A client that sends nothing for this long is let go.
 constexpr std::chrono::seconds kIdle{60};
+// A browser keeps six connections to a server; beyond this many, the oldest
+// connection that has not shown the key gives way to a new one, so that
+// other programs cannot keep the page out by holding connections open.
+constexpr std::size_t kMaxConnections = 32;
+// After the system refuses a connection (no descriptors left), accepting
+// waits this long before it tries again, rather than spinning.
+constexpr std::chrono::milliseconds kAcceptPause{100};
 
-Request head_of(const http::request_parser<http::string_body>& parser) {
+// The head of a request as the locks see it; nothing where a header the
+// locks read is given twice, which leaves open which one counts.
+std::optional<Request> head_of(const http::request_parser<http::string_body>& parser) {
     const auto& message = parser.get();
     Request request;
     request.method = std::string(message.method_string());
     parse_target(std::string_view(message.target().data(), message.target().size()), request);
     for (const char* name : {"host", "origin", "cookie", "x-studio-key"}) {
-        const auto found = message.find(name);
-        if (found != message.end()) {
-            request.headers[name] = std::string(found->value());
+        const auto [first, end] = message.equal_range(name);
+        if (first == end) {
+            continue;
         }
+        if (std::next(first) != end) {
+            return std::nullopt;
+        }
+        request.headers[name] = std::string(first->value());
     }
     return request;
 }
@@ -62,27 +80,50 @@ public:
 
     void start() { read_head(); }
 
+    // Whether a request of this connection has shown the key.
+    [[nodiscard]] bool trusted() const { return trusted_; }
+
+    // Ends the connection, whatever it is doing.
+    void drop() {
+        beast::error_code ignored;
+        stream_.socket().close(ignored);
+    }
+
 private:
     void read_head() {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(kMaxHeader));
-        parser_->body_limit(kMaxBody);
+        // The body's limit is set once the locks have judged the head, so
+        // that a stranger's request is refused as a stranger's, whatever its
+        // size.
+        parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         stream_.expires_after(kIdle);
         http::async_read_header(stream_, buffer_, *parser_,
                                 beast::bind_front_handler(&Session::on_head, shared_from_this()));
     }
 
     void on_head(beast::error_code error, std::size_t /*bytes*/) {
-        if (error == http::error::body_limit || error == http::error::header_limit) {
+        if (error == http::error::header_limit) {
             answer_plain(413, "Too large.", false);
             return;
         }
         if (error) {
             return stop();
         }
-        head_ = head_of(*parser_);
+        std::optional<Request> head = head_of(*parser_);
+        if (!head) {
+            answer_plain(400, "A header is given twice.", false);
+            return;
+        }
+        head_ = std::move(*head);
         if (auto refusal = locks_.refuse(head_)) {
             answer(*refusal, false);
+            return;
+        }
+        trusted_ = true;
+        parser_->body_limit(kMaxBody);
+        if (parser_->content_length().value_or(0) > kMaxBody) {
+            answer_plain(413, "Too large.", false);
             return;
         }
         if (wants_go_ahead()) {
@@ -130,7 +171,15 @@ private:
             answer(*welcome, parser_->get().keep_alive());
             return;
         }
-        Routed routed = route(head_, workspace_);
+        Routed routed;
+        try {
+            routed = route(head_, workspace_);
+        } catch (const std::exception&) {
+            // Out of memory, most likely: this request fails, the studio and
+            // what it keeps to undo go on.
+            answer_plain(500, "The studio could not do that.", false);
+            return;
+        }
         closing_ = routed.close;
         answer(routed.response, parser_->get().keep_alive() && !closing_);
     }
@@ -176,6 +225,7 @@ private:
     const Locks& locks_;
     std::function<void()> close_;
     bool closing_ = false;
+    bool trusted_ = false;
 };
 
 }  // namespace
@@ -185,20 +235,48 @@ struct Server::Parts {
 
     void accept() {
         acceptor.async_accept(context, [this](beast::error_code error, tcp::socket socket) {
-            if (!error) {
-                std::make_shared<Session>(std::move(socket), workspace, *locks, [this] {
-                    context.stop();
-                })->start();
+            if (!acceptor.is_open()) {
+                return;
             }
-            if (acceptor.is_open()) {
-                accept();
+            if (error) {
+                pause.expires_after(kAcceptPause);
+                pause.async_wait([this](beast::error_code) { accept(); });
+                return;
             }
+            make_room();
+            auto session = std::make_shared<Session>(std::move(socket), workspace, *locks,
+                                                     [this] { context.stop(); });
+            sessions.push_back(session);
+            session->start();
+            accept();
         });
+    }
+
+    // Forgets connections that have ended; at the limit, drops the oldest
+    // that has not shown the key, or else the oldest.
+    void make_room() {
+        sessions.remove_if([](const std::weak_ptr<Session>& session) { return session.expired(); });
+        if (sessions.size() < kMaxConnections) {
+            return;
+        }
+        auto victim = std::find_if(sessions.begin(), sessions.end(), [](const auto& session) {
+            const auto alive = session.lock();
+            return alive && !alive->trusted();
+        });
+        if (victim == sessions.end()) {
+            victim = sessions.begin();
+        }
+        if (const auto alive = victim->lock()) {
+            alive->drop();
+        }
+        sessions.erase(victim);
     }
 
     Workspace& workspace;
     net::io_context context{1};
     tcp::acceptor acceptor;
+    net::steady_timer pause{context};
+    std::list<std::weak_ptr<Session>> sessions;  // oldest first
     std::optional<Locks> locks;
 };
 

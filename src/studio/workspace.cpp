@@ -71,6 +71,16 @@ Answer failed_write(std::string_view name, const std::error_code& error, Languag
                      json(say(Id::cannot_write, name, petkit::reason(error)), language) + "}"};
 }
 
+// A change is made only to a file whose bytes can be kept to undo it.
+Answer cannot_keep(std::string_view name, const std::error_code& error, Language language) {
+    if (error == std::errc::file_too_large) {
+        return {500, "{\"refused\":" +
+                         json(say(Id::studio_too_large_to_keep, name, kLargestKeptMiB), language) +
+                         "}"};
+    }
+    return failed_write(name, error, language);
+}
+
 std::string names_json(const std::vector<std::string>& names) {
     std::string out = "[";
     for (const std::string& name : names) {
@@ -195,25 +205,32 @@ std::optional<std::string> Workspace::frame_png(std::size_t frame) const {
     return petkit::encode_png(shown);
 }
 
-std::optional<std::string> Workspace::read(std::string_view name) const {
-    std::error_code error;
-    const pet::Folder folder = pet::Folder::open(folder_, error);
+Workspace::Content Workspace::read(std::string_view name) const {
+    Content content;
+    const pet::Folder folder = pet::Folder::open(folder_, content.error);
     if (!folder) {
-        return std::nullopt;
+        return content;
     }
     const pet::InputFile input = pet::InputFile::open(folder, name);
     if (!input) {
-        return std::nullopt;
+        if (input.error() != pet::FileError::missing) {
+            content.error = input.error();
+        }
+        return content;
     }
-    std::string bytes = input.read_string(0, static_cast<std::size_t>(input.size()), error);
-    if (error) {
-        return std::nullopt;
+    if (input.size() > kLargestKept) {
+        content.error = std::make_error_code(std::errc::file_too_large);
+        return content;
     }
-    return bytes;
+    content.bytes = input.read_string(0, static_cast<std::size_t>(input.size()), content.error);
+    if (content.error) {
+        content.bytes.reset();
+    }
+    return content;
 }
 
 Workspace::Saved Workspace::save(std::string_view name) const {
-    return {std::string(name), read(name), std::nullopt};
+    return {std::string(name), read(name), {}};
 }
 
 void Workspace::remember(Change change) {
@@ -236,6 +253,9 @@ Answer Workspace::put_frame(std::size_t frame, std::string_view picture,
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
     Saved saved = save(name);
+    if (saved.before.error) {
+        return cannot_keep(name, saved.before.error, language);
+    }
     if (!error) {
         error = pet::write_whole_file(folder, name, pet::encode_frame(*imported.picture),
                                       {true, false});
@@ -286,6 +306,9 @@ Answer Workspace::put_sheet(std::string_view picture, std::string_view backgroun
     pet::OutputSet outputs;
     for (std::size_t frame = 0; !error && frame < pet::kFrameCount; ++frame) {
         change.push_back(save(pet::frame_file(frame)));
+        if (change.back().before.error) {
+            return cannot_keep(change.back().name, change.back().before.error, language);
+        }
         error = outputs.open(folder, pet::frame_file(frame), {true, false});
         if (!error) {
             error = outputs.back().write(pet::encode_frame((*split.frames)[frame]));
@@ -329,6 +352,9 @@ Answer Workspace::set_author(std::string_view text, Language language) {
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
     Saved saved = save(pet::kTemplateName);
+    if (saved.before.error) {
+        return cannot_keep(pet::kTemplateName, saved.before.error, language);
+    }
     if (!error) {
         error = petkit::set_author_text(folder, *bytes.shift_jis);
     }
@@ -349,7 +375,12 @@ Answer Workspace::pack(Language language) {
         return failed_write(pet::kPetName, error, language);
     }
     Saved saved = save(pet::kPetName);
-    const petpack::Outcome outcome = petpack::run_packer(folder);
+    if (saved.before.error) {
+        return cannot_keep(pet::kPetName, saved.before.error, language);
+    }
+    // Unlike petpack, the studio writes pet.ZRV only as a regular file: a
+    // FIFO's open would hold every other request until it had a reader.
+    const petpack::Outcome outcome = petpack::run_packer(folder, {true, false});
     std::string warnings = "[";
     if (outcome.template_warning) {
         const pet::TemplateFault& fault = *outcome.template_warning;
@@ -393,12 +424,12 @@ Answer Workspace::undo(Language language) {
         // A file that no longer holds what the change left in it was changed
         // since, by hand or by another program: that is newer work, and it
         // stays as it is.
-        if (read(saved.name) != saved.after) {
+        if (!read(saved.name).same_as(saved.after)) {
             kept.push_back(saved.name);
             continue;
         }
-        error = saved.before
-                    ? pet::write_whole_file(folder, saved.name, *saved.before, {true, false})
+        error = saved.before.bytes
+                    ? pet::write_whole_file(folder, saved.name, *saved.before.bytes, {true, false})
                     : folder.remove(saved.name);
         if (error) {
             break;

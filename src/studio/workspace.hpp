@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "messages/message.hpp"
@@ -22,6 +23,11 @@ struct Answer {
     int status = 200;
     std::string json;
 };
+
+// The largest file whose bytes the studio keeps to undo a change to it:
+// many times a pet of the largest templates in use.
+inline constexpr std::size_t kLargestKeptMiB = 16;
+inline constexpr std::size_t kLargestKept = kLargestKeptMiB * 1024 * 1024;
 
 class Workspace {
 public:
@@ -46,17 +52,26 @@ public:
     Answer undo(messages::Language language);
 
 private:
-    // A file as it was before a change and as the change left it: its
-    // bytes, or nothing where it was not there.
+    // A file's content as kept for undo: its bytes, nothing where there is
+    // no file, or why it cannot be kept (it cannot be read, is no regular
+    // file, or is larger than kLargestKept).
+    struct Content {
+        std::error_code error;
+        std::optional<std::string> bytes;
+
+        [[nodiscard]] bool same_as(const Content& other) const {
+            return !error && !other.error && bytes == other.bytes;
+        }
+    };
+    // A file as it was before a change and as the change left it.
     struct Saved {
         std::string name;
-        std::optional<std::string> before;
-        std::optional<std::string> after;
+        Content before;
+        Content after;
     };
     using Change = std::vector<Saved>;
 
-    // The file's bytes, or nothing where there is no file to read.
-    [[nodiscard]] std::optional<std::string> read(std::string_view name) const;
+    [[nodiscard]] Content read(std::string_view name) const;
     [[nodiscard]] Saved save(std::string_view name) const;
     // Keeps a change that was made, with what it left in each file.
     void remember(Change change);

@@ -5,9 +5,15 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "support/images.hpp"
 #include "support/pet_folder.hpp"
@@ -15,6 +21,7 @@
 namespace pet::test {
 namespace {
 
+namespace fs = std::filesystem;
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace net = boost::asio;
@@ -46,8 +53,8 @@ struct Sent {
 // A studio running in a folder, and a client of it.
 class Studio {
 public:
-    explicit Studio(const PetFolder& folder)
-        : running_(folder.launch(petkit({"studio", "--no-open"}))) {
+    explicit Studio(const PetFolder& folder, RunOptions options = petkit({"studio", "--no-open"}))
+        : running_(folder.launch(options)) {
         const std::string line = running_.first_line();
         static const std::regex kAddress(R"(http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{32}))");
         std::smatch match;
@@ -61,6 +68,9 @@ public:
 
     [[nodiscard]] const std::string& key() const { return key_; }
     [[nodiscard]] std::string host() const { return "127.0.0.1:" + port_; }
+    [[nodiscard]] unsigned short port() const {
+        return static_cast<unsigned short>(std::stoul(port_));
+    }
 
     // Sends a request as given, with nothing added.
     Reply send_raw(const Sent& sent) const {
@@ -71,7 +81,7 @@ public:
         http::request<http::string_body> request{http::string_to_verb(sent.method), sent.target,
                                                  11};
         for (const auto& [name, value] : sent.headers) {
-            request.set(name, value);
+            request.insert(name, value);
         }
         request.body() = sent.body;
         request.prepare_payload();
@@ -165,6 +175,13 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
                  "hijacked"};
          },
          403},
+        {"Host twice, the second foreign",
+         [](const Studio& s) {
+             return Sent{"POST",
+                         "/api/pack",
+                         {{"Host", s.host()}, {"Host", "evil.example"}, {"X-Studio-Key", s.key()}}};
+         },
+         400},
         {"a body over 16 MiB",
          [](const Studio& s) {
              Sent sent{"PUT", "/api/frame/3", {{"Host", s.host()}, {"X-Studio-Key", s.key()}}};
@@ -172,6 +189,13 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
              return sent;
          },
          413},
+        {"a body over 16 MiB without the key",
+         [](const Studio& s) {
+             Sent sent{"PUT", "/api/frame/3", {{"Host", s.host()}}};
+             sent.claimed_length = std::size_t{17} << 20;
+             return sent;
+         },
+         403},
         {"no such route",
          [](const Studio& s) {
              return Sent{
@@ -196,6 +220,7 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
         const Reply reply = studio.send_raw(row.request(studio));
         EXPECT_EQ(reply.status, row.status) << reply.body;
         EXPECT_EQ(reply.message["X-Content-Type-Options"], "nosniff");
+        EXPECT_EQ(reply.message["Cross-Origin-Resource-Policy"], "same-origin");
         EXPECT_NE(
             std::string(reply.message["Content-Security-Policy"]).find("frame-ancestors 'none'"),
             std::string::npos);
@@ -429,6 +454,71 @@ TEST(Studio, UndoOfASheetKeepsOnlyTheFrameEditedSince) {
     EXPECT_NE(reply.body.find("\"kept\":{"), std::string::npos) << reply.body;
     EXPECT_NE(reply.body.find("b03.bmp"), std::string::npos) << reply.body;
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
+// A change is made only where what it replaces can be kept for undo, and
+// never waits on a FIFO, which would keep every other request waiting too.
+TEST(Studio, ChangesOnlyFilesItCanKeep) {
+    struct Row {
+        const char* name;
+        std::function<bool(const PetFolder&)> prepare;
+        const char* method;
+        const char* target;
+        std::string body;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"a frame larger than the studio keeps",
+         [](const PetFolder& folder) {
+             fs::resize_file(folder.path() / "f02.bmp", std::uintmax_t{17} << 20);
+             return true;
+         },
+         "PUT", "/api/frame/1?lang=en", picture_png(3), "f02.bmp is larger than 16 MiB"},
+        {"a pet.ZRV that is a FIFO",
+         [](const PetFolder& folder) {
+#ifdef _WIN32
+             static_cast<void>(folder);
+             return false;
+#else
+             return mkfifo((folder.path() / "pet.ZRV").c_str(), 0644) == 0;
+#endif
+         },
+         "POST", "/api/pack?lang=en", "", "cannot write pet.ZRV: "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        if (!row.prepare(folder)) {
+            continue;
+        }
+        const Snapshot before = folder.snapshot();
+        Studio studio(folder);
+        const Reply reply = studio.send(row.method, row.target, row.body);
+        EXPECT_EQ(reply.status, 500);
+        EXPECT_NE(reply.body.find(row.says), std::string::npos) << reply.body;
+        EXPECT_EQ(studio.send("GET", "/api/state").status, 200);
+        EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
+}
+
+// Connections held open by other programs, more than the system lets the
+// studio hold, do not keep the page out.
+TEST(Studio, IdleStrangersCannotCrowdOutThePage) {
+    PetFolder folder;
+    write_sample(folder);
+    RunOptions options = petkit({"studio", "--no-open"});
+    options.open_files_limit = 64;
+    Studio studio(folder, options);
+    net::io_context context;
+    std::vector<tcp::socket> strangers;
+    for (int i = 0; i < 200; ++i) {
+        strangers.emplace_back(context);
+        beast::error_code ignored;
+        strangers.back().connect({net::ip::make_address_v4("127.0.0.1"), studio.port()}, ignored);
+    }
+    EXPECT_EQ(studio.send("GET", "/api/marker").status, 200);
 }
 
 TEST(Studio, StateSpeaksThePagesLanguageAndCloseEndsIt) {

@@ -260,6 +260,10 @@ bool open_terminal(int& test_end, int& run_end) {
         setrlimit(RLIMIT_CORE, &no_core);
         std::signal(SIGXFSZ, options.die_at_limit ? SIG_DFL : SIG_IGN);
     }
+    if (options.open_files_limit) {
+        const rlimit files{*options.open_files_limit, *options.open_files_limit};
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     execve(command.argv()[0], command.argv(), command.envp());
     _exit(127);
 }

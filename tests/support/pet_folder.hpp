@@ -50,6 +50,8 @@ struct RunOptions {
     // Windows has no such limit and ignores it.
     std::optional<std::uint64_t> file_size_limit;
     bool die_at_limit = false;
+    // POSIX: where set, how many files the run may hold open at once.
+    std::optional<unsigned> open_files_limit;
 };
 
 // Every entry below the folder, by relative path: "file:" and the bytes of a
