@@ -229,8 +229,8 @@ constexpr Entry kCatalog[] = {
      "は petkit が読める画像ではありません（PNG、BMP、GIF、TGA、PNM）"},
     {Id::picture_size, "picture.size", "is {0}×{1}; a frame is {2}×{3}",
      "は {0}×{1} です。フレームは {2}×{3} です"},
-    {Id::picture_undecodable, "picture.undecodable", "cannot be decoded: {0}",
-     "をデコードできません: {0}"},
+    {Id::picture_undecodable, "picture.undecodable", "is damaged and cannot be read ({0})",
+     "は壊れていて読めません（{0}）"},
     {Id::picture_see_through, "picture.see_through",
      "has {0|pixel|pixels} that {0?is|are} not opaque, and petkit cannot know what shows "
      "through {0?it|them}: name the colour of the pet's background with --background RRGGBB; it "
@@ -259,6 +259,11 @@ constexpr Entry kCatalog[] = {
     {Id::picture_bad_index, "picture.bad_index",
      "has pixels of colours its colour table does not hold: it is damaged",
      "にはカラーテーブルにない色のピクセルがあります。ファイルが壊れています"},
+    {Id::picture_damaged, "picture.damaged", "holds image data that cannot be read: it is damaged",
+     "の画像データは読み取れません。ファイルが壊れています"},
+    {Id::picture_above_largest, "picture.above_largest",
+     "has values above its largest value, {0}: it is damaged",
+     "には最大値 {0} を超える値があります。ファイルが壊れています"},
     {Id::picture_os2_table, "picture.os2_table",
      "is an OS/2 bitmap whose last colours petkit cannot read; save it as a Windows bitmap",
      "は OS/2 形式のビットマップで、petkit はその最後の色を読めません。Windows 形式のビットマップで"

@@ -143,6 +143,8 @@ enum class Id : std::uint16_t {
     picture_bad_data,
     picture_cut_short,
     picture_bad_index,
+    picture_damaged,
+    picture_above_largest,
     picture_os2_table,
     picture_not_enlargement,
     how_enlarged,

@@ -16,8 +16,8 @@ namespace petkit {
 std::optional<Image> decode_image(std::string_view file, std::string& why_not);
 
 // Inflates a zlib stream into exactly `size` bytes; nothing if the stream
-// is bad, or holds more or fewer.
-std::optional<std::string> inflate_exactly(std::string_view stream, std::size_t size);
+// is bad, or holds more or fewer, with `more` set where it holds more.
+std::optional<std::string> inflate_exactly(std::string_view stream, std::size_t size, bool& more);
 
 // Draws ASCII text in the built-in font (stb_easy_font), its top left corner
 // at (left, top); each font pixel is one pixel of the image.

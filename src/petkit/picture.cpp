@@ -38,6 +38,18 @@ struct Header {
     std::optional<std::vector<Rgba>> palette;
     std::string png_data;  // a PNG's image data (its IDAT chunks), still deflated
     std::size_t png_inflated_size = 0;
+    // An indexed PNG's depth and interlace, and how many entries its
+    // palette has: stb_image takes a pixel of an index past them from
+    // entries it never set.
+    bool png_indexed = false;
+    std::uint32_t png_bit_depth = 0;
+    bool png_interlaced = false;
+    std::size_t png_palette_size = 0;
+    // A PNM's largest value, which stb_image takes to be 255 whatever it is.
+    std::int64_t pnm_largest = 0;
+    // A run-length TGA, and the bytes of one of its pixels.
+    bool tga_run_length = false;
+    std::uint64_t tga_pixel_size = 0;
     std::size_t gif_frames = 1;
     // Where a PNM's or an uncompressed TGA's pixels begin, and how many
     // bytes of them its size needs: stb_image leaves the pixels it finds no
@@ -56,6 +68,21 @@ using Judged = std::optional<messages::Message>;  // a refusal, or nothing
 
 messages::Message unreadable() { return say(Id::picture_unknown); }
 
+// An interlaced PNG is seven smaller pictures, each of the pixels at x, y
+// and every dx, dy from there.
+struct Pass {
+    std::uint64_t x, y, dx, dy;
+    [[nodiscard]] std::uint64_t width(std::uint64_t whole) const {
+        return whole > x ? (whole - x + dx - 1) / dx : 0;
+    }
+    [[nodiscard]] std::uint64_t height(std::uint64_t whole) const {
+        return whole > y ? (whole - y + dy - 1) / dy : 0;
+    }
+};
+constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr Pass kWhole = {0, 0, 1, 1};
+
 // A PNG is its signature, then chunks: a 4-byte big-endian length, a 4-byte
 // type, the data and a 4-byte CRC. IHDR comes first; the palette (PLTE) and
 // its opacities (tRNS) come before the image data (IDAT), which may be split
@@ -67,13 +94,14 @@ Judged read_png(std::string_view file, Header& header) {
     std::uint32_t colour_type = 0;
     bool interlaced = false;
     bool seen_header = false;
+    bool seen_end = false;
     std::vector<Rgba> palette;
     for (std::size_t chunk = kPngSignature.size(); file.size() - chunk >= kChunkFrame;) {
         const std::uint32_t length = load_be32(at(file, chunk));
         const std::string_view type = file.substr(chunk + 4, 4);
         const std::size_t data_at = chunk + 8;
         if (length > file.size() - data_at - 4) {
-            return unreadable();
+            return say(Id::picture_cut_short);
         }
         const std::string_view data = file.substr(data_at, length);
         if (type == "IHDR") {
@@ -104,12 +132,16 @@ Judged read_png(std::string_view file, Header& header) {
         } else if (type == "IDAT") {
             header.png_data += data;
         } else if (type == "IEND") {
+            seen_end = true;
             break;
         }
         chunk = data_at + length + 4;
     }
     if (!seen_header) {
         return unreadable();
+    }
+    if (!seen_end) {
+        return say(Id::picture_cut_short);
     }
     // Channels by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
     constexpr std::uint32_t kChannels[] = {1, 0, 3, 1, 2, 0, 4};
@@ -118,8 +150,14 @@ Judged read_png(std::string_view file, Header& header) {
         (bit_depth != 1 && bit_depth != 2 && bit_depth != 4 && bit_depth != 8 && bit_depth != 16)) {
         return unreadable();
     }
-    if (colour_type == kIndexedColour && !palette.empty()) {
-        header.palette = std::move(palette);
+    if (colour_type == kIndexedColour) {
+        header.png_indexed = true;
+        header.png_bit_depth = bit_depth;
+        header.png_interlaced = interlaced;
+        header.png_palette_size = palette.size();
+        if (!palette.empty()) {
+            header.palette = std::move(palette);
+        }
     }
     // Each row is a filter byte and its pixels, whole bytes; an interlaced
     // picture is seven such smaller pictures.
@@ -133,17 +171,8 @@ Judged read_png(std::string_view file, Header& header) {
     if (!interlaced) {
         size = rows_size(width, height);
     } else {
-        struct Pass {
-            std::uint64_t x, y, dx, dy;
-        };
-        constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
         for (const Pass& pass : kAdam7) {
-            const std::uint64_t pass_width =
-                width > pass.x ? (width - pass.x + pass.dx - 1) / pass.dx : 0;
-            const std::uint64_t pass_height =
-                height > pass.y ? (height - pass.y + pass.dy - 1) / pass.dy : 0;
-            size += rows_size(pass_width, pass_height);
+            size += rows_size(pass.width(width), pass.height(height));
         }
     }
     header.png_inflated_size = static_cast<std::size_t>(size);
@@ -183,18 +212,28 @@ Judged read_bmp(std::string_view file, Header& header) {
         header.height = info.height < 0 ? -static_cast<std::int64_t>(info.height) : info.height;
         bits = info.bits_per_pixel;
     }
+    // The pixels: rows of whole 4-byte words, the last of which a writer may
+    // leave unpadded. stb_image reads the missing ones of a bitmap cut short
+    // as 0.
+    const std::int64_t pixels_at = pet::load_le32(at(file, kPixelOffset));
+    if (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) {
+        const auto width = static_cast<std::uint64_t>(header.width);
+        const auto height = static_cast<std::uint64_t>(header.height);
+        const std::uint64_t row_size = (width * bits + 7) / 8;
+        const std::uint64_t stride = (row_size + 3) / 4 * 4;
+        header.data_at = static_cast<std::uint64_t>(pixels_at);
+        header.data_size = height == 0 ? 0 : (height - 1) * stride + row_size;
+    }
     if (bits != 1 && bits != 4 && bits != 8) {
         return std::nullopt;
     }
     // stb_image reads as many entries as fit between the headers and the
     // pixels, taking the 12-byte header for 24 bytes: four entries short.
-    const std::int64_t pixels_at = pet::load_le32(at(file, kPixelOffset));
     const std::int64_t table_room =
         pixels_at - static_cast<std::int64_t>(kInfoAt) - (core ? 24 : std::int64_t{info_size});
     header.bmp_bits = bits;
     header.bmp_os2 = core;
     header.bmp_table_read = table_room < 0 ? -1 : table_room / (core ? 3 : 4);
-    header.data_at = static_cast<std::uint64_t>(pixels_at);
     const std::size_t most = std::size_t{1} << bits;
     const std::uint32_t stated = core ? 0 : pet::load_le32(at(file, kInfoAt + kColoursUsed));
     const std::size_t count = stated == 0 ? most : std::min<std::size_t>(stated, most);
@@ -242,6 +281,11 @@ Judged read_gif(std::string_view file, Header& header) {
             place +=
                 kDescriptorSize + table_size(*at(file, place + 9)) + 1;  // and the LZW code size
             skip_sub_blocks();
+            // The first image is the one petkit reads; stb_image gives
+            // what it finds no data for as the colour 0.
+            if (frames == 1 && place > file.size()) {
+                return say(Id::picture_cut_short);
+            }
         } else if (block == 0x21) {
             place += 2;
             skip_sub_blocks();
@@ -302,6 +346,10 @@ Judged read_pnm(std::string_view file, Header& header) {
     if (fields[2] > kLargestByte) {
         return say(Id::picture_sixteen_bit);
     }
+    if (fields[2] == 0) {
+        return unreadable();
+    }
+    header.pnm_largest = fields[2];
     header.width = fields[0];
     header.height = fields[1];
     const std::uint64_t channels = file[1] == '6' ? 3 : 1;
@@ -331,20 +379,42 @@ Judged read_tga(std::string_view file, Header& header) {
     }
     header.width = pet::load_le16(at(file, 12));
     header.height = pet::load_le16(at(file, 14));
-    // An uncompressed picture's pixels follow its ID and its colour map
-    // (which stb_image reads after skipping as many bytes as the map's
-    // first index).
+    // The pixels follow the picture's ID and its colour map (which stb_image
+    // reads after skipping as many bytes as the map's first index).
+    const std::uint64_t id_size = *at(file, 0);
+    const std::uint64_t map_size =
+        mapped ? pet::load_le16(at(file, 3)) +
+                     std::uint64_t{pet::load_le16(at(file, 5))} * ((*at(file, 7) + 7u) / 8)
+               : 0;
+    header.data_at = kHeaderSize + id_size + map_size;
+    const std::uint64_t pixel_size = (bits + 7u) / 8;
     if (image_type < 8) {
-        const std::uint64_t id_size = *at(file, 0);
-        const std::uint64_t map_size =
-            mapped ? pet::load_le16(at(file, 3)) +
-                         std::uint64_t{pet::load_le16(at(file, 5))} * ((*at(file, 7) + 7u) / 8)
-                   : 0;
-        header.data_at = kHeaderSize + id_size + map_size;
         header.data_size = static_cast<std::uint64_t>(header.width) *
-                           static_cast<std::uint64_t>(header.height) * ((bits + 7u) / 8);
+                           static_cast<std::uint64_t>(header.height) * pixel_size;
+    } else {
+        header.tga_run_length = true;
+        header.tga_pixel_size = pixel_size;
     }
     return std::nullopt;
+}
+
+// A run-length TGA's pixels are packets: a byte whose low 7 bits and one
+// count the pixels, then, where its top bit is set, one pixel for all of
+// them, else each pixel in turn. Whether they reach the picture's end.
+bool runs_fill(std::string_view file, const Header& header) {
+    std::uint64_t place = header.data_at;
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height);
+    for (std::uint64_t filled = 0; filled < pixels;) {
+        if (place >= file.size()) {
+            return false;
+        }
+        const unsigned char packet = *at(file, place++);
+        const std::uint64_t count = (packet & 0x7fu) + 1u;
+        place += (packet & 0x80u) != 0 ? header.tga_pixel_size : count * header.tga_pixel_size;
+        filled += count;
+    }
+    return place <= file.size();
 }
 
 Judged read_header(std::string_view file, Header& header) {
@@ -376,8 +446,9 @@ Judged read_header(std::string_view file, Header& header) {
 // of an index past the entries of its colour table that stb_image reads
 // (bytes past the file's end read as index 0).
 Judged judge_data(std::string_view file, const Header& header) {
-    if (header.data_size != 0 &&
-        (header.data_at > file.size() || file.size() - header.data_at < header.data_size)) {
+    if ((header.data_size != 0 &&
+         (header.data_at > file.size() || file.size() - header.data_at < header.data_size)) ||
+        (header.tga_run_length && !runs_fill(file, header))) {
         return say(Id::picture_cut_short);
     }
     if (header.kind != Kind::bmp || header.bmp_bits == 0) {
@@ -419,6 +490,101 @@ Judged judge_data(std::string_view file, const Header& header) {
     return std::nullopt;
 }
 
+// Whether every pixel of an indexed PNG names an entry of its palette,
+// from its image data inflated. Each row is a filter byte and the row's
+// bytes, each stored as its difference from a prediction made of the bytes
+// to its left and above, which are undone first (a byte's left neighbour is
+// the byte before it: indices take at most one byte).
+bool indices_fit(const std::string& data, const Header& header) {
+    const std::uint32_t depth = header.png_bit_depth;
+    const unsigned mask = (1u << depth) - 1;
+    const auto width = static_cast<std::uint64_t>(header.width);
+    const auto height = static_cast<std::uint64_t>(header.height);
+    std::size_t place = 0;
+    std::vector<unsigned char> above;
+    std::vector<unsigned char> row;
+    const auto passes = header.png_interlaced
+                            ? std::vector<Pass>(std::begin(kAdam7), std::end(kAdam7))
+                            : std::vector<Pass>{kWhole};
+    for (const Pass& pass : passes) {
+        const std::uint64_t pass_width = pass.width(width);
+        const std::uint64_t pass_height = pass.height(height);
+        if (pass_width == 0 || pass_height == 0) {
+            continue;
+        }
+        const auto row_size = static_cast<std::size_t>((pass_width * depth + 7) / 8);
+        above.assign(row_size, 0);
+        for (std::uint64_t y = 0; y < pass_height; ++y) {
+            if (data.size() - place < 1 + row_size) {
+                return false;
+            }
+            const auto filter = static_cast<unsigned char>(data[place++]);
+            row.assign(data.begin() + static_cast<std::ptrdiff_t>(place),
+                       data.begin() + static_cast<std::ptrdiff_t>(place + row_size));
+            place += row_size;
+            for (std::size_t i = 0; i < row_size; ++i) {
+                const int left = i > 0 ? row[i - 1] : 0;
+                const int up = above[i];
+                const int corner = i > 0 ? above[i - 1] : 0;
+                int prediction = 0;
+                switch (filter) {
+                    case 0:
+                        break;
+                    case 1:
+                        prediction = left;
+                        break;
+                    case 2:
+                        prediction = up;
+                        break;
+                    case 3:
+                        prediction = (left + up) / 2;
+                        break;
+                    case 4: {
+                        const int guess = left + up - corner;
+                        const int to_left = std::abs(guess - left);
+                        const int to_up = std::abs(guess - up);
+                        const int to_corner = std::abs(guess - corner);
+                        prediction = to_left <= to_up && to_left <= to_corner ? left
+                                     : to_up <= to_corner                     ? up
+                                                                              : corner;
+                        break;
+                    }
+                    default:
+                        return false;
+                }
+                row[i] = static_cast<unsigned char>(row[i] + prediction);
+            }
+            for (std::uint64_t x = 0; x < pass_width; ++x) {
+                const std::uint64_t bit = x * depth;
+                const unsigned index = (row[bit / 8] >> (8 - depth - bit % 8)) & mask;
+                if (index >= header.png_palette_size) {
+                    return false;
+                }
+            }
+            above.swap(row);
+        }
+    }
+    return true;
+}
+
+// stb_image gives a PNM's values as they are, whatever its largest value:
+// they are brought to the scale of 255 here. A value above the largest is
+// damage.
+bool scale_pnm(Image& image, std::int64_t largest) {
+    if (largest == 255) {
+        return true;
+    }
+    for (Rgba& pixel : image.pixels) {
+        for (std::uint8_t* channel : {&pixel.red, &pixel.green, &pixel.blue}) {
+            if (*channel > largest) {
+                return false;
+            }
+            *channel = static_cast<std::uint8_t>((*channel * 255 + largest / 2) / largest);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 PictureRead read_picture(std::string_view bytes) {
@@ -439,8 +605,16 @@ PictureRead read_picture(std::string_view bytes) {
     // stb_image inflates a PNG for as long as its stream goes on: a small
     // file could ask for gigabytes. The stream is inflated here first into
     // exactly the size the header implies, and refused if it needs more.
-    if (header.kind == Kind::png && !inflate_exactly(header.png_data, header.png_inflated_size)) {
-        return {std::nullopt, say(Id::picture_bad_data)};
+    if (header.kind == Kind::png) {
+        bool more = false;
+        const std::optional<std::string> data =
+            inflate_exactly(header.png_data, header.png_inflated_size, more);
+        if (!data) {
+            return {std::nullopt, say(more ? Id::picture_bad_data : Id::picture_damaged)};
+        }
+        if (header.png_indexed && !indices_fit(*data, header)) {
+            return {std::nullopt, say(Id::picture_bad_index)};
+        }
     }
     std::string why_not;
     auto image = decode_image(bytes, why_not);
@@ -450,6 +624,9 @@ PictureRead read_picture(std::string_view bytes) {
     if (static_cast<std::int64_t>(image->width) != header.width ||
         static_cast<std::int64_t>(image->height) != header.height) {
         return {std::nullopt, unreadable()};
+    }
+    if (header.kind == Kind::pnm && !scale_pnm(*image, header.pnm_largest)) {
+        return {std::nullopt, say(Id::picture_above_largest, header.pnm_largest)};
     }
     SourcePicture picture;
     picture.kind = header.kind;

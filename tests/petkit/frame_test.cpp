@@ -150,6 +150,8 @@ std::vector<SourceCase> source_cases() {
         {"16-bit BMP", "a.bmp", images::bmp(colours_of(eight_five_bit), 16),
          frame_by_first_appearance(colours_of(eight_five_bit)), "8 colours"},
         {"palette PNG", "a.png", images::png(sixteen), frame_keeping_indices(sixteen), kept_16},
+        {"palette PNG, rows stored with every filter", "a.png", images::png(full, true),
+         frame_keeping_indices(full), kept_256},
         {"palette PNG, an unused first entry", "a.png", images::png(ordered),
          frame_keeping_indices(ordered), "palette of 6 colours and its indices kept"},
         {"RGB PNG", "a.png", images::png(colours_of(twelve), PngColours::rgb),
@@ -164,6 +166,18 @@ std::vector<SourceCase> source_cases() {
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
         {"PPM", "a.ppm", images::ppm(colours_of(twelve)),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        // Values of 0 to 15, read on the scale of 255 as a PNM's largest
+        // value asks.
+        {"PGM whose largest value is 15", "a.pgm",
+         "P5\n64 64\n15\n" + std::string(64 * 32, '\x0f') + std::string(64 * 32, '\x05'),
+         frame_by_first_appearance(
+             Truecolour{64, 64,
+                        [] {
+                            std::vector<Rgba> pixels(64 * 64, Rgba{255, 255, 255});
+                            std::fill(pixels.begin() + 64 * 32, pixels.end(), Rgba{85, 85, 85});
+                            return pixels;
+                        }()}),
+         "2 colours"},
     };
 }
 
@@ -428,6 +442,54 @@ std::vector<Refusal> refusals() {
              f.write("short.ppm", "P6\n64 64\n255\n" + std::string(64 * 64 * 3 - 1, '\x7f'));
          },
          "short.ppm holds less image data than its size needs: it is cut short"},
+        {"bitmap cut short", "short.bmp",
+         [small](const PetFolder& f) {
+             const std::string bmp = images::bmp(small, 8);
+             f.write("short.bmp", bmp.substr(0, bmp.size() - 64));
+         },
+         "short.bmp holds less image data than its size needs: it is cut short"},
+        {"24-bit bitmap cut short", "short.bmp",
+         [small](const PetFolder& f) {
+             const std::string bmp = images::bmp(colours_of(small), 24);
+             f.write("short.bmp", bmp.substr(0, bmp.size() / 2));
+         },
+         "short.bmp holds less image data than its size needs: it is cut short"},
+        {"run-length TGA cut short", "short.tga",
+         [](const PetFolder& f) {
+             // 24-bit, run-length: runs of 128 pixels of one colour, a
+             // third of the 32 the picture needs.
+             std::string tga(18, '\0');
+             tga[2] = 10;
+             tga[12] = 64;
+             tga[14] = 64;
+             tga[16] = 24;
+             for (int run = 0; run < 11; ++run) {
+                 tga += "\xff\x10\x20\x30"s;
+             }
+             f.write("short.tga", tga);
+         },
+         "short.tga holds less image data than its size needs: it is cut short"},
+        {"GIF cut short", "short.gif",
+         [](const PetFolder& f) {
+             const std::string gif = images::gif(picture(16, varied));
+             f.write("short.gif", gif.substr(0, gif.size() / 2));
+         },
+         "short.gif holds less image data than its size needs: it is cut short"},
+        {"PNG cut short", "short.png",
+         [](const PetFolder& f) {
+             const std::string png = images::png(picture(16, varied));
+             f.write("short.png", png.substr(0, png.size() - 100));
+         },
+         "short.png holds less image data than its size needs: it is cut short"},
+        // stb_image gives such a pixel the colour of an entry it never set.
+        {"palette PNG with pixels past its palette", "past.png",
+         [past_table](const PetFolder& f) { f.write("past.png", images::png(past_table, true)); },
+         "past.png has pixels of colours its colour table does not hold: it is damaged"},
+        {"PNM with values above its largest", "over.pgm",
+         [](const PetFolder& f) {
+             f.write("over.pgm", "P5\n64 64\n15\n" + std::string(64 * 64, '\x10'));
+         },
+         "over.pgm has values above its largest value, 15: it is damaged"},
         {"TGA cut short", "short.tga",
          [small](const PetFolder& f) {
              const std::string tga = images::tga(colours_of(small));

@@ -111,9 +111,32 @@ std::string zlib_stored(const std::string& data) {
     return out;
 }
 
+// A row as PNG filter `type` stores it: each byte less its prediction from
+// the byte to its left (`step` bytes back), the byte above and the one
+// above that left one.
+std::string filtered(const std::string& row, const std::string& above, std::uint8_t type,
+                     std::size_t step) {
+    std::string out(1, static_cast<char>(type));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const int left = i >= step ? static_cast<std::uint8_t>(row[i - step]) : 0;
+        const int up = above.empty() ? 0 : static_cast<std::uint8_t>(above[i]);
+        const int corner =
+            i >= step && !above.empty() ? static_cast<std::uint8_t>(above[i - step]) : 0;
+        const int guess = left + up - corner;
+        const int paeth = std::abs(guess - left) <= std::abs(guess - up) &&
+                                  std::abs(guess - left) <= std::abs(guess - corner)
+                              ? left
+                          : std::abs(guess - up) <= std::abs(guess - corner) ? up
+                                                                             : corner;
+        const int predictions[] = {0, left, up, (left + up) / 2, paeth};
+        out += static_cast<char>(static_cast<std::uint8_t>(row[i]) - predictions[type]);
+    }
+    return out;
+}
+
 std::string png_file(std::size_t width, std::size_t height, std::uint8_t colour_type,
                      const std::vector<std::string>& rows, const std::string& palette = "",
-                     const std::string& opacities = "") {
+                     const std::string& opacities = "", bool every_filter = false) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string header;
     put_be32(header, static_cast<std::uint32_t>(width));
@@ -127,8 +150,12 @@ std::string png_file(std::size_t width, std::size_t height, std::uint8_t colour_
         chunk(png, "tRNS", opacities);
     }
     std::string data;
-    for (const std::string& row : rows) {
-        data += '\0' + row;  // filter type 0: none
+    constexpr std::uint8_t kFilterTypes = 5;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        // Filter type 0 (none), or each type in turn; the step is one byte,
+        // the size of an index.
+        const auto type = static_cast<std::uint8_t>(every_filter ? y % kFilterTypes : 0);
+        data += filtered(rows[y], y > 0 ? rows[y - 1] : "", type, 1);
     }
     chunk(png, "IDAT", zlib_stored(data));
     chunk(png, "IEND", "");
@@ -218,7 +245,7 @@ std::string bmp(const Truecolour& picture, std::uint16_t bits, const BmpLayout& 
     return bitmap(picture.width, picture.height, bits, layout, "", rows, masks);
 }
 
-std::string png(const Indexed& picture) {
+std::string png(const Indexed& picture, bool every_filter) {
     std::string palette;
     std::string opacities;
     bool see_through = false;
@@ -234,7 +261,8 @@ std::string png(const Indexed& picture) {
             picture.indices.begin() + static_cast<std::ptrdiff_t>(y * picture.width),
             picture.indices.begin() + static_cast<std::ptrdiff_t>((y + 1) * picture.width));
     }
-    return png_file(picture.width, picture.height, 3, rows, palette, see_through ? opacities : "");
+    return png_file(picture.width, picture.height, 3, rows, palette, see_through ? opacities : "",
+                    every_filter);
 }
 
 std::string png(const Truecolour& picture, PngColours colours) {

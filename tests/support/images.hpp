@@ -50,8 +50,9 @@ std::string bmp_os2(const Indexed& picture, std::uint16_t bits);
 // 32 keeps the opacity, which a V4 or V5 header marks as such.
 std::string bmp(const Truecolour& picture, std::uint16_t bits, const BmpLayout& layout = {});
 
-// A palette PNG (with tRNS for any entry that is not opaque).
-std::string png(const Indexed& picture);
+// A palette PNG (with tRNS for any entry that is not opaque); its rows
+// stored unfiltered, or with each of PNG's five filters in turn.
+std::string png(const Indexed& picture, bool every_filter = false);
 enum class PngColours { grey, rgb, rgba };
 std::string png(const Truecolour& picture, PngColours colours);
 
