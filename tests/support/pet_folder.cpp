@@ -173,6 +173,8 @@ struct Child {
 };
 
 constexpr unsigned kHangGuardSeconds = 60;
+// The nice value of a run that yields to the test.
+constexpr int kLowestPriority = 19;
 
 // The program, its arguments and its environment, as execve takes them.
 class Command {
@@ -259,6 +261,9 @@ bool open_terminal(int& test_end, int& run_end) {
         setrlimit(RLIMIT_FSIZE, &size);
         setrlimit(RLIMIT_CORE, &no_core);
         std::signal(SIGXFSZ, options.die_at_limit ? SIG_DFL : SIG_IGN);
+    }
+    if (options.low_priority) {
+        setpriority(PRIO_PROCESS, 0, kLowestPriority);
     }
     if (options.open_files_limit) {
         const rlimit files{*options.open_files_limit, *options.open_files_limit};
@@ -490,7 +495,9 @@ Snapshot PetFolder::snapshot() const {
 
 RunResult PetFolder::run_interrupted(int signal_number, const std::function<bool()>& ready,
                                      const RunOptions& options) const {
-    const auto child = start(root_, folder_, 0, options);
+    RunOptions yielding = options;
+    yielding.low_priority = true;
+    const auto child = start(root_, folder_, 0, yielding);
     while (!ready()) {
         if (has_ended(child)) {
             ADD_FAILURE() << "the run ended before it could be interrupted";
@@ -508,7 +515,9 @@ bool can_switch_user() { return geteuid() == 0; }
 
 RunResult PetFolder::run_paused(const RunOptions& options, const std::function<bool()>& ready,
                                 const std::function<void()>& meanwhile) const {
-    const auto child = start(root_, folder_, 0, options);
+    RunOptions yielding = options;
+    yielding.low_priority = true;
+    const auto child = start(root_, folder_, 0, yielding);
     while (!ready()) {
         if (has_ended(child)) {
             ADD_FAILURE() << "the run ended before it could be paused";

@@ -52,6 +52,9 @@ struct RunOptions {
     bool die_at_limit = false;
     // POSIX: where set, how many files the run may hold open at once.
     std::optional<unsigned> open_files_limit;
+    // POSIX: the run yields the processor to the test, which must catch it
+    // in the act even on a machine busy with other tests.
+    bool low_priority = false;
 };
 
 // Every entry below the folder, by relative path: "file:" and the bytes of a
