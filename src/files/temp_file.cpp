@@ -91,6 +91,10 @@ void install_signal_handlers() {
         return;
     }
     installed = true;
+    // A write past the file size limit (ulimit -f) then fails with EFBIG,
+    // and is reported and cleaned up as any failed write, instead of ending
+    // the process with its temporary files in place.
+    std::signal(SIGXFSZ, SIG_IGN);
     for (const int signal_number : kEndingSignals) {
         struct sigaction previous {};
         if (sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {

@@ -8,7 +8,9 @@
 //
 // On POSIX systems a signal that ends the process (SIGHUP, SIGINT, SIGTERM)
 // first removes every file and folder that is armed for removal: temporary
-// files, and what a run has created and would undo. On Windows a temporary
+// files, and what a run has created and would undo; and SIGXFSZ is ignored,
+// so that a write past the file size limit fails as any write can. On
+// Windows a temporary
 // file is held marked for deletion instead, so it goes with the process
 // however that ends.
 #pragma once

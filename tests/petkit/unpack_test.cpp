@@ -249,8 +249,11 @@ TEST(Unpack, FailedWriteLeavesTheFolderAsItWas) {
     struct Row {
         const char* name;
         bool earlier_files;  // org.bin and f01.bmp are there already; --force
+        bool die_at_limit;   // the limit's signal is not ignored, as under ulimit -f
     };
-    for (const Row& row : {Row{"into a new folder", false}, Row{"replacing files", true}}) {
+    for (const Row& row :
+         {Row{"into a new folder", false, false}, Row{"replacing files", true, false},
+          Row{"into a new folder, the limit's signal not ignored", false, true}}) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
         folder.write("pet.ZRV", plain_pet());
@@ -265,6 +268,7 @@ TEST(Unpack, FailedWriteLeavesTheFolderAsItWas) {
         const Snapshot expected = folder.snapshot();
         RunOptions options = petkit(arguments);
         options.file_size_limit = 5000;
+        options.die_at_limit = row.die_at_limit;
         const RunResult result = folder.run(options);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");

@@ -560,6 +560,18 @@ TEST(Output, FailedWriteAtAnyByteKeepsTheEarlierPet) {
         options.file_size_limit = limit;
         expect_failure(folder, kWriteError, options);
     }
+    // Under ulimit -f the limit's signal is not ignored: it is no different.
+    for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{4096}, pet.size() - 1}) {
+        SCOPED_TRACE("the limit's signal not ignored, writes fail after byte " +
+                     std::to_string(limit));
+        PetFolder folder;
+        folder.write_inputs(template_bytes);
+        folder.write("pet.ZRV", kEarlierPet);
+        RunOptions options;
+        options.file_size_limit = limit;
+        options.die_at_limit = true;
+        expect_failure(folder, kWriteError, options);
+    }
 
     SCOPED_TRACE("a limit the pet just fits");
     PetFolder folder;
@@ -570,20 +582,12 @@ TEST(Output, FailedWriteAtAnyByteKeepsTheEarlierPet) {
 }
 
 TEST(Output, FileLeftByAnInterruptedRunBlocksNothing) {
-    if (kOnWindows) {
-        GTEST_SKIP() << "the run is interrupted by a file size limit, which Windows lacks";
-    }
+    // What a run killed outright (SIGKILL, a power cut) leaves: a temporary
+    // file, half written.
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
     folder.write("pet.ZRV", kEarlierPet);
-    const Snapshot before = folder.snapshot();
-
-    RunOptions killed;
-    killed.file_size_limit = 50000;
-    killed.die_at_limit = true;
-    ASSERT_NE(folder.run(killed).status, 0);
-    ASSERT_EQ(folder.snapshot().size(), before.size() + 1)
-        << "the killed run left no temporary file";
+    folder.write("petpack-0badf00d.tmp", plain_pet().substr(0, 50000));
 
     // The leftover stays as it is: it may belong to a run still going on.
     expect_packed(folder, plain_pet());
