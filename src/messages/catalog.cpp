@@ -434,6 +434,9 @@ constexpr Entry kCatalog[] = {
      "tells more of one",
      "petkit help でコマンドの一覧を、petkit help COMMAND で各コマンドの詳細を表示します"},
     {Id::usage_error, "usage.error", "petkit: {0}", "petkit: {0}"},
+    // CLI11's own words follow in English.
+    {Id::usage_parse_error, "usage.parse_error", "petkit: {0}",
+     "petkit: コマンドラインが正しくありません（{0}）"},
     {Id::report_lost, "report_lost", "petkit: cannot write its report: {0}",
      "petkit: 結果を書き出せません: {0}"},
 

@@ -223,6 +223,7 @@ enum class Id : std::uint16_t {
     usage_did_you_mean,
     usage_see_help,
     usage_error,
+    usage_parse_error,
     report_lost,
 
     // the studio, on the console

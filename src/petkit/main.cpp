@@ -12,6 +12,7 @@
 
 #include "files/console.hpp"
 #include "messages/language.hpp"
+#include "messages/text.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/import.hpp"
 #include "petkit/output.hpp"
@@ -241,8 +242,9 @@ int run(int argc, const char* const* argv) {
         }
         if (!is_command(argument)) {
             const auto nearest = nearest_command(argument);
-            complain(nearest ? say(Id::usage_did_you_mean, argument, *nearest)
-                             : say(Id::usage_no_command, argument));
+            const std::string shown = messages::shown_utf8(argument);
+            complain(nearest ? say(Id::usage_did_you_mean, shown, *nearest)
+                             : say(Id::usage_no_command, shown));
             complain(say(Id::usage_see_help));
             return kUsage;
         }
@@ -281,13 +283,19 @@ int run(int argc, const char* const* argv) {
         CLI::App* topic = &app;
         if (!arguments.help_topic.empty()) {
             if (!is_command(arguments.help_topic)) {
-                complain(say(Id::usage_no_command, arguments.help_topic));
+                complain(say(Id::usage_no_command, messages::shown_utf8(arguments.help_topic)));
                 status = kUsage;
                 return;
             }
             topic = app.get_subcommand(arguments.help_topic);
         }
-        std::fputs(topic->help().c_str(), stdout);
+        // Not topic->help(): that gives the help of the command selected,
+        // which is help itself.
+        std::fputs(topic->get_formatter()
+                       ->make_help(topic, topic == &app ? "petkit" : "petkit " + topic->get_name(),
+                                   CLI::AppFormatMode::Normal)
+                       .c_str(),
+                   stdout);
     });
 
     // With no command at all, the usage.
@@ -301,7 +309,8 @@ int run(int argc, const char* const* argv) {
         app.exit(success);
         return with_output_checked(kSound);
     } catch (const CLI::ParseError& error) {
-        complain(say(Id::usage_error, error.what()));
+        // CLI11 quotes what it was given, which may hold any bytes.
+        complain(say(Id::usage_parse_error, messages::shown_utf8(error.what())));
         complain(say(Id::usage_see_help));
         return kUsage;
     }

@@ -21,12 +21,15 @@ TEST(CommandLine, HelpAndVersionSucceed) {
     EXPECT_EQ(version.out, message_line("petkit 1.1.0"));
     EXPECT_EQ(version.status, 0);
 
-    const std::vector<std::string> helps[] = {{"--help"}, {"check", "--help"}, {"unpack", "-h"},
-                                              {"help"},   {"help", "split"},   {"help", "author"}};
-    for (const auto& arguments : helps) {
+    // Each help, and a word only it holds: petkit's lists the commands.
+    const std::pair<std::vector<std::string>, std::string> helps[] = {
+        {{"--help"}, "studio"}, {{"check", "--help"}, "--quiet"}, {{"unpack", "-h"}, "--salvage"},
+        {{"help"}, "studio"},   {{"help", "split"}, "SHEET"},     {{"help", "author"}, "--set"}};
+    for (const auto& [arguments, word] : helps) {
         SCOPED_TRACE(joined(arguments));
         const RunResult help = folder.run(petkit(arguments));
         EXPECT_NE(help.out.find("Usage:"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find(word), std::string::npos) << help.out;
         EXPECT_EQ(help.err, "");
         EXPECT_EQ(help.status, 0);
     }
@@ -49,6 +52,10 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {{"sheet", ".", "s.png", "--scale", "abc"}, "wants a whole number from 1 to 16"},
         {{"frame", "a.png", "--background", "red"}, "a colour is six hexadecimal digits"},
         {{"--lang", "fr", "check"}, "fr"},
+        // What the user typed is shown, never sent to the terminal as it is.
+        {{"zz\x1b[7m"}, "petkit has no command \"zz\\x1b[7m\""},
+        {{"help", "x\x1b[2J"}, "petkit has no command \"x\\x1b[2J\""},
+        {{"check", "a", "b\x1b[2J"}, "b\\x1b[2J"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(joined(row.arguments));
@@ -58,6 +65,7 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(row.said), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
         EXPECT_TRUE(same_folder(before, folder.snapshot()));
     }
 }
