@@ -121,6 +121,7 @@ enum class Id : std::uint16_t {
     unpack_failed_replaced_kept,
     unpacked,
     unpack_not_recovered,
+    unpack_prefixes_made_up,
     unpack_tail_left_out,
     hint_salvage,
     hint_remake,

@@ -174,11 +174,21 @@ int unpack(const UnpackArguments& arguments) {
     say_line(say(Id::unpacked, pet_name, folder_name, pet::kTemplateName, frames));
     if (frames < kFrameCount) {
         std::vector<std::string> lost;
+        std::vector<std::string> made_up;
         for (std::size_t frame = frames; frame < kFrameCount; ++frame) {
             lost.emplace_back(pet::frame_file(frame));
+            if (pet.prefix(frame).size() < pet::kPrefixSize) {
+                made_up.emplace_back(pet::frame_file(frame));
+            }
         }
         say_line(say(Id::unpack_not_recovered, listed(lost)));
-    } else if (pet.size > pet.sound_size()) {
+        if (!made_up.empty()) {
+            say_line(say(Id::unpack_prefixes_made_up, listed(made_up), pet::kTemplateName));
+        }
+        // What was salvaged is on disk, but the pet is not whole again.
+        return kProblem;
+    }
+    if (pet.size > pet.sound_size()) {
         say_line(say(Id::unpack_tail_left_out, pet.size - pet.sound_size()));
     }
     return kSound;

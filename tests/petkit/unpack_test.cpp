@@ -235,9 +235,13 @@ TEST(Unpack, SalvageWritesWhatAShortPetHolds) {
               message_line("unpacked cut.ZRV into .: org.bin and 12 frame images") +
                   message_line("the pet ends before the records of b01.bmp, b02.bmp, b03.bmp, "
                                "b04.bmp, f11.bmp, f12.bmp, f13.bmp and f14.bmp: they were not "
-                               "written"));
+                               "written") +
+                  message_line("the pet ends before the frame prefixes of b02.bmp, b03.bmp, "
+                               "b04.bmp, f11.bmp, f12.bmp, f13.bmp and f14.bmp: org.bin holds 00 "
+                               "bytes in their place"));
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
+    // What could be had is written, but the pet is not whole: a problem.
+    EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
