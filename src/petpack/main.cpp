@@ -1,5 +1,6 @@
 // petpack: packs org.bin and the twenty frame images of the current folder
 // into pet.ZRV. The one place that says how a run ended.
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -54,6 +55,12 @@ int report(const petpack::Outcome& outcome, messages::Language language) {
     return EXIT_SUCCESS;
 }
 
+// The status of a run that only printed: a failure where what it printed
+// could not be written (a full disk, a closed pipe).
+int printed() {
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 }  // namespace
 
 // Only a first argument of exactly --help, -h, /? or --version is answered;
@@ -64,11 +71,11 @@ int main(int argc, char** argv) {
     const std::string_view first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h" || first == "/?") {
         write(say(Id::petpack_usage, PETPACK_VERSION), language, pet::Stream::output);
-        return EXIT_SUCCESS;
+        return printed();
     }
     if (first == "--version") {
         write(say(Id::text, "petpack " PETPACK_VERSION), language, pet::Stream::output);
-        return EXIT_SUCCESS;
+        return printed();
     }
     return report(petpack::run_packer(pet::Folder::current(),
                                       {/*replace=*/true, /*write_into_special=*/true}),

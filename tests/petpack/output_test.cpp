@@ -80,6 +80,12 @@ TEST(Output, HelpAndVersionReadAndWriteNothing) {
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        if (!kOnWindows) {
+            // What cannot be written is a failure, not a success.
+            options.output_file = "/dev/full";
+            EXPECT_EQ(folder.run(options).status, 1);
+            EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        }
     }
 }
 
