@@ -314,6 +314,10 @@ constexpr Entry kCatalog[] = {
      "{0} を {1} に分けました: {3} からフレーム画像 {2} 個"},
 
     {Id::split_part, "split.part", "{0}, at {1}, {2}", "{0} の {1} の部分{2}"},
+    {Id::split_crossed_out, "split.crossed_out",
+     "is still crossed out: the sheet had no good frame there; draw one over it",
+     "は×印のままです（シートを描いたとき正しいフレームがありませんでした）。上にフレームを描いてく"
+     "ださい"},
 
     {Id::sheet_crossed_out, "sheet.crossed_out", "{0}; drawn crossed out",
      "{0}（×印で描きました）"},

@@ -165,6 +165,7 @@ enum class Id : std::uint16_t {
     split_read_enlarged,
     split_written,
     split_part,
+    split_crossed_out,
 
     // sheet
     sheet_crossed_out,

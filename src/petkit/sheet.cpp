@@ -89,6 +89,7 @@ std::optional<std::vector<Message>> read_pet(const fs::path& path, SheetFrames& 
 void draw_tile(Image& sheet, std::size_t frame, const std::optional<pet::Picture>& picture) {
     const std::size_t left = tile_left(frame);
     const std::size_t top = tile_top(frame);
+    const Image crossed = picture ? Image{} : crossed_tile(frame);
     for (std::size_t y = 0; y < kImageHeight; ++y) {
         for (std::size_t x = 0; x < kImageWidth; ++x) {
             Rgba& pixel = sheet.pixels[(top + y) * sheet.width + left + x];
@@ -96,19 +97,30 @@ void draw_tile(Image& sheet, std::size_t frame, const std::optional<pet::Picture
                 const pet::Colour& colour = picture->palette[picture->pixels[y * kImageWidth + x]];
                 pixel = {colour.red, colour.green, colour.blue, 255};
             } else {
-                const bool on_cross = x == y || x + y + 1 == kImageWidth;
-                pixel = on_cross ? kCross : kEmptyTile;
+                pixel = crossed.pixels[y * kImageWidth + x];
             }
         }
-    }
-    if (!picture) {
-        const std::string_view name = pet::frame_file(frame);
-        draw_text(sheet, left + (kImageWidth - text_width(name)) / 2,
-                  top + kImageHeight - kTextHeight - 2 * kSheetGap, name, kInk);
     }
 }
 
 }  // namespace
+
+Image crossed_tile(std::size_t frame) {
+    Image tile;
+    tile.width = kImageWidth;
+    tile.height = kImageHeight;
+    tile.pixels.resize(tile.width * tile.height);
+    for (std::size_t y = 0; y < kImageHeight; ++y) {
+        for (std::size_t x = 0; x < kImageWidth; ++x) {
+            const bool on_cross = x == y || x + y + 1 == kImageWidth;
+            tile.pixels[y * kImageWidth + x] = on_cross ? kCross : kEmptyTile;
+        }
+    }
+    const std::string_view name = pet::frame_file(frame);
+    draw_text(tile, (kImageWidth - text_width(name)) / 2,
+              kImageHeight - kTextHeight - 2 * kSheetGap, name, kInk);
+    return tile;
+}
 
 Image draw_sheet(const SheetFrames& frames) {
     Image sheet;

@@ -11,6 +11,7 @@
 #include "petkit/import.hpp"
 #include "petkit/output.hpp"
 #include "petkit/picture.hpp"
+#include "petkit/sheet.hpp"
 #include "petkit/sheet_layout.hpp"
 
 namespace petkit {
@@ -42,6 +43,22 @@ Message shape_name(const SheetShape& shape) {
             break;
     }
     return say(Id::shape_sheet);
+}
+
+// Whether the part of a sheet at (left, top) is the crossed-out tile the
+// sheet was drawn with where it had no frame: a placeholder, no drawing.
+bool is_crossed_tile(const Image& sheet, std::size_t frame, std::size_t left, std::size_t top,
+                     std::size_t scale) {
+    const Image crossed = crossed_tile(frame);
+    for (std::size_t y = 0; y < crossed.height; ++y) {
+        for (std::size_t x = 0; x < crossed.width; ++x) {
+            const Rgba& pixel = sheet.pixels[(top + y * scale) * sheet.width + left + x * scale];
+            if (!(pixel == crossed.pixels[y * crossed.width + x])) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -102,6 +119,10 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
             case Kind::sheet:
                 left = tile_left(frame) * shape->scale;
                 top = tile_top(frame) * shape->scale;
+                if (is_crossed_tile(source.image, frame, left, top, shape->scale)) {
+                    split.refused_parts.emplace_back(frame, say(Id::split_crossed_out));
+                    continue;
+                }
                 break;
         }
         Imported imported = import_part(source, left, top, shape->scale, background);

@@ -217,6 +217,21 @@ TEST(Split, RefusalsWriteNothing) {
          },
          {"split", "grid.png"},
          ". already holds f02.bmp and b04.bmp; --force replaces them"},
+        // The sheet crosses out a frame that is not right, here the user's
+        // 24-bit drawing: split must not put the cross in its place.
+        {"a tile still crossed out",
+         [](const PetFolder& f) {
+             f.make_directory("pet");
+             for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+                 f.write("pet/" + std::string(frame_file(frame)), default_frames()[frame]);
+             }
+             f.write("pet/f04.bmp",
+                     images::bmp(Truecolour{64, 64, std::vector<Rgba>(64 * 64)}, 24));
+             ASSERT_EQ(f.run(petkit({"sheet", "pet", "sheet.png", "--scale", "2"})).status, 1);
+         },
+         {"split", "sheet.png", "pet", "--force"},
+         "sheet.png, at f04.bmp (frame 3), is still crossed out: the sheet had no good frame "
+         "there; draw one over it"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
