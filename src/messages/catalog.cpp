@@ -347,6 +347,9 @@ constexpr Entry kCatalog[] = {
     {Id::author_not_shift_jis, "author.not_shift_jis",
      "\"{0}\" ({1}) has no Shift_JIS form, and the author text is Shift_JIS",
      "「{0}」（{1}）は Shift_JIS にない文字です。作者名は Shift_JIS で書かれます"},
+    {Id::author_not_utf8, "author.not_utf8",
+     "the text holds {0}, which is not UTF-8: give the text as your terminal shows it",
+     "文字列に UTF-8 でないバイト {0} があります。端末に表示されるとおりに入力してください"},
 
     {Id::help_petkit, "help.petkit",
      "petkit: checks petpack's inputs, takes pets apart, makes frames, sheets and author texts",

@@ -182,6 +182,7 @@ enum class Id : std::uint16_t {
     author_no_text,
     author_control,
     author_not_shift_jis,
+    author_not_utf8,
 
     // petkit's command line
     help_petkit,

@@ -36,6 +36,29 @@ std::string code_point(std::string_view utf8) {
     return text;
 }
 
+// Whether the bytes are one character of UTF-8: a leading byte that says
+// how many follow, and that many continuation bytes.
+bool one_utf8_character(std::string_view bytes) {
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.empty()) {
+        return false;
+    }
+    const std::size_t length = byte(0) < 0x80              ? 1
+                               : (byte(0) & 0xe0u) == 0xc0 ? 2
+                               : (byte(0) & 0xf0u) == 0xe0 ? 3
+                               : (byte(0) & 0xf8u) == 0xf0 ? 4
+                                                           : 0;
+    if (length != bytes.size()) {
+        return false;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0u) != 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Where the author text's first control character is (C0, DEL or C1), if
 // any: such a byte could act on whatever shows the text.
 std::optional<std::string> control_character(std::string_view utf8) {
@@ -61,6 +84,9 @@ AuthorBytes author_bytes(std::string_view utf8) {
     const messages::ShiftJis converted = messages::utf8_to_shift_jis(utf8);
     if (!converted.complete()) {
         const std::string shown = messages::shown_utf8(converted.missing);
+        if (!one_utf8_character(converted.missing)) {
+            return {std::nullopt, say(Id::author_not_utf8, shown)};
+        }
         return {std::nullopt, say(Id::author_not_shift_jis, shown, code_point(converted.missing))};
     }
     return {converted.bytes, {}};

@@ -70,7 +70,7 @@ TEST(Author, RefusalsChangeNothing) {
         std::vector<std::string> arguments;
         std::string err;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {"a character Shift_JIS lacks",
          template_with("me"),
          {"author", "--set", "pet 😀"},
@@ -91,6 +91,14 @@ TEST(Author, RefusalsChangeNothing) {
          "org.bin has no author text to change: no marker \"AUTHOR\" and 00 byte after it"},
         {"no template", "", {"author", "--set", "me"}, "cannot write org.bin: it is missing"},
     };
+    if (!kOnWindows) {
+        // A Windows command line is UTF-16: it cannot hold such bytes.
+        rows.push_back({"bytes that are not UTF-8",
+                        template_with("me"),
+                        {"author", "--set", "ab\xff"},
+                        "the text holds \\xff, which is not UTF-8: give the text as your terminal "
+                        "shows it"});
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
