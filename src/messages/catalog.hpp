@@ -125,6 +125,8 @@ enum class Id : std::uint16_t {
     unpack_tail_left_out,
     hint_salvage,
     hint_remake,
+    hint_make_frame,
+    check_picture,
     missing_with_picture,
 
     // frame

@@ -281,6 +281,13 @@ int check(const CheckArguments& arguments) {
         print(judged);
         return judged.verdict == Verdict::good ? kSound : kProblem;
     }
+    const std::string extension = lower_case(path.extension().string());
+    if (std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), extension) !=
+        std::end(kPictureExtensions)) {
+        report(false, subject, say(Id::check_picture));
+        hint(say(Id::hint_make_frame, display(path)));
+        return kProblem;
+    }
     return check_pet(path);
 }
 

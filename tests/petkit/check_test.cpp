@@ -1,5 +1,6 @@
 // petkit check: a line for each input petpack would read, or for each part
 // of a pet, with the verdict first; it never writes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -401,12 +402,22 @@ TEST(Check, OneFrameImageOrTemplateAlone) {
          0},
         {"template without marker", "other.bin", "no marker",
          "BAD  other.bin: no marker \"AUTHOR\"; petpack refuses it", 1},
+        {"a picture to make a frame of", "f01.png", "a drawing",
+         "BAD  f01.png: a picture, not a frame image, template or pet data file\n"
+         "     petkit frame f01.png makes a frame image of it",
+         1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
         folder.write(row.file, row.bytes);
-        expect_unchanged(folder, petkit({"check", row.file}), message_line(row.out), row.status);
+        std::string out;
+        for (std::size_t at = 0; at <= row.out.size();) {
+            const std::size_t end = std::min(row.out.find('\n', at), row.out.size());
+            out += message_line(row.out.substr(at, end - at));
+            at = end + 1;
+        }
+        expect_unchanged(folder, petkit({"check", row.file}), out, row.status);
     }
 }
 
