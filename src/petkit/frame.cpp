@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "files/errors.hpp"
 #include "files/output_file.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/import.hpp"
@@ -83,6 +84,15 @@ int frame(const FrameArguments& arguments) {
             return kProblem;
         }
         targets.push_back(std::move(target));
+    }
+    // A folder where a frame goes is in the way with or without --force.
+    for (const fs::path& target : targets) {
+        std::error_code error;
+        if (fs::is_directory(target, error)) {
+            complain(say(Id::cannot_write, display(target),
+                         reason(pet::make_error_code(pet::FileError::folder))));
+            return kProblem;
+        }
     }
     if (!arguments.force) {
         std::vector<std::string> existing;

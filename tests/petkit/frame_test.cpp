@@ -260,6 +260,13 @@ TEST(Frame, NothingIsReplacedOrWrittenTwiceUnasked) {
         }
         expect_unchanged(folder, petkit(row.arguments), "", row.status, message_line(row.err));
     }
+
+    SCOPED_TRACE("-o onto a folder, even with --force");
+    PetFolder folder;
+    folder.write("a.png", png);
+    folder.make_directory("dd");
+    expect_unchanged(folder, petkit({"frame", "a.png", "-o", "dd", "--force"}), "", 1,
+                     message_line("cannot write dd: a folder is in the way"));
 }
 
 TEST(Frame, EnlargedPicturesAreReadAtFrameSize) {
