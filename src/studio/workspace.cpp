@@ -15,6 +15,7 @@
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
 #include "messages/findings.hpp"
+#include "messages/shift_jis.hpp"
 #include "pack/outcome_message.hpp"
 #include "pack/packer.hpp"
 #include "petkit/author.hpp"
@@ -296,7 +297,12 @@ Answer Workspace::put_sheet(std::string_view picture, std::string_view backgroun
     if (!confirmed) {
         std::vector<std::string> replaces;
         for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
-            if (fs::exists(fs::symlink_status(folder_ / pet::frame_file(frame), error))) {
+            const fs::path target = folder_ / pet::frame_file(frame);
+            if (fs::is_directory(target, error)) {
+                return failed_write(pet::frame_file(frame),
+                                    pet::make_error_code(pet::FileError::folder), language);
+            }
+            if (fs::exists(fs::symlink_status(target, error))) {
                 replaces.emplace_back(pet::frame_file(frame));
             }
         }
@@ -365,7 +371,10 @@ Answer Workspace::set_author(std::string_view text, Language language) {
         return failed_write(pet::kTemplateName, error, language);
     }
     remember({std::move(saved)});
-    return done(say(Id::studio_author_written, messages::value(std::string(text))), language);
+    // As it now reads: Shift_JIS keeps some characters as their look-alikes.
+    return done(say(Id::studio_author_written,
+                    messages::value(messages::shift_jis_to_utf8(*bytes.shift_jis))),
+                language);
 }
 
 Answer Workspace::pack(Language language) {

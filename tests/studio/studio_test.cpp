@@ -484,6 +484,17 @@ TEST(Studio, ChangesOnlyFilesItCanKeep) {
 #endif
          },
          "POST", "/api/pack?lang=en", "", "cannot write pet.ZRV: "},
+        // Asked before a sheet is confirmed, not only once it is.
+        {"a folder where a sheet's frame goes",
+         [](const PetFolder& folder) {
+             folder.remove("r01.bmp");
+             folder.make_directory("r01.bmp");
+             return true;
+         },
+         "POST", "/api/sheet?confirm=0&lang=en",
+         images::png(images::Truecolour{256, 320, std::vector<images::Rgba>(256 * 320)},
+                     images::PngColours::rgb),
+         "cannot write r01.bmp: a folder is in the way"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
