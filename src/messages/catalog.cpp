@@ -401,9 +401,9 @@ constexpr Entry kCatalog[] = {
      "フレームのファイル名（画像が 1 つのとき）"},
     {Id::help_background, "help.background",
      "the colour to lay pixels that are not opaque over, RRGGBB or #RRGGBB; it takes palette "
-     "entry 0 of every frame",
-     "不透明でないピクセルの後ろに置く色（RRGGBB または #RRGGBB）。各フレームのパレット 0 "
-     "番になります"},
+     "entry 0 of every frame whose palette petkit chooses (a palette picture keeps its own)",
+     "不透明でないピクセルの後ろに置く色（RRGGBB または #RRGGBB）。petkit がパレットを決める"
+     "フレームではパレット 0 番になります（パレット画像は元のパレットのままです）"},
     {Id::help_split, "help.split",
      "Write the twenty frame images of one picture that holds them all: a 4×5 grid, a strip, or "
      "a sheet",
