@@ -1,5 +1,8 @@
 #include "files/folder.hpp"
 
+#include <algorithm>
+#include <array>
+#include <deque>
 #include <utility>
 
 #include "files/errors.hpp"
@@ -199,9 +202,11 @@ Folder Folder::current() {
 Folder Folder::open(const fs::path& path, std::error_code& error) {
     Folder folder;
     folder.path_ = path;
-    folder.fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folder.fd_ = open_path(AT_FDCWD, path.string(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, error);
     if (folder.fd_ < 0) {
-        error = errno == ENOTDIR ? make_error_code(FileError::not_folder) : last_system_error();
+        if (error == std::errc::not_a_directory) {
+            error = make_error_code(FileError::not_folder);
+        }
         return folder;
     }
     folder.valid_ = true;
@@ -216,6 +221,105 @@ bool may_follow_link(int folder, unsigned link_owner) {
     }
     const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
     return !shared || link_owner == geteuid() || link_owner == status.st_uid;
+}
+
+namespace {
+
+// As many links as Linux follows in one path before it gives up.
+constexpr int kMostLinks = 40;
+
+std::deque<std::string> parts_of(const std::string& path) {
+    std::deque<std::string> parts;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        if (end > at && path.compare(at, end - at, ".") != 0) {
+            parts.push_back(path.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+int open_path(int start, const std::string& path, int flags, std::error_code& error) {
+    // A name alone, and no link: the one call petpack's inputs need.
+    if (path.find('/') == std::string::npos && !path.empty() && path != "." && path != "..") {
+        const int fd = openat(start, path.c_str(), flags | O_NOFOLLOW);
+        if (fd >= 0) {
+            error.clear();
+            return fd;
+        }
+        if (errno != ELOOP && errno != ENOTDIR) {
+            error = last_system_error();
+            return -1;
+        }
+    }
+    const bool absolute = !path.empty() && path.front() == '/';
+    int folder = absolute ? ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                          : openat(start, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        error = last_system_error();
+        return -1;
+    }
+    const auto fail = [&folder, &error](std::error_code why) {
+        ::close(folder);
+        error = why;
+        return -1;
+    };
+    std::deque<std::string> parts = parts_of(path);
+    for (int links = 0; !parts.empty();) {
+        const std::string name = std::move(parts.front());
+        parts.pop_front();
+        const bool last = parts.empty();
+        // A link is never followed by the system here: it is found as the
+        // open's refusal, judged, and read.
+        const int fd = openat(folder, name.c_str(),
+                              (last ? flags : O_RDONLY | O_DIRECTORY | O_CLOEXEC) | O_NOFOLLOW);
+        if (fd >= 0) {
+            ::close(folder);
+            if (last) {
+                error.clear();
+                return fd;
+            }
+            folder = fd;
+            continue;
+        }
+        const std::error_code refused = last_system_error();
+        struct stat link {};
+        if ((refused != std::errc::too_many_symbolic_link_levels &&
+             refused != std::errc::not_a_directory) ||
+            fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(link.st_mode)) {
+            return fail(refused);
+        }
+        if (!may_follow_link(folder, link.st_uid)) {
+            return fail(make_error_code(FileError::link_refused));
+        }
+        if (++links > kMostLinks) {
+            return fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+        }
+        std::array<char, 4096> target{};
+        const ssize_t length = readlinkat(folder, name.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return fail(length < 0 ? last_system_error()
+                                   : std::make_error_code(std::errc::filename_too_long));
+        }
+        const std::string destination(target.data(), static_cast<std::size_t>(length));
+        const std::deque<std::string> more = parts_of(destination);
+        parts.insert(parts.begin(), more.begin(), more.end());
+        if (destination.front() == '/') {
+            ::close(folder);
+            folder = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder < 0) {
+                error = last_system_error();
+                return -1;
+            }
+        }
+    }
+    // The path names the folder it starts from ("", ".", "/").
+    error.clear();
+    return folder;
 }
 
 std::error_code Folder::remove(std::string_view name) const {
@@ -266,12 +370,12 @@ std::error_code MadeFolders::make(const fs::path& path) {
             ::close(at);
             return error;
         }
-        const int next = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const std::error_code error =
-            errno == ENOTDIR ? make_error_code(FileError::not_folder) : last_system_error();
+        std::error_code error;
+        const int next = open_path(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC, error);
         ::close(at);
         if (next < 0) {
-            return error;
+            return error == std::errc::not_a_directory ? make_error_code(FileError::not_folder)
+                                                       : error;
         }
         at = next;
     }

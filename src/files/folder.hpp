@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -61,6 +62,12 @@ private:
 // system's setting: in a sticky folder that anyone may write to, only a link
 // owned by the follower or by the folder's owner.
 bool may_follow_link(int folder, unsigned link_owner);
+
+// Opens `path` with `flags`, from the open folder `start` (or AT_FDCWD) if
+// it is relative, taking it a part at a time so that every link on it, in
+// the middle as at the end, is followed only where may_follow_link() allows
+// (FileError::link_refused otherwise). -1, and `error` set, on failure.
+int open_path(int start, const std::string& path, int flags, std::error_code& error);
 #endif
 
 // Folders made for a run, removed again (newest first) unless kept, and by a

@@ -186,47 +186,15 @@ InputFile::Read read_descriptor(int fd, std::uint64_t offset, unsigned char* byt
 
 // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type is
 // then judged on the open descriptor.
-namespace {
-
-// Whether the link at `name` in `folder` lies in a shared folder that the
-// link rule keeps it from being followed in.
-bool planted_link(int folder, const std::string& name) {
-    struct stat link {};
-    if (fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode)) {
-        return false;
-    }
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) {
-        return !may_follow_link(folder, link.st_uid);
-    }
-    const std::string parent = slash == 0 ? "/" : name.substr(0, slash);
-    const int parent_fd = openat(folder, parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool planted = parent_fd < 0 || !may_follow_link(parent_fd, link.st_uid);
-    if (parent_fd >= 0) {
-        ::close(parent_fd);
-    }
-    return planted;
-}
-
-}  // namespace
-
 InputFile InputFile::open(const Folder& folder, std::string_view name) {
     InputFile input;
-    const std::string name_string(name);
-    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    // A link is followed only where the shared-folder rule lets it be; in
-    // such a folder the sticky bit keeps another user from swapping the
-    // link that was judged.
-    int fd = openat(folder.fd(), name_string.c_str(), kFlags | O_NOFOLLOW);
-    if (fd < 0 && errno == ELOOP) {
-        if (planted_link(folder.fd(), name_string)) {
-            input.error_ = make_error_code(FileError::link_refused);
-            return input;
-        }
-        fd = openat(folder.fd(), name_string.c_str(), kFlags);
-    }
+    // Links are followed only where the shared-folder rule lets them be.
+    const int fd = open_path(folder.fd(), std::string(name),
+                             O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, input.error_);
     if (fd < 0) {
-        input.error_ = errno == ENOENT ? make_error_code(FileError::missing) : last_system_error();
+        if (input.error_ == std::errc::no_such_file_or_directory) {
+            input.error_ = make_error_code(FileError::missing);
+        }
         return input;
     }
     struct stat status {};

@@ -121,9 +121,11 @@ struct OutputFile::Platform {
             name = slash == std::string::npos ? destination : destination.substr(slash + 1);
             if (slash != std::string::npos) {
                 const std::string parent = slash == 0 ? "/" : destination.substr(0, slash);
-                const int next = openat(folder, parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                std::error_code error;
+                const int next =
+                    open_path(folder, parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC, error);
                 if (next < 0) {
-                    return last_system_error();
+                    return error;
                 }
                 ::close(folder);
                 folder = next;

@@ -151,6 +151,58 @@ TEST(SharedFolder, InputsAreReadThroughNoStrangersLink) {
     }
 }
 
+// A link to a folder, in the middle of a path, is a link like any other:
+// the kernel's rule holds for every link a path passes through.
+TEST(SharedFolder, LinksInsideAPathFollowTheSameRule) {
+    if (!can_switch_user()) {
+        GTEST_SKIP() << "needs root, to run petkit as one user among links of another";
+    }
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Row rows[] = {
+        {"check reads through it", {"check", "shared/away/org.bin"}},
+        {"author writes through it", {"author", "shared/away", "--set", "someone else"}},
+        {"unpack makes a folder through it", {"unpack", "pet.ZRV", "shared/away/new"}},
+        {"frame writes through it",
+         {"frame", "picture.png", "-o", "shared/away/f01.bmp", "--force"}},
+    };
+    for (const Row& row : rows) {
+        for (const unsigned link_owner : {kStranger, kRunner}) {
+            SCOPED_TRACE(std::string(row.name) +
+                         (link_owner == kRunner ? ", the runner's link" : ", a stranger's link"));
+            PetFolder folder;
+            folder.write("pet.ZRV", plain_pet());
+            folder.write("picture.png",
+                         images::png(images::Truecolour{64, 64, std::vector<images::Rgba>(64 * 64)},
+                                     images::PngColours::rgb));
+            make_runners_file(folder);
+            folder.write("home/org.bin", make_template(kPlainLead));
+            own(folder, "home/org.bin", kRunner);
+            make_shared_folder(folder, "shared");
+            ASSERT_TRUE(folder.link("shared/away", "../home"));
+            own(folder, "shared/away", link_owner);
+            const Snapshot before = folder.snapshot();
+
+            RunOptions options = petkit(row.arguments);
+            options.user = kRunner;
+            const RunResult result = folder.run(options);
+            if (link_owner == kRunner) {
+                EXPECT_EQ(result.status, 0) << result.out << result.err;
+                continue;
+            }
+            EXPECT_EQ(result.status, 1);
+            EXPECT_NE((result.out + result.err)
+                          .find("a link in a shared folder that another user "
+                                "made, which petkit does not follow"),
+                      std::string::npos)
+                << result.out << result.err;
+            EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        }
+    }
+}
+
 TEST(SharedFolder, OutputsAreRegularFiles) {
     // A FIFO's open would wait for a reader for ever, and a device would
     // take the bytes: both are refused before anything is written, with or
