@@ -271,6 +271,15 @@ constexpr Entry kCatalog[] = {
     {Id::picture_above_largest, "picture.above_largest",
      "has values above its largest value, {0}: it is damaged",
      "には最大値 {0} を超える値があります。ファイルが壊れています"},
+    {Id::picture_bmp_gap, "picture.bmp_gap",
+     "is a bitmap with a gap between its colour table and its pixels, which petkit cannot read; "
+     "save it again",
+     "はカラーテーブルとピクセルの間にすき間があるビットマップで、petkit "
+     "は読めません。保存し直してください"},
+    {Id::picture_tga_map_start, "picture.tga_map_start",
+     "is a TGA whose colour map does not start at entry 0, which petkit cannot read; save it "
+     "again",
+     "はカラーマップが 0 番から始まらない TGA で、petkit は読めません。保存し直してください"},
     {Id::picture_os2_table, "picture.os2_table",
      "is an OS/2 bitmap whose last colours petkit cannot read; save it as a Windows bitmap",
      "は OS/2 形式のビットマップで、petkit はその最後の色を読めません。Windows 形式のビットマップで"

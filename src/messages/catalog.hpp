@@ -148,6 +148,8 @@ enum class Id : std::uint16_t {
     picture_bad_index,
     picture_damaged,
     picture_above_largest,
+    picture_bmp_gap,
+    picture_tga_map_start,
     picture_os2_table,
     picture_not_enlargement,
     how_enlarged,

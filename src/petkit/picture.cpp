@@ -9,6 +9,7 @@
 #include "format/layout.hpp"
 #include "format/little_endian.hpp"
 #include "petkit/image_codec.hpp"
+#include "petkit/png_writer.hpp"
 #include "petkit/sheet_layout.hpp"
 
 namespace petkit {
@@ -47,20 +48,24 @@ struct Header {
     std::size_t png_palette_size = 0;
     // A PNM's largest value, which stb_image takes to be 255 whatever it is.
     std::int64_t pnm_largest = 0;
-    // A run-length TGA, and the bytes of one of its pixels.
+    // A TGA's pixels: whether run-length packets hold them, the bytes of
+    // one pixel, and in a colour-mapped picture the map's entries.
     bool tga_run_length = false;
     std::uint64_t tga_pixel_size = 0;
+    bool tga_mapped = false;
+    std::uint64_t tga_map_length = 0;
     std::size_t gif_frames = 1;
-    // Where a PNM's or an uncompressed TGA's pixels begin, and how many
-    // bytes of them its size needs: stb_image leaves the pixels it finds no
-    // bytes for as the memory it was given.
+    // Where a PNM's, a bitmap's or a TGA's pixels begin, and how many bytes
+    // of them a PNM's or a bitmap's size needs: stb_image leaves the pixels
+    // it finds no bytes for as the memory it was given, or 0.
     std::uint64_t data_at = 0;
     std::uint64_t data_size = 0;
-    // A palette bitmap's depth, and how many entries of its colour table
-    // stb_image reads: it takes a pixel of an index past them from entries
-    // it never set.
+    // A palette bitmap's depth, how many entries of its colour table
+    // stb_image reads (it takes a pixel of an index past them from entries
+    // it never set), and how many the bitmap says it has.
     std::uint16_t bmp_bits = 0;
     std::int64_t bmp_table_read = 0;
+    std::int64_t bmp_colours = 0;
     bool bmp_os2 = false;  // of the 12-byte OS/2 header
 };
 
@@ -104,6 +109,12 @@ Judged read_png(std::string_view file, Header& header) {
             return say(Id::picture_cut_short);
         }
         const std::string_view data = file.substr(data_at, length);
+        // stb_image checks no chunk's CRC: a damaged byte would show as a
+        // wrong pixel.
+        if (png_crc(file.substr(chunk + 4, 4 + std::size_t{length})) !=
+            load_be32(at(file, data_at + length))) {
+            return say(Id::picture_damaged);
+        }
         if (type == "IHDR") {
             constexpr std::size_t kHeaderSize = 13;
             if (length < kHeaderSize) {
@@ -234,9 +245,15 @@ Judged read_bmp(std::string_view file, Header& header) {
     header.bmp_bits = bits;
     header.bmp_os2 = core;
     header.bmp_table_read = table_room < 0 ? -1 : table_room / (core ? 3 : 4);
+    // More than 256 (bytes between the table and the pixels): stb_image
+    // gives up on the bitmap as corrupt.
+    if (header.bmp_table_read > static_cast<std::int64_t>(pet::kColourCount)) {
+        return say(Id::picture_bmp_gap);
+    }
     const std::size_t most = std::size_t{1} << bits;
     const std::uint32_t stated = core ? 0 : pet::load_le32(at(file, kInfoAt + kColoursUsed));
     const std::size_t count = stated == 0 ? most : std::min<std::size_t>(stated, most);
+    header.bmp_colours = static_cast<std::int64_t>(count);
     const std::size_t entry_size = core ? 3 : 4;
     const std::size_t table_at = kInfoAt + info_size;
     if (table_at > file.size() || (file.size() - table_at) / entry_size < count) {
@@ -249,6 +266,81 @@ Judged read_bmp(std::string_view file, Header& header) {
     }
     header.palette = std::move(palette);
     return std::nullopt;
+}
+
+// How a GIF image's raster ends, walked as stb_image decodes it: a code
+// size, then sub-blocks, each led by its length, of LZW codes packed from
+// the low bit up. A clear code comes first; each code after the first adds
+// a string to the table, the string before it and one more index.
+enum class Raster { whole, cut_short, past_table, damaged };
+
+Raster walk_raster(std::string_view raster, std::uint64_t pixels, std::size_t colours) {
+    constexpr unsigned kLargestCodeSize = 12;
+    constexpr std::size_t kMostCodes = 8192;  // stb_image's table
+    const unsigned literal_size = static_cast<unsigned char>(raster.front());
+    if (literal_size > kLargestCodeSize) {
+        return Raster::damaged;
+    }
+    const std::uint32_t clear = 1u << literal_size;
+    const std::uint32_t end = clear + 1;
+    std::vector<std::uint64_t> length(kMostCodes + 1, 1);  // of each code's string
+    unsigned code_size = literal_size + 1;
+    std::uint32_t available = clear + 2;
+    std::int64_t previous = -1;
+    bool cleared = false;
+    std::uint64_t given = 0;
+    std::uint32_t bits = 0;
+    unsigned bit_count = 0;
+    std::size_t place = 1;
+    std::size_t block_left = 0;
+    while (given < pixels) {
+        if (bit_count < code_size) {
+            if (block_left == 0) {
+                if (place >= raster.size() || raster[place] == 0) {
+                    return Raster::cut_short;
+                }
+                block_left = static_cast<unsigned char>(raster[place++]);
+            }
+            if (place >= raster.size()) {
+                return Raster::cut_short;
+            }
+            bits |= std::uint32_t{static_cast<unsigned char>(raster[place++])} << bit_count;
+            bit_count += 8;
+            --block_left;
+            continue;
+        }
+        const std::uint32_t code = bits & ((1u << code_size) - 1);
+        bits >>= code_size;
+        bit_count -= code_size;
+        if (code == clear) {
+            code_size = literal_size + 1;
+            available = clear + 2;
+            previous = -1;
+            cleared = true;
+            continue;
+        }
+        if (code == end) {
+            return Raster::cut_short;
+        }
+        if (code > available || !cleared || (previous < 0 && code == available)) {
+            return Raster::damaged;
+        }
+        if (previous >= 0) {
+            if (available >= kMostCodes) {
+                return Raster::damaged;
+            }
+            length[available++] = length[static_cast<std::size_t>(previous)] + 1;
+        }
+        if (code < clear && code >= colours) {
+            return Raster::past_table;
+        }
+        given += length[code];
+        if ((available & ((1u << code_size) - 1)) == 0 && available <= 0x0fff) {
+            ++code_size;
+        }
+        previous = code;
+    }
+    return Raster::whole;
 }
 
 // A GIF: its signature and logical screen (width, height, flags with the
@@ -274,17 +366,37 @@ Judged read_gif(std::string_view file, Header& header) {
         }
         ++place;
     };
+    const std::size_t global_table = table_size(*at(file, 10)) / 3;
     while (place < file.size()) {
         const unsigned char block = *at(file, place);
         if (block == 0x2c && place + kDescriptorSize <= file.size()) {
             ++frames;
-            place +=
-                kDescriptorSize + table_size(*at(file, place + 9)) + 1;  // and the LZW code size
+            const std::size_t descriptor = place;
+            const std::size_t local_table = table_size(*at(file, place + 9));
+            place += kDescriptorSize + local_table + 1;  // and the LZW code size
+            const std::size_t raster = place;
             skip_sub_blocks();
             // The first image is the one petkit reads; stb_image gives
-            // what it finds no data for as the colour 0.
-            if (frames == 1 && place > file.size()) {
-                return say(Id::picture_cut_short);
+            // what it finds no data for, or an index past the colour table,
+            // the colour 0.
+            if (frames == 1) {
+                if (place > file.size()) {
+                    return say(Id::picture_cut_short);
+                }
+                const std::uint64_t pixels =
+                    std::uint64_t{pet::load_le16(at(file, descriptor + 5))} *
+                    pet::load_le16(at(file, descriptor + 7));
+                const std::size_t colours = local_table != 0 ? local_table / 3 : global_table;
+                switch (walk_raster(file.substr(raster - 1, place - raster + 1), pixels, colours)) {
+                    case Raster::whole:
+                        break;
+                    case Raster::cut_short:
+                        return say(Id::picture_cut_short);
+                    case Raster::past_table:
+                        return say(Id::picture_bad_index);
+                    case Raster::damaged:
+                        return say(Id::picture_damaged);
+                }
             }
         } else if (block == 0x21) {
             place += 2;
@@ -379,42 +491,60 @@ Judged read_tga(std::string_view file, Header& header) {
     }
     header.width = pet::load_le16(at(file, 12));
     header.height = pet::load_le16(at(file, 14));
-    // The pixels follow the picture's ID and its colour map (which stb_image
-    // reads after skipping as many bytes as the map's first index).
+    // The pixels follow the picture's ID and its colour map. stb_image
+    // takes the map's first index for a count of bytes to skip before it:
+    // a map that does not start at entry 0 would be read wrong.
     const std::uint64_t id_size = *at(file, 0);
-    const std::uint64_t map_size =
-        mapped ? pet::load_le16(at(file, 3)) +
-                     std::uint64_t{pet::load_le16(at(file, 5))} * ((*at(file, 7) + 7u) / 8)
-               : 0;
-    header.data_at = kHeaderSize + id_size + map_size;
-    const std::uint64_t pixel_size = (bits + 7u) / 8;
-    if (image_type < 8) {
-        header.data_size = static_cast<std::uint64_t>(header.width) *
-                           static_cast<std::uint64_t>(header.height) * pixel_size;
-    } else {
-        header.tga_run_length = true;
-        header.tga_pixel_size = pixel_size;
+    const std::uint64_t first_entry = pet::load_le16(at(file, 3));
+    const std::uint64_t map_length = pet::load_le16(at(file, 5));
+    if (mapped && first_entry != 0) {
+        return say(Id::picture_tga_map_start);
     }
+    header.data_at = kHeaderSize + id_size + (mapped ? map_length * ((*at(file, 7) + 7u) / 8) : 0);
+    header.tga_run_length = image_type >= 8;
+    header.tga_pixel_size = (bits + 7u) / 8;
+    header.tga_mapped = mapped;
+    header.tga_map_length = map_length;
     return std::nullopt;
 }
 
-// A run-length TGA's pixels are packets: a byte whose low 7 bits and one
-// count the pixels, then, where its top bit is set, one pixel for all of
-// them, else each pixel in turn. Whether they reach the picture's end.
-bool runs_fill(std::string_view file, const Header& header) {
-    std::uint64_t place = header.data_at;
+// A TGA's pixels, stored each in turn, or in run-length packets: a byte
+// whose low 7 bits and one count the pixels, then, where its top bit is set,
+// one pixel for all of them, else each in turn. Whether they reach the
+// picture's end, and in a colour-mapped picture whether each index names an
+// entry of the map (stb_image gives an index past it the first entry's
+// colour).
+Judged judge_tga(std::string_view file, const Header& header) {
     const std::uint64_t pixels =
         static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height);
+    const std::uint64_t size = header.tga_pixel_size;
+    const auto index_at = [&file, size](std::uint64_t place) -> std::uint64_t {
+        return size == 1 ? *at(file, place) : pet::load_le16(at(file, place));
+    };
+    std::uint64_t place = header.data_at;
     for (std::uint64_t filled = 0; filled < pixels;) {
-        if (place >= file.size()) {
-            return false;
+        std::uint64_t count = pixels - filled;
+        std::uint64_t stored = count;
+        if (header.tga_run_length) {
+            if (place >= file.size()) {
+                return say(Id::picture_cut_short);
+            }
+            const unsigned char packet = *at(file, place++);
+            count = (packet & 0x7fu) + 1u;
+            stored = (packet & 0x80u) != 0 ? 1 : count;
         }
-        const unsigned char packet = *at(file, place++);
-        const std::uint64_t count = (packet & 0x7fu) + 1u;
-        place += (packet & 0x80u) != 0 ? header.tga_pixel_size : count * header.tga_pixel_size;
+        if (place > file.size() || (file.size() - place) / size < stored) {
+            return say(Id::picture_cut_short);
+        }
+        for (std::uint64_t k = 0; header.tga_mapped && k < stored; ++k) {
+            if (index_at(place + k * size) >= header.tga_map_length) {
+                return say(Id::picture_bad_index);
+            }
+        }
+        place += stored * size;
         filled += count;
     }
-    return place <= file.size();
+    return std::nullopt;
 }
 
 Judged read_header(std::string_view file, Header& header) {
@@ -441,15 +571,16 @@ Judged read_header(std::string_view file, Header& header) {
     return read_tga(file, header);
 }
 
-// What stb_image would decode from memory it never set: the pixels missing
-// from a PNM or an uncompressed TGA cut short, and a palette bitmap's pixels
-// of an index past the entries of its colour table that stb_image reads
-// (bytes past the file's end read as index 0).
+// What stb_image would decode from memory it never set, or fill in: the
+// pixels missing from a PNM, a bitmap or a TGA cut short, and pixels of an
+// index past a palette bitmap's colour table or a TGA's colour map.
 Judged judge_data(std::string_view file, const Header& header) {
-    if ((header.data_size != 0 &&
-         (header.data_at > file.size() || file.size() - header.data_at < header.data_size)) ||
-        (header.tga_run_length && !runs_fill(file, header))) {
+    if (header.data_size != 0 &&
+        (header.data_at > file.size() || file.size() - header.data_at < header.data_size)) {
         return say(Id::picture_cut_short);
+    }
+    if (header.kind == Kind::tga) {
+        return judge_tga(file, header);
     }
     if (header.kind != Kind::bmp || header.bmp_bits == 0) {
         return std::nullopt;
@@ -458,7 +589,9 @@ Judged judge_data(std::string_view file, const Header& header) {
     // stb_image.
     const messages::Message past_table =
         say(header.bmp_os2 ? Id::picture_os2_table : Id::picture_bad_index);
-    const std::int64_t entries = header.bmp_table_read;
+    // Entries past those the bitmap says it has are bytes of a gap before
+    // the pixels, which stb_image reads as colours all the same.
+    const std::int64_t entries = std::min(header.bmp_table_read, header.bmp_colours);
     if (entries < 1) {
         return past_table;
     }
@@ -495,7 +628,9 @@ Judged judge_data(std::string_view file, const Header& header) {
 // bytes, each stored as its difference from a prediction made of the bytes
 // to its left and above, which are undone first (a byte's left neighbour is
 // the byte before it: indices take at most one byte).
-bool indices_fit(const std::string& data, const Header& header) {
+enum class Indices { fit, past_palette, damaged };
+
+Indices indices_fit(const std::string& data, const Header& header) {
     const std::uint32_t depth = header.png_bit_depth;
     const unsigned mask = (1u << depth) - 1;
     const auto width = static_cast<std::uint64_t>(header.width);
@@ -516,7 +651,7 @@ bool indices_fit(const std::string& data, const Header& header) {
         above.assign(row_size, 0);
         for (std::uint64_t y = 0; y < pass_height; ++y) {
             if (data.size() - place < 1 + row_size) {
-                return false;
+                return Indices::damaged;
             }
             const auto filter = static_cast<unsigned char>(data[place++]);
             row.assign(data.begin() + static_cast<std::ptrdiff_t>(place),
@@ -550,7 +685,7 @@ bool indices_fit(const std::string& data, const Header& header) {
                         break;
                     }
                     default:
-                        return false;
+                        return Indices::damaged;
                 }
                 row[i] = static_cast<unsigned char>(row[i] + prediction);
             }
@@ -558,13 +693,13 @@ bool indices_fit(const std::string& data, const Header& header) {
                 const std::uint64_t bit = x * depth;
                 const unsigned index = (row[bit / 8] >> (8 - depth - bit % 8)) & mask;
                 if (index >= header.png_palette_size) {
-                    return false;
+                    return Indices::past_palette;
                 }
             }
             above.swap(row);
         }
     }
-    return true;
+    return Indices::fit;
 }
 
 // stb_image gives a PNM's values as they are, whatever its largest value:
@@ -612,8 +747,10 @@ PictureRead read_picture(std::string_view bytes) {
         if (!data) {
             return {std::nullopt, say(more ? Id::picture_bad_data : Id::picture_damaged)};
         }
-        if (header.png_indexed && !indices_fit(*data, header)) {
-            return {std::nullopt, say(Id::picture_bad_index)};
+        const Indices indices = header.png_indexed ? indices_fit(*data, header) : Indices::fit;
+        if (indices != Indices::fit) {
+            return {std::nullopt, say(indices == Indices::past_palette ? Id::picture_bad_index
+                                                                       : Id::picture_damaged)};
         }
     }
     std::string why_not;

@@ -29,7 +29,16 @@ constexpr std::uint8_t kDistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  
                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr unsigned kEndOfBlock = 256;
 
-std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0xffffffffu) {
+void append_be32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((value >> shift) & 0xff);
+    }
+}
+
+}  // namespace
+
+std::uint32_t png_crc(std::string_view bytes) {
+    std::uint32_t crc = 0xffffffffu;
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t n = 0; n < t.size(); ++n) {
@@ -44,16 +53,8 @@ std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0xffffffffu) {
     for (const char byte : bytes) {
         crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xff] ^ (crc >> 8);
     }
-    return crc;
+    return ~crc;
 }
-
-void append_be32(std::string& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out += static_cast<char>((value >> shift) & 0xff);
-    }
-}
-
-}  // namespace
 
 PngWriter::PngWriter(Sink sink, std::size_t width, std::size_t height)
     : sink_(std::move(sink)),
@@ -138,7 +139,7 @@ std::error_code PngWriter::write_chunk(const char* type, const std::string& data
     append_be32(chunk, static_cast<std::uint32_t>(data.size()));
     chunk += type;
     chunk += data;
-    append_be32(chunk, ~crc32(std::string_view(chunk).substr(4)));
+    append_be32(chunk, png_crc(std::string_view(chunk).substr(4)));
     return sink_(chunk);
 }
 

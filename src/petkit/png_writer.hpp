@@ -19,6 +19,9 @@
 
 namespace petkit {
 
+// The CRC a PNG chunk ends with, of its type and data.
+std::uint32_t png_crc(std::string_view bytes);
+
 class PngWriter {
 public:
     // The widest row whose row before it deflate can still reach.

@@ -45,15 +45,19 @@ Message shape_name(const SheetShape& shape) {
     return say(Id::shape_sheet);
 }
 
-// Whether the part of a sheet at (left, top) is the crossed-out tile the
-// sheet was drawn with where it had no frame: a placeholder, no drawing.
+// Whether the part of a sheet at (left, top) still shows the cross the
+// sheet was drawn with where it had no frame: every pixel of both diagonals
+// as it was drawn (the frame's name across them, or the rest of the tile,
+// may have been painted over). No drawing has both.
 bool is_crossed_tile(const Image& sheet, std::size_t frame, std::size_t left, std::size_t top,
                      std::size_t scale) {
     const Image crossed = crossed_tile(frame);
+    const Rgba cross = crossed.pixels.front();  // the corner, on a diagonal
     for (std::size_t y = 0; y < crossed.height; ++y) {
         for (std::size_t x = 0; x < crossed.width; ++x) {
+            const Rgba& drawn = crossed.pixels[y * crossed.width + x];
             const Rgba& pixel = sheet.pixels[(top + y * scale) * sheet.width + left + x * scale];
-            if (!(pixel == crossed.pixels[y * crossed.width + x])) {
+            if (drawn == cross && !(pixel == cross)) {
                 return false;
             }
         }

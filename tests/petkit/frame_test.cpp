@@ -60,6 +60,33 @@ Truecolour colours_of(const Indexed& indexed) {
 bitmap::Colour rgb(const Rgba& c) { return {c.red, c.green, c.blue}; }
 
 // The frame of an indexed source: its palette in order, its indices.
+// A colour-mapped TGA of the picture: 8-bit indices, rows top-down, and a
+// 24-bit map whose first entry is numbered `first`; its pixels one by one,
+// or in run-length packets of one pixel each.
+std::string mapped_tga(const Indexed& picture, bool run_length, std::uint16_t first = 0) {
+    std::string tga(18, '\0');
+    tga[1] = 1;
+    tga[2] = static_cast<char>(run_length ? 9 : 1);
+    bitmap::put16(tga, 3, first);
+    bitmap::put16(tga, 5, static_cast<std::uint16_t>(picture.palette.size()));
+    tga[7] = 24;
+    bitmap::put16(tga, 12, static_cast<std::uint16_t>(picture.width));
+    bitmap::put16(tga, 14, static_cast<std::uint16_t>(picture.height));
+    tga[16] = 8;
+    tga[17] = 0x20;  // the top row first
+    for (const Rgba& colour : picture.palette) {
+        tga += {static_cast<char>(colour.blue), static_cast<char>(colour.green),
+                static_cast<char>(colour.red)};
+    }
+    for (const std::uint8_t index : picture.indices) {
+        if (run_length) {
+            tga += '\0';  // a packet of one pixel, given as it is
+        }
+        tga += static_cast<char>(index);
+    }
+    return tga;
+}
+
 std::string frame_keeping_indices(const Indexed& source) {
     bitmap::Palette palette{};
     for (std::size_t i = 0; i < source.palette.size(); ++i) {
@@ -162,7 +189,13 @@ std::vector<SourceCase> source_cases() {
          frame_by_first_appearance(colours_of(grey)), "10 colours"},
         {"GIF", "a.gif", images::gif(sixteen), frame_by_first_appearance(colours_of(sixteen)),
          "16 colours"},
+        {"GIF, a colour table of 16 entries", "a.gif", images::gif(sixteen, 1, 4),
+         frame_by_first_appearance(colours_of(sixteen)), "16 colours"},
         {"TGA", "a.tga", images::tga(colours_of(twelve)),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        {"colour-mapped TGA", "a.tga", mapped_tga(twelve, false),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        {"colour-mapped run-length TGA", "a.tga", mapped_tga(twelve, true),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
         {"PPM", "a.ppm", images::ppm(colours_of(twelve)),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
@@ -395,6 +428,8 @@ std::vector<Refusal> refusals() {
     see_through.pixels[9].alpha = 200;
     Indexed past_table = small;
     past_table.indices[100] = 200;
+    Indexed past_sixteen = picture(16, varied);
+    past_sixteen.indices[100] = 20;
     return {
         {"wider than a frame", "wide.png",
          [](const PetFolder& f) {
@@ -497,6 +532,62 @@ std::vector<Refusal> refusals() {
              f.write("over.pgm", "P5\n64 64\n15\n" + std::string(64 * 64, '\x10'));
          },
          "over.pgm has values above its largest value, 15: it is damaged"},
+        {"PNG with a damaged byte", "damaged.png",
+         [](const PetFolder& f) {
+             std::string png = images::png(picture(16, varied));
+             png[png.find("IDAT") + 40] ^= 0x10;
+             f.write("damaged.png", png);
+         },
+         "damaged.png holds image data that cannot be read: it is damaged"},
+        {"bitmap with a gap between its colour table and its pixels", "gap.bmp",
+         [small](const PetFolder& f) {
+             std::string bmp = images::bmp(small, 8);
+             bmp.insert(1078, 4, '\0');
+             bitmap::put32(bmp, 2, static_cast<std::uint32_t>(bmp.size()));
+             bitmap::put32(bmp, 10, 1082);
+             f.write("gap.bmp", bmp);
+         },
+         "gap.bmp is a bitmap with a gap between its colour table and its pixels, which petkit "
+         "cannot read; save it again"},
+        // stb_image reads the gap's bytes as the colours of indices 16 on.
+        {"bitmap with a pixel past its 16 colours, before a gap", "gap.bmp",
+         [past_sixteen](const PetFolder& f) {
+             std::string bmp = images::bmp(past_sixteen, 8, {40, false, 16});
+             bmp.insert(14 + 40 + 16 * 4, 240 * 4, '\x55');
+             bitmap::put32(bmp, 2, static_cast<std::uint32_t>(bmp.size()));
+             bitmap::put32(bmp, 10, 1078);
+             f.write("gap.bmp", bmp);
+         },
+         "gap.bmp has pixels of colours its colour table does not hold: it is damaged"},
+        {"colour-mapped TGA with a pixel past its map", "past.tga",
+         [past_sixteen](const PetFolder& f) {
+             f.write("past.tga", mapped_tga(past_sixteen, false));
+         },
+         "past.tga has pixels of colours its colour table does not hold: it is damaged"},
+        {"run-length TGA with a pixel past its map", "past.tga",
+         [past_sixteen](const PetFolder& f) {
+             f.write("past.tga", mapped_tga(past_sixteen, true));
+         },
+         "past.tga has pixels of colours its colour table does not hold: it is damaged"},
+        {"TGA whose colour map starts past entry 0", "late.tga",
+         [](const PetFolder& f) {
+             f.write("late.tga", mapped_tga(picture(16, varied), false, 16));
+         },
+         "late.tga is a TGA whose colour map does not start at entry 0, which petkit cannot read; "
+         "save it again"},
+        // Whole sub-blocks, but codes for only half the pixels.
+        {"GIF whose image ends early", "early.gif",
+         [](const PetFolder& f) {
+             Indexed half = picture(16, varied);
+             half.indices.resize(half.indices.size() / 2);
+             f.write("early.gif", images::gif(half));
+         },
+         "early.gif holds less image data than its size needs: it is cut short"},
+        {"GIF with a pixel past its colour table", "past.gif",
+         [past_sixteen](const PetFolder& f) {
+             f.write("past.gif", images::gif(past_sixteen, 1, 4));
+         },
+         "past.gif has pixels of colours its colour table does not hold: it is damaged"},
         {"TGA cut short", "short.tga",
          [small](const PetFolder& f) {
              const std::string tga = images::tga(colours_of(small));
@@ -538,7 +629,7 @@ std::vector<Refusal> refusals() {
              png.insert(8,
                         "\0\0\0\x04"
                         "CgBI\x50\0\x20\x06"
-                        "\0\0\0\0"s);
+                        "\x2c\xb8\x77\x66"s);  // and its CRC
              f.write("iphone.png", png);
          },
          "iphone.png is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},

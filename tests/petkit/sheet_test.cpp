@@ -2,36 +2,11 @@
 // from the pet packed from it, with missing frames crossed out.
 #include <string>
 
+#include "support/images.hpp"
 #include "support/pet_folder.hpp"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
 
 namespace pet::test {
 namespace {
-
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    std::string rgb;
-};
-
-Decoded decode(const std::string& png) {
-    Decoded decoded;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
-                                            static_cast<int>(png.size()), &decoded.width,
-                                            &decoded.height, &channels, 3);
-    if (pixels != nullptr) {
-        decoded.rgb.assign(reinterpret_cast<const char*>(pixels),
-                           static_cast<std::size_t>(decoded.width * decoded.height * 3));
-        stbi_image_free(pixels);
-    }
-    return decoded;
-}
 
 // The colour of frame `frame`'s pixel (x, y) in the default frames, which
 // hold palette entry i as (i, frame, 255 - i).
@@ -41,8 +16,10 @@ std::string frame_colour(std::size_t frame, std::size_t x, std::size_t y) {
     return {static_cast<char>(index), static_cast<char>(frame), static_cast<char>(255 - index)};
 }
 
-std::string pixel(const Decoded& sheet, std::size_t x, std::size_t y) {
-    return sheet.rgb.substr((y * static_cast<std::size_t>(sheet.width) + x) * 3, 3);
+std::string pixel(const images::Truecolour& sheet, std::size_t x, std::size_t y) {
+    const images::Rgba& colour = sheet.pixels[y * sheet.width + x];
+    return {static_cast<char>(colour.red), static_cast<char>(colour.green),
+            static_cast<char>(colour.blue)};
 }
 
 TEST(Sheet, FolderAndItsPetGiveTheSamePicture) {
@@ -60,9 +37,9 @@ TEST(Sheet, FolderAndItsPetGiveTheSamePicture) {
 
     // A column of row labels 96 wide, then four tiles of 128 pixels to a
     // row and five rows, with gaps of 8.
-    const Decoded sheet = decode(png);
-    ASSERT_EQ(sheet.width, 96 + 4 * 128 + 5 * 8);
-    ASSERT_EQ(sheet.height, 5 * 128 + 6 * 8);
+    const images::Truecolour sheet = images::decode_png(png);
+    ASSERT_EQ(sheet.width, std::size_t{0} + 96 + 4 * 128 + 5 * 8);
+    ASSERT_EQ(sheet.height, std::size_t{0} + 5 * 128 + 6 * 8);
     const std::size_t frames[] = {0, 3, 6, 13, 19};
     for (const std::size_t frame : frames) {
         SCOPED_TRACE("frame " + std::to_string(frame));
@@ -98,8 +75,8 @@ TEST(Sheet, MissingAndFaultyFramesAreCrossedOutAndNamed) {
     const std::string png = folder.read("sheet.png");
     expected["sheet.png"] = file_entry(png);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
-    const Decoded sheet = decode(png);
-    ASSERT_EQ(sheet.width, 48 + 4 * 64 + 5 * 4);
+    const images::Truecolour sheet = images::decode_png(png);
+    ASSERT_EQ(sheet.width, std::size_t{0} + 48 + 4 * 64 + 5 * 4);
     // Frame 9's tile: crossed out on both diagonals, empty elsewhere, and
     // its file's name written near its foot in dark letters.
     const std::size_t left = 48 + 4 + 1 * 68;
@@ -156,7 +133,7 @@ TEST(Sheet, RowsAreLabelled) {
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
     ASSERT_EQ(folder.run(petkit({"sheet", ".", "sheet.png", "--scale", "1"})).status, 0);
-    const Decoded sheet = decode(folder.read("sheet.png"));
+    const images::Truecolour sheet = images::decode_png(folder.read("sheet.png"));
     // Dark letters in the label column beside each row, and none between.
     for (std::size_t row = 0; row < 5; ++row) {
         SCOPED_TRACE("row " + std::to_string(row));

@@ -178,6 +178,27 @@ TEST(Split, SheetThenSplitGivesTheFramesBack) {
     }
 }
 
+// A folder of the twenty frames whose f04.bmp is the user's 24-bit drawing,
+// and the sheet of it at scale 2 (f04 crossed out); with `erase_names`, all
+// the sheet's words painted white, the frame's name across its cross too.
+void sheet_crossing_out_f04(const PetFolder& f, bool erase_names) {
+    f.make_directory("pet");
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        f.write("pet/" + std::string(frame_file(frame)), default_frames()[frame]);
+    }
+    f.write("pet/f04.bmp", images::bmp(Truecolour{64, 64, std::vector<Rgba>(64 * 64)}, 24));
+    ASSERT_EQ(f.run(petkit({"sheet", "pet", "sheet.png", "--scale", "2"})).status, 1);
+    if (erase_names) {
+        Truecolour sheet = images::decode_png(f.read("sheet.png"));
+        for (Rgba& pixel : sheet.pixels) {
+            if (pixel.red == 32 && pixel.green == 32 && pixel.blue == 40) {  // the words' ink
+                pixel = Rgba{255, 255, 255};
+            }
+        }
+        f.write("sheet.png", images::png(sheet, images::PngColours::rgb));
+    }
+}
+
 TEST(Split, RefusalsWriteNothing) {
     const Truecolour grid = sheet_of(256, 320, 1, [](std::size_t k) {
         return std::pair{k % 4 * 64, k / 4 * 64};
@@ -220,15 +241,12 @@ TEST(Split, RefusalsWriteNothing) {
         // The sheet crosses out a frame that is not right, here the user's
         // 24-bit drawing: split must not put the cross in its place.
         {"a tile still crossed out",
-         [](const PetFolder& f) {
-             f.make_directory("pet");
-             for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-                 f.write("pet/" + std::string(frame_file(frame)), default_frames()[frame]);
-             }
-             f.write("pet/f04.bmp",
-                     images::bmp(Truecolour{64, 64, std::vector<Rgba>(64 * 64)}, 24));
-             ASSERT_EQ(f.run(petkit({"sheet", "pet", "sheet.png", "--scale", "2"})).status, 1);
-         },
+         [](const PetFolder& f) { sheet_crossing_out_f04(f, false); },
+         {"split", "sheet.png", "pet", "--force"},
+         "sheet.png, at f04.bmp (frame 3), is still crossed out: the sheet had no good frame "
+         "there; draw one over it"},
+        {"a tile still crossed out, its name painted over",
+         [](const PetFolder& f) { sheet_crossing_out_f04(f, true); },
          {"split", "sheet.png", "pet", "--force"},
          "sheet.png, at f04.bmp (frame 3), is still crossed out: the sheet had no good frame "
          "there; draw one over it"},

@@ -3,6 +3,12 @@
 #include <array>
 #include <string>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
 namespace pet::test::images {
 namespace {
 
@@ -287,13 +293,14 @@ std::string png(const Truecolour& picture, PngColours colours) {
     return png_file(picture.width, picture.height, type, rows);
 }
 
-std::string gif(const Indexed& picture, std::size_t frames) {
+std::string gif(const Indexed& picture, std::size_t frames, unsigned table_bits) {
     std::string out = "GIF89a";
     put_le(out, static_cast<std::uint32_t>(picture.width), 2);
     put_le(out, static_cast<std::uint32_t>(picture.height), 2);
-    out += "\xf7";  // a global colour table of 256 entries, 8 bits a channel
+    // A global colour table of 2^table_bits entries, 8 bits a channel.
+    out += static_cast<char>(0xf0 | (table_bits - 1));
     out += std::string(2, '\0');
-    for (std::size_t i = 0; i < 256; ++i) {
+    for (std::size_t i = 0; i < (std::size_t{1} << table_bits); ++i) {
         const Rgba colour = i < picture.palette.size() ? picture.palette[i] : Rgba{};
         out += {static_cast<char>(colour.red), static_cast<char>(colour.green),
                 static_cast<char>(colour.blue)};
@@ -448,6 +455,26 @@ std::string jpeg_of_mid_grey(std::size_t width, std::size_t height) {
         out.back() = static_cast<char>(0xff >> (blocks * 2 % 8));  // padded with 1 bits
     }
     return out + "\xff\xd9";  // end of image
+}
+
+Truecolour decode_png(std::string_view png) {
+    Truecolour picture;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                              static_cast<int>(png.size()), &width, &height, &channels, 3);
+    if (pixels == nullptr) {
+        return picture;
+    }
+    picture.width = static_cast<std::size_t>(width);
+    picture.height = static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < picture.width * picture.height; ++i) {
+        picture.pixels.push_back({pixels[3 * i], pixels[3 * i + 1], pixels[3 * i + 2]});
+    }
+    stbi_image_free(pixels);
+    return picture;
 }
 
 }  // namespace pet::test::images

@@ -56,9 +56,11 @@ std::string png(const Indexed& picture, bool every_filter = false);
 enum class PngColours { grey, rgb, rgba };
 std::string png(const Truecolour& picture, PngColours colours);
 
-// A GIF of 256 palette entries, its codes left uncompressed; an animated
-// one holds the picture as each of its frames.
-std::string gif(const Indexed& picture, std::size_t frames = 1);
+// A GIF of 256 palette entries (or of `table_bits` bits' worth), its codes
+// left uncompressed, as many as the picture has indices (fewer than its
+// size make a raster that ends early); an animated one holds the picture as
+// each of its frames.
+std::string gif(const Indexed& picture, std::size_t frames = 1, unsigned table_bits = 8);
 // An RGB PNG whose header says width × height and whose image data is
 // `stream`, a zlib stream of anything.
 std::string png_with_data(std::size_t width, std::size_t height, const std::string& stream);
@@ -70,6 +72,10 @@ std::string zlib_of_zeros(std::size_t count);
 std::string tga(const Truecolour& picture);
 // A binary PPM (P6).
 std::string ppm(const Truecolour& picture);
+// A PNG's pixels as stb_image decodes them, opaque; no pixels if it is
+// none.
+Truecolour decode_png(std::string_view png);
+
 // A baseline greyscale JPEG all of mid-grey (128): each 8 × 8 block is its
 // DC coefficient of 0 and an end of block, the one code of each of two
 // Huffman tables, so it decodes to exactly that grey.
