@@ -184,19 +184,17 @@ constexpr Entry kCatalog[] = {
     {Id::unpack_failed, "unpack.failed", "cannot write {0}: {1}; nothing was changed",
      "{0} を書き込めません: {1}。何も変更していません"},
     {Id::unpack_failed_replaced, "unpack.failed_replaced",
-     "cannot write {0}: {1}; {2} already hold the new pet's files, and the files this run made "
-     "are removed",
-     "{0} を書き込めません: {1}。{2} はすでに新しいペットのファイルになっています。この実行で作った"
-     "ファイルは削除しました"},
+     "cannot write {0}: {1}; {2} were replaced already, and the files this run made are removed",
+     "{0} を書き込めません: {1}。{2} "
+     "はすでに置き換えました。この実行で作ったファイルは削除しました"},
     {Id::unpack_failed_kept, "unpack.failed_kept",
      "cannot write {0}: {1}; {2}, made by this run, could not be removed again",
      "{0} を書き込めません: {1}。この実行で作った {2} を削除できませんでした"},
     {Id::unpack_failed_replaced_kept, "unpack.failed_replaced_kept",
-     "cannot write {0}: {1}; {2} already hold the new pet's files, and {3}, made by this run, "
-     "could not be removed again",
-     "{0} を書き込めません: {1}。{2} "
-     "はすでに新しいペットのファイルになっています。この実行で作った "
-     "{3} を削除できませんでした"},
+     "cannot write {0}: {1}; {2} were replaced already, and {3}, made by this run, could not be "
+     "removed again",
+     "{0} を書き込めません: {1}。{2} はすでに置き換えました。この実行で作った {3} "
+     "を削除できませんでした"},
     {Id::unpacked, "unpacked", "unpacked {0} into {1}: {2} and {3|frame image|frame images}",
      "{0} を {1} に展開しました: {2} とフレーム画像 {3} 個"},
     {Id::unpack_not_recovered, "unpack.not_recovered",

@@ -239,6 +239,12 @@ struct Server::Parts {
                 return;
             }
             if (error) {
+                // Out of descriptors: a stranger's connection makes room at
+                // once, or the crowd that took them keeps the page out.
+                if (error == net::error::no_descriptors && drop_oldest_stranger()) {
+                    accept();
+                    return;
+                }
                 pause.expires_after(kAcceptPause);
                 pause.async_wait([this](beast::error_code) { accept(); });
                 return;
@@ -259,17 +265,27 @@ struct Server::Parts {
         if (sessions.size() < kMaxConnections) {
             return;
         }
-        auto victim = std::find_if(sessions.begin(), sessions.end(), [](const auto& session) {
+        if (!drop_oldest_stranger()) {
+            if (const auto alive = sessions.front().lock()) {
+                alive->drop();
+            }
+            sessions.pop_front();
+        }
+    }
+
+    // Drops the oldest connection that has not shown the key; false if
+    // there is none.
+    bool drop_oldest_stranger() {
+        const auto victim = std::find_if(sessions.begin(), sessions.end(), [](const auto& session) {
             const auto alive = session.lock();
             return alive && !alive->trusted();
         });
         if (victim == sessions.end()) {
-            victim = sessions.begin();
+            return false;
         }
-        if (const auto alive = victim->lock()) {
-            alive->drop();
-        }
+        victim->lock()->drop();
         sessions.erase(victim);
+        return true;
     }
 
     Workspace& workspace;

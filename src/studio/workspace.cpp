@@ -239,6 +239,22 @@ void Workspace::remember(Change change) {
         saved.after = read(saved.name);
     }
     changes_.push_back(std::move(change));
+    // The oldest changes go once all that is kept passes the limit: they
+    // can no longer be undone, and the newest always can.
+    while (changes_.size() > 1 && kept_size() > kMostKeptInAll) {
+        changes_.erase(changes_.begin());
+    }
+}
+
+std::size_t Workspace::kept_size() const {
+    std::size_t size = 0;
+    for (const Change& change : changes_) {
+        for (const Saved& saved : change) {
+            size += (saved.before.bytes ? saved.before.bytes->size() : 0) +
+                    (saved.after.bytes ? saved.after.bytes->size() : 0);
+        }
+    }
+    return size;
 }
 
 Answer Workspace::put_frame(std::size_t frame, std::string_view picture,
@@ -294,6 +310,9 @@ Answer Workspace::put_sheet(std::string_view picture, std::string_view backgroun
     }
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder) {
+        return failed_write(petkit::display(folder_), error, language);
+    }
     if (!confirmed) {
         std::vector<std::string> replaces;
         for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {

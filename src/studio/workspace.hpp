@@ -28,6 +28,9 @@ struct Answer {
 // many times a pet of the largest templates in use.
 inline constexpr std::size_t kLargestKeptMiB = 16;
 inline constexpr std::size_t kLargestKept = kLargestKeptMiB * 1024 * 1024;
+// All that the changes kept for undo may hold, beyond the newest change:
+// hundreds of changes of frames and pets of the usual sizes.
+inline constexpr std::size_t kMostKeptInAll = 4 * kLargestKept;
 
 class Workspace {
 public:
@@ -73,8 +76,10 @@ private:
 
     [[nodiscard]] Content read(std::string_view name) const;
     [[nodiscard]] Saved save(std::string_view name) const;
-    // Keeps a change that was made, with what it left in each file.
+    // Keeps a change that was made, with what it left in each file, and
+    // lets the oldest go beyond kMostKeptInAll.
     void remember(Change change);
+    [[nodiscard]] std::size_t kept_size() const;
 
     std::filesystem::path folder_;
     std::vector<Change> changes_;  // newest last

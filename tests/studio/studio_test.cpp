@@ -456,6 +456,53 @@ TEST(Studio, UndoOfASheetKeepsOnlyTheFrameEditedSince) {
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
+// What undo keeps is bounded: past 64 MiB in all, the oldest changes go,
+// and the newest can still be undone.
+TEST(Studio, UndoForgetsTheOldestChangesPastItsLimit) {
+    PetFolder folder;
+    // A pet of 15 MiB: each pack keeps the pet before it and after it.
+    folder.write_inputs(make_template(std::string(std::size_t{15} << 20, 'h') + "AUTHORme"));
+    Studio studio(folder);
+    for (int pack = 0; pack < 4; ++pack) {
+        ASSERT_EQ(studio.send("POST", "/api/pack").status, 200);
+    }
+    EXPECT_NE(studio.send("GET", "/api/state").body.find("\"undo\":2,"), std::string::npos);
+    const Snapshot packed = folder.snapshot();
+    for (int undo = 0; undo < 2; ++undo) {
+        EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[\"pet.ZRV\"]}");
+    }
+    EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    // Each pack gave the same pet, which the two undone packs put back.
+    EXPECT_TRUE(same_folder(packed, folder.snapshot()));
+}
+
+// A folder taken away while the studio serves it is named, and nothing is
+// written anywhere else.
+TEST(Studio, FolderTakenAwayIsNamed) {
+    PetFolder folder;
+    folder.make_directory("pet");
+    folder.write("pet/org.bin", make_template(kPlainLead));
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        folder.write("pet/" + std::string(frame_file(frame)), default_frames()[frame]);
+    }
+    Studio studio(folder, petkit({"studio", "pet", "--no-open"}));
+    fs::rename(folder.path() / "pet", folder.path() / "away");
+    const Snapshot before = folder.snapshot();
+    const std::string sheet =
+        images::png(images::Truecolour{256, 320, std::vector<images::Rgba>(256 * 320)},
+                    images::PngColours::rgb);
+    for (const char* target :
+         {"/api/sheet?confirm=0&lang=en", "/api/sheet?confirm=1&lang=en", "/api/frame/0?lang=en"}) {
+        SCOPED_TRACE(target);
+        const Reply reply = studio.send(target[5] == 'f' ? "PUT" : "POST", target,
+                                        target[5] == 'f' ? picture_png(4) : sheet);
+        EXPECT_EQ(reply.status, 500);
+        EXPECT_NE(reply.body.find("cannot write "), std::string::npos) << reply.body;
+        EXPECT_NE(reply.body.find("no such folder"), std::string::npos) << reply.body;
+    }
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
 // A change is made only where what it replaces can be kept for undo, and
 // never waits on a FIFO, which would keep every other request waiting too.
 TEST(Studio, ChangesOnlyFilesItCanKeep) {
@@ -515,12 +562,12 @@ TEST(Studio, ChangesOnlyFilesItCanKeep) {
 }
 
 // Connections held open by other programs, more than the system lets the
-// studio hold, do not keep the page out.
+// studio hold, do not keep the page out: they are let go, oldest first.
 TEST(Studio, IdleStrangersCannotCrowdOutThePage) {
     PetFolder folder;
     write_sample(folder);
     RunOptions options = petkit({"studio", "--no-open"});
-    options.open_files_limit = 64;
+    options.open_files_limit = 32;  // fewer than the connections it would keep
     Studio studio(folder, options);
     net::io_context context;
     std::vector<tcp::socket> strangers;
