@@ -12,7 +12,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #endif
 
@@ -228,6 +230,14 @@ namespace {
 // As many links as Linux follows in one path before it gives up.
 constexpr int kMostLinks = 40;
 
+// Whether the folder is in /proc, whose links (/proc/self, /proc/self/fd/N)
+// name what a process holds, not a path: only the system can follow them.
+// No one may plant a link there.
+bool in_proc(int folder) {
+    struct statfs system {};
+    return fstatfs(folder, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
 std::deque<std::string> parts_of(const std::string& path) {
     std::deque<std::string> parts;
     for (std::size_t at = 0; at <= path.size();) {
@@ -292,6 +302,20 @@ int open_path(int start, const std::string& path, int flags, std::error_code& er
             fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISLNK(link.st_mode)) {
             return fail(refused);
+        }
+        if (in_proc(folder)) {
+            const int followed =
+                openat(folder, name.c_str(), last ? flags : O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (followed < 0) {
+                return fail(last_system_error());
+            }
+            ::close(folder);
+            if (last) {
+                error.clear();
+                return followed;
+            }
+            folder = followed;
+            continue;
         }
         if (!may_follow_link(folder, link.st_uid)) {
             return fail(make_error_code(FileError::link_refused));

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "support/bitmap.hpp"
 #include "support/pet_folder.hpp"
 
@@ -420,6 +425,26 @@ TEST(Check, OneFrameImageOrTemplateAlone) {
         expect_unchanged(folder, petkit({"check", row.file}), out, row.status);
     }
 }
+
+#ifndef _WIN32
+
+// /proc's links name what a process holds, not paths: they are followed as
+// the system follows them (/dev/stdin is one). Here the pet is a file this
+// test holds open and no name leads to any more.
+TEST(Check, PathThroughProcIsFollowed) {
+    PetFolder folder;
+    folder.write("pet.ZRV", plain_pet());
+    const int held = ::open((folder.path() / "pet.ZRV").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    folder.remove("pet.ZRV");
+    const std::string path = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(held);
+    const RunResult result = folder.run(petkit({"check", path}));
+    ::close(held);
+    EXPECT_NE(result.out.find(path + ": a good pet"), std::string::npos) << result.out;
+    EXPECT_EQ(result.status, 0);
+}
+
+#endif
 
 TEST(Check, MissingPathIsAProblem) {
     PetFolder folder;
