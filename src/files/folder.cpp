@@ -277,22 +277,26 @@ int open_path(int start, const std::string& path, int flags, std::error_code& er
         error = why;
         return -1;
     };
+    // Goes on from what a part opened; true if it was the last.
+    const auto opened = [&folder, &error](int fd, bool last) {
+        ::close(folder);
+        folder = fd;
+        error.clear();
+        return last;
+    };
     std::deque<std::string> parts = parts_of(path);
     for (int links = 0; !parts.empty();) {
         const std::string name = std::move(parts.front());
         parts.pop_front();
         const bool last = parts.empty();
+        const int part_flags = last ? flags : O_RDONLY | O_DIRECTORY | O_CLOEXEC;
         // A link is never followed by the system here: it is found as the
         // open's refusal, judged, and read.
-        const int fd = openat(folder, name.c_str(),
-                              (last ? flags : O_RDONLY | O_DIRECTORY | O_CLOEXEC) | O_NOFOLLOW);
+        const int fd = openat(folder, name.c_str(), part_flags | O_NOFOLLOW);
         if (fd >= 0) {
-            ::close(folder);
-            if (last) {
-                error.clear();
+            if (opened(fd, last)) {
                 return fd;
             }
-            folder = fd;
             continue;
         }
         const std::error_code refused = last_system_error();
@@ -304,17 +308,13 @@ int open_path(int start, const std::string& path, int flags, std::error_code& er
             return fail(refused);
         }
         if (in_proc(folder)) {
-            const int followed =
-                openat(folder, name.c_str(), last ? flags : O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int followed = openat(folder, name.c_str(), part_flags);
             if (followed < 0) {
                 return fail(last_system_error());
             }
-            ::close(folder);
-            if (last) {
-                error.clear();
+            if (opened(followed, last)) {
                 return followed;
             }
-            folder = followed;
             continue;
         }
         if (!may_follow_link(folder, link.st_uid)) {
