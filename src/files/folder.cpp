@@ -225,10 +225,23 @@ bool may_follow_link(int folder, unsigned link_owner) {
     return !shared || link_owner == geteuid() || link_owner == status.st_uid;
 }
 
-namespace {
+std::error_code read_link(int folder, const std::string& name, std::string& destination) {
+    std::array<char, 4096> text{};
+    const ssize_t length = readlinkat(folder, name.c_str(), text.data(), text.size());
+    if (length < 0) {
+        return last_system_error();
+    }
+    if (static_cast<std::size_t>(length) >= text.size()) {
+        return std::make_error_code(std::errc::filename_too_long);
+    }
+    if (length == 0) {
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    destination.assign(text.data(), static_cast<std::size_t>(length));
+    return {};
+}
 
-// As many links as Linux follows in one path before it gives up.
-constexpr int kMostLinks = 40;
+namespace {
 
 // Whether the folder is in /proc, whose links (/proc/self, /proc/self/fd/N)
 // name what a process holds, not a path: only the system can follow them.
@@ -323,13 +336,10 @@ int open_path(int start, const std::string& path, int flags, std::error_code& er
         if (++links > kMostLinks) {
             return fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
         }
-        std::array<char, 4096> target{};
-        const ssize_t length = readlinkat(folder, name.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
-            return fail(length < 0 ? last_system_error()
-                                   : std::make_error_code(std::errc::filename_too_long));
+        std::string destination;
+        if (const std::error_code unread = read_link(folder, name, destination)) {
+            return fail(unread);
         }
-        const std::string destination(target.data(), static_cast<std::size_t>(length));
         const std::deque<std::string> more = parts_of(destination);
         parts.insert(parts.begin(), more.begin(), more.end());
         if (destination.front() == '/') {

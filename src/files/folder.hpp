@@ -63,6 +63,12 @@ private:
 // owned by the follower or by the folder's owner.
 bool may_follow_link(int folder, unsigned link_owner);
 
+// As many links as Linux follows in one path before it gives up.
+inline constexpr int kMostLinks = 40;
+
+// What the link at `name` in `folder` points to.
+std::error_code read_link(int folder, const std::string& name, std::string& destination);
+
 // Opens `path` with `flags`, from the open folder `start` (or AT_FDCWD) if
 // it is relative, taking it a part at a time so that every link on it, in
 // the middle as at the end, is followed only where may_follow_link() allows

@@ -16,8 +16,6 @@
 namespace pet {
 namespace {
 
-// As many links as Linux follows in one path lookup before it gives up.
-constexpr int kMaxLinkDepth = 40;
 constexpr std::size_t kCopyBlockSize = std::size_t{64} * 1024;
 
 int duplicate_folder(int folder) { return openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
@@ -93,7 +91,7 @@ struct OutputFile::Platform {
         if (folder < 0) {
             return last_system_error();
         }
-        for (int depth = 0; depth <= kMaxLinkDepth; ++depth) {
+        for (int depth = 0; depth <= kMostLinks; ++depth) {
             if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) {
                     return last_system_error();
@@ -110,13 +108,10 @@ struct OutputFile::Platform {
             if (!may_follow_link(folder, status.st_uid)) {
                 return make_error_code(FileError::link_refused);
             }
-            std::array<char, 4096> link{};
-            const ssize_t length = readlinkat(folder, name.c_str(), link.data(), link.size());
-            if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
-                return length < 0 ? last_system_error()
-                                  : std::make_error_code(std::errc::filename_too_long);
+            std::string destination;
+            if (const std::error_code unread = read_link(folder, name, destination)) {
+                return unread;
             }
-            const std::string destination(link.data(), static_cast<std::size_t>(length));
             const std::size_t slash = destination.rfind('/');
             name = slash == std::string::npos ? destination : destination.substr(slash + 1);
             if (slash != std::string::npos) {
