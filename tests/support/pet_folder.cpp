@@ -344,9 +344,26 @@ void interrupt(const Child& child, int signal_number) {
     kill(child.pid, SIGCONT);
 }
 
-Child start(const fs::path& /*root*/, const fs::path& folder, std::size_t /*index*/,
+// The program as another user can reach it: the build's own may lie in a
+// folder only root may enter (a checkout in a folder made by mktemp -d), so
+// such a run gets a copy beside the test's folder.
+std::string reachable_program(const fs::path& root, const std::string& program) {
+    const fs::path copy = root / "programs" / fs::path(program).filename();
+    std::error_code ignored;
+    fs::create_directories(copy.parent_path(), ignored);
+    if (!fs::exists(copy, ignored)) {
+        fs::copy_file(program, copy, ignored);
+    }
+    return copy.string();
+}
+
+Child start(const fs::path& root, const fs::path& folder, std::size_t /*index*/,
             const RunOptions& options) {
-    const Command command(options);
+    RunOptions reachable = options;
+    if (options.user) {
+        reachable.program = reachable_program(root, options.program);
+    }
+    const Command command(reachable);
     const fs::path start_folder =
         options.directory.empty() ? folder : folder / fs::u8path(options.directory);
     return start(start_folder.c_str(), command, options);
