@@ -8,8 +8,7 @@
 namespace pet {
 
 Lead find_lead(const InputFile& input, std::uint64_t limit) {
-    constexpr std::size_t kScanBlockSize = std::size_t{128} * 1024;
-    std::array<unsigned char, kScanBlockSize> block;
+    std::array<unsigned char, kLeadBlockSize> block;
     const std::uint64_t end = std::min(limit, input.size());
     LeadScan scan;
     Lead lead;

@@ -17,6 +17,10 @@
 
 namespace pet {
 
+// The lead is read in blocks of this size; a partial match of the marker, or
+// the author text, may span two of them.
+inline constexpr std::size_t kLeadBlockSize = std::size_t{128} * 1024;
+
 // Finds the lead from the file's start, reading no further than `limit`
 // bytes, and a hole in a sparse file not at all.
 Lead find_lead(const InputFile& input,
