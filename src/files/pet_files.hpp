@@ -3,6 +3,7 @@
 // pet data file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
