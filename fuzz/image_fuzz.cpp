@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "format/layout.hpp"
-#include "petkit/import.hpp"
-#include "petkit/picture.hpp"
-#include "petkit/split.hpp"
+#include "kit/import.hpp"
+#include "kit/picture.hpp"
+#include "kit/split.hpp"
 
 namespace {
 
@@ -35,10 +35,10 @@ constexpr std::size_t kMostPixels = 128 * 1024;
 
 // How many colours, with their opacities, the image has, or `enough` if it
 // has more.
-std::size_t colours_in(const petkit::Image& image, std::size_t enough) {
+std::size_t colours_in(const kit::Image& image, std::size_t enough) {
     std::vector<std::uint32_t> colours;
     colours.reserve(image.pixels.size());
-    for (const petkit::Rgba& pixel : image.pixels) {
+    for (const kit::Rgba& pixel : image.pixels) {
         colours.push_back(std::uint32_t{pixel.red} << 24 | std::uint32_t{pixel.green} << 16 |
                           std::uint32_t{pixel.blue} << 8 | pixel.alpha);
     }
@@ -52,11 +52,11 @@ std::size_t colours_in(const petkit::Image& image, std::size_t enough) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const petkit::PictureRead read = petkit::read_picture(bytes);
+    const kit::PictureRead read = kit::read_picture(bytes);
     if (!read.picture) {
         return 0;
     }
-    const petkit::Image& image = read.picture->image;
+    const kit::Image& image = read.picture->image;
     if (image.pixels.size() > kMostPixels) {
         return 0;
     }
@@ -65,25 +65,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // also one of the frame's colours, or another; and for a picture the
     // quantizer takes, whether it has one.
     const std::uint8_t choice = data[size - 1];
-    const petkit::Rgba& first = image.pixels.front();
+    const kit::Rgba& first = image.pixels.front();
     const pet::Colour background =
         (choice & 1) != 0 ? pet::Colour{first.red, first.green, first.blue} : pet::Colour{1, 2, 3};
-    const bool see_through =
-        std::any_of(image.pixels.begin(), image.pixels.end(),
-                    [](const petkit::Rgba& pixel) { return pixel.alpha != 255; });
+    const bool see_through = std::any_of(image.pixels.begin(), image.pixels.end(),
+                                         [](const kit::Rgba& pixel) { return pixel.alpha != 255; });
 
     const std::size_t colours = colours_in(image, kMostQuantized + 1);
     if (colours > kMostQuantized) {
         return 0;
     }
     if (colours > pet::kColourCount) {
-        petkit::import_picture(bytes, (choice & 2) != 0 ? std::optional(background) : std::nullopt);
+        kit::import_picture(bytes, (choice & 2) != 0 ? std::optional(background) : std::nullopt);
         return 0;
     }
-    petkit::import_picture(bytes, std::nullopt);
-    petkit::import_picture(bytes, background);
-    if (petkit::sheet_shape(image.width, image.height)) {
-        petkit::split_picture(bytes, see_through ? std::optional(background) : std::nullopt);
+    kit::import_picture(bytes, std::nullopt);
+    kit::import_picture(bytes, background);
+    if (kit::sheet_shape(image.width, image.height)) {
+        kit::split_picture(bytes, see_through ? std::optional(background) : std::nullopt);
     }
     return 0;
 }

@@ -45,7 +45,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "files/folder.hpp"
 #include "files/input.hpp"
@@ -74,6 +73,8 @@ public:
     [[nodiscard]] std::error_code open(const Folder& folder, std::string_view name,
                                        const OutputOptions& options);
     [[nodiscard]] std::error_code write(std::string_view bytes);
+    // Writes `count` 00 bytes, as a hole where the file system keeps one.
+    [[nodiscard]] std::error_code skip(std::uint64_t count);
     // Copies `size` bytes of the input from `offset` on. Where both are
     // files, the copy is made by the system (no bytes pass through the
     // process) and a hole in the input stays a hole.
@@ -101,30 +102,5 @@ std::error_code write_whole_file(const Folder& folder, std::string_view name,
 // The same for the file at a path, in the folder it names.
 std::error_code write_whole_file(const std::filesystem::path& path, std::string_view bytes,
                                  const OutputOptions& options);
-
-// Several files written together or not at all: each is opened and written
-// in full before the first is committed, so that a target that cannot be
-// written is found while nothing has changed.
-class OutputSet {
-public:
-    // Adds an output, opened; its error, and nothing added, if it cannot be.
-    std::error_code open(const Folder& folder, std::string_view name, const OutputOptions& options);
-    OutputFile& back() { return *outputs_.back(); }
-
-    struct Outcome {
-        std::error_code error;
-        std::size_t failed = 0;             // the output whose commit failed
-        std::vector<std::size_t> replaced;  // outputs whose files were replaced before it
-        std::vector<std::size_t> kept;      // outputs whose new files could not be removed
-    };
-    // Commits every output in turn. When one fails, the others are
-    // discarded and the new files the commits before it made are removed
-    // again; the files they replaced cannot be had back, and are named, as
-    // is any new file that could not be removed.
-    Outcome commit_all();
-
-private:
-    std::vector<std::unique_ptr<OutputFile>> outputs_;
-};
 
 }  // namespace pet

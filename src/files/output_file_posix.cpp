@@ -247,6 +247,30 @@ std::error_code OutputFile::write(std::string_view bytes) {
     return write_all(platform_->fd, bytes.data(), bytes.size());
 }
 
+std::error_code OutputFile::skip(std::uint64_t count) {
+    Platform& p = *platform_;
+    if (count == 0) {
+        return {};
+    }
+    if (p.direct) {
+        // A device or a FIFO cannot seek: the bytes are written.
+        const std::array<char, kCopyBlockSize> zeros{};
+        for (std::uint64_t left = count; left != 0;) {
+            const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
+            if (auto error = write_all(p.fd, zeros.data(), step)) {
+                return error;
+            }
+            left -= step;
+        }
+        return {};
+    }
+    if (lseek(p.fd, static_cast<off_t>(count), SEEK_CUR) < 0) {
+        return last_system_error();
+    }
+    p.ends_in_hole = true;
+    return {};
+}
+
 CopyResult OutputFile::copy_from(const InputFile& input, std::uint64_t offset, std::uint64_t size) {
     Platform& p = *platform_;
     if (offset > input.size() || input.size() - offset < size) {
@@ -257,10 +281,9 @@ CopyResult OutputFile::copy_from(const InputFile& input, std::uint64_t offset, s
         // A hole is skipped in the output too, which a device cannot do.
         const std::uint64_t data = p.direct ? at : std::min(input.data_from(at), end);
         if (data > at) {
-            if (lseek(p.fd, static_cast<off_t>(data - at), SEEK_CUR) < 0) {
-                return {last_system_error(), false};
+            if (auto error = skip(data - at)) {
+                return {error, false};
             }
-            p.ends_in_hole = true;
             at = data;
             continue;
         }

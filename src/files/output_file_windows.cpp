@@ -398,6 +398,19 @@ std::error_code OutputFile::write(std::string_view bytes) {
     return write_all(platform_->file, bytes.data(), bytes.size());
 }
 
+std::error_code OutputFile::skip(std::uint64_t count) {
+    const std::vector<char> zeros(
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, kCopyBlockSize)));
+    for (std::uint64_t left = count; left != 0;) {
+        const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
+        if (auto error = write_all(platform_->file, zeros.data(), step)) {
+            return error;
+        }
+        left -= step;
+    }
+    return {};
+}
+
 CopyResult OutputFile::copy_from(const InputFile& input, std::uint64_t offset, std::uint64_t size) {
     if (offset > input.size() || input.size() - offset < size) {
         return {make_error_code(FileError::changed), true};

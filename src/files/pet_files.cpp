@@ -7,7 +7,7 @@
 
 namespace pet {
 
-Lead find_lead(const InputFile& input, std::uint64_t limit) {
+Lead find_lead(const InputFile& input, std::uint64_t limit, LeadSink* sink) {
     std::array<unsigned char, kLeadBlockSize> block;
     const std::uint64_t end = std::min(limit, input.size());
     LeadScan scan;
@@ -19,7 +19,10 @@ Lead find_lead(const InputFile& input, std::uint64_t limit) {
         if (at >= data_end) {
             const std::uint64_t data = std::min(input.data_from(at), end);
             if (data > at) {
-                scan.scan_zeros(data - at);
+                const std::uint64_t taken = scan.scan_zeros(data - at);
+                if (sink != nullptr && taken != 0) {
+                    sink->zeros(taken);
+                }
                 at = data;
                 continue;
             }
@@ -37,7 +40,10 @@ Lead find_lead(const InputFile& input, std::uint64_t limit) {
             lead.problem = Lead::Problem::read_error;
             return lead;
         }
-        scan.scan(block.data(), read.got);
+        const std::size_t taken = scan.scan(block.data(), read.got);
+        if (sink != nullptr && taken != 0) {
+            sink->bytes(block.data(), taken);
+        }
         at += read.got;
     }
     return scan.result();

@@ -22,10 +22,21 @@ namespace pet {
 // the author text, may span two of them.
 inline constexpr std::size_t kLeadBlockSize = std::size_t{128} * 1024;
 
+// What a scan of the lead hands on as it goes, in order: the lead's bytes,
+// and the runs of 00 bytes that a sparse file's holes stand for.
+class LeadSink {
+public:
+    virtual ~LeadSink() = default;
+    virtual void bytes(const unsigned char* data, std::size_t size) = 0;
+    virtual void zeros(std::uint64_t count) = 0;
+};
+
 // Finds the lead from the file's start, reading no further than `limit`
-// bytes, and a hole in a sparse file not at all.
+// bytes, and a hole in a sparse file not at all; the sink, if any, is given
+// the lead as it is found.
 Lead find_lead(const InputFile& input,
-               std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
+               std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
+               LeadSink* sink = nullptr);
 
 // Up to at_most bytes of the author text of a lead that was found.
 std::string read_author_text(const InputFile& input, const Lead& lead, std::size_t at_most);

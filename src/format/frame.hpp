@@ -1,6 +1,6 @@
-// A sound frame's picture, and the frame image that holds it.
+// A good frame's picture, and the frame image that holds it.
 //
-// The payload of a sound frame is its information header, a colour table of
+// The payload of a good frame is its information header, a colour table of
 // 256 entries (blue, green, red, 0) and one colour index per pixel, the
 // bottom row first.
 #pragma once
@@ -37,7 +37,7 @@ struct Picture {
 // colour table and the rows; exactly kImageFileSize bytes.
 std::string encode_frame(const Picture& picture);
 
-// The picture in a sound frame's payload (an image's bytes from its 15th on).
+// The picture in a good frame's payload (an image's bytes from its 15th on).
 Picture decode_payload(std::string_view payload);
 
 }  // namespace pet

@@ -27,6 +27,11 @@ inline constexpr std::size_t kStepsPerRow = 4;
 inline constexpr std::size_t kRowCount = kFrameCount / kStepsPerRow;
 static_assert(kRowCount * kStepsPerRow == kFrameCount);
 
+// The rows by name, in frame order, as petkit's commands and the studio's
+// page name them: frame k is in row k / kStepsPerRow.
+inline constexpr std::array<std::string_view, kRowCount> kRowNames = {"front", "right", "left",
+                                                                      "back", "front2"};
+
 // The file-name table: the frame images in frame order (frame number k is
 // an image's position), then the template, then the pet data file.
 inline constexpr std::array<std::string_view, kFrameCount + 2> file_names = {

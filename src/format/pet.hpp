@@ -17,10 +17,10 @@ struct Pet {
     std::uint64_t size = 0;  // of the whole file
     std::string records;     // the bytes after the lead, at most kAllRecordsSize of them
 
-    // A pet data file is its lead and twenty whole records.
-    [[nodiscard]] std::uint64_t sound_size() const { return lead.size + kAllRecordsSize; }
-    [[nodiscard]] bool sound() const {
-        return lead.problem == Lead::Problem::none && size == sound_size();
+    // A whole pet data file is its lead and twenty whole records.
+    [[nodiscard]] std::uint64_t whole_size() const { return lead.size + kAllRecordsSize; }
+    [[nodiscard]] bool whole() const {
+        return lead.problem == Lead::Problem::none && size == whole_size();
     }
     // Frame k's prefix and payload, or as much of them as the file holds.
     [[nodiscard]] std::string_view prefix(std::size_t frame) const {

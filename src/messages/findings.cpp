@@ -1,5 +1,6 @@
 #include "messages/findings.hpp"
 
+#include <iterator>
 #include <string>
 
 #include "messages/text.hpp"
@@ -122,6 +123,29 @@ Message frame_fault_found(const pet::FrameFault& fault) {
 
 Message frame_fault(const pet::FrameFault& fault) {
     return say(Id::fault_with_need, frame_fault_found(fault), need(fault));
+}
+
+Message template_fault(const pet::TemplateFault& fault) {
+    using TemplateKind = pet::TemplateFault::Kind;
+    switch (fault.kind) {
+        case TemplateKind::no_marker:
+            return say(Id::template_no_marker);
+        case TemplateKind::no_terminator:
+            return say(Id::template_no_terminator);
+        case TemplateKind::unreadable:
+            return say(Id::template_unreadable);
+        case TemplateKind::short_prefix_run:
+            break;
+    }
+    return say(Id::template_short_prefix_run, fault.found, pet::kPrefixRunSize,
+               fault.found / pet::kPrefixSize, pet::kFrameCount - 1);
+}
+
+Message row_words(std::size_t row) {
+    static constexpr Id kRows[] = {Id::page_row_front, Id::page_row_right, Id::page_row_left,
+                                   Id::page_row_back, Id::page_row_front2};
+    static_assert(std::size(kRows) == pet::kRowCount);
+    return say(kRows[row]);
 }
 
 Message frame_good() {

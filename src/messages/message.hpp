@@ -94,7 +94,7 @@ inline std::string text(const Message& message, Language language) {
 std::string json(const Message& message, Language language);
 
 // The catalog's texts whose keys begin with the prefix, as they stand: the
-// studio page's own words, "studio.".
+// studio page's own words, "page_".
 std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_view prefix,
                                                                    Language language);
 

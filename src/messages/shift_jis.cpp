@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "format/shift_jis.hpp"
+#include "messages/utf8.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -66,9 +67,8 @@ ShiftJis utf8_to_shift_jis(std::string_view text) {
         return out;
     }
     for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-        const std::string_view character = text.substr(at, length);
+        const std::size_t length = sequence_length(text, at);
+        const std::string_view character = text.substr(at, length == 0 ? 1 : length);
         wchar_t wide[2];
         const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, character.data(),
                                               static_cast<int>(character.size()), wide, 2);
@@ -139,12 +139,9 @@ ShiftJis utf8_to_shift_jis(std::string_view text) {
         if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
             // The character that stopped it: a whole UTF-8 sequence, or the
             // one byte that begins none.
-            const auto lead = static_cast<unsigned char>(*in);
-            std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-            if (errno != EILSEQ || lead < 0xc2 || lead > 0xf4 || length > in_left) {
-                length = 1;
-            }
-            out.missing.assign(in, length);
+            const std::size_t length =
+                errno == EILSEQ ? sequence_length(std::string_view(in, in_left), 0) : 0;
+            out.missing.assign(in, length == 0 ? 1 : length);
             break;
         }
     }

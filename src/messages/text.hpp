@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ std::string escaped_byte(unsigned char byte);
 // UTF-8 text with its control characters (C0, DEL and C1) and every byte of
 // an invalid sequence escaped.
 std::string shown_utf8(std::string_view text);
+
+// A path as the user wrote it, shown so.
+std::string shown_path(const std::filesystem::path& path);
+// How a file in a folder is named: "f01.bmp" in the current folder,
+// "out/f01.bmp" elsewhere.
+std::string shown_in(const std::filesystem::path& folder, std::string_view name);
 
 // How many author text bytes a line shows at most.
 inline constexpr std::size_t kShownAuthorText = 60;

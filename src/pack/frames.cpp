@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace petpack {
 namespace {
@@ -12,16 +13,22 @@ using pet::kPayloadSize;
 using pet::kPrefixSize;
 using pet::kRecordSize;
 
-unsigned char* record(std::size_t frame) { return transfer_buffer.data() + frame * kRecordSize; }
+// The twenty records of a run, put together in their places, each frame
+// prefix and payload, and written with one call.
+using Records = std::vector<unsigned char>;
+
+unsigned char* record(Records& records, std::size_t frame) {
+    return records.data() + frame * kRecordSize;
+}
 
 // The prefix run, read at once; bytes the template does not supply are 00.
-bool read_prefixes(const pet::InputFile& template_file, std::uint64_t lead_size) {
+bool read_prefixes(const pet::InputFile& template_file, std::uint64_t lead_size, Records& records) {
     std::array<unsigned char, pet::kPrefixRunSize> run{};
     if (template_file.read_at(lead_size, run.data(), run.size()).error) {
         return false;
     }
     for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
-        std::memcpy(record(frame), run.data() + frame * kPrefixSize, kPrefixSize);
+        std::memcpy(record(records, frame), run.data() + frame * kPrefixSize, kPrefixSize);
     }
     return true;
 }
@@ -29,15 +36,15 @@ bool read_prefixes(const pet::InputFile& template_file, std::uint64_t lead_size)
 // Reads one frame image's payload into its record, with its file header
 // beside it, in one call; bytes a short image does not supply are 00, so
 // that every record keeps its full length.
-Status read_payload(const pet::InputFile& image, std::size_t frame,
-                    std::vector<FrameWarning>& warnings) {
+bool read_payload(const pet::InputFile& image, std::size_t frame, Records& records,
+                  std::vector<FrameWarning>& warnings) {
     std::array<unsigned char, pet::kImageHeaderSize> file_header{};
-    unsigned char* const payload = record(frame) + kPrefixSize;
+    unsigned char* const payload = record(records, frame) + kPrefixSize;
     const pet::InputFile::Part parts[] = {{file_header.data(), file_header.size()},
                                           {payload, kPayloadSize}};
     const pet::InputFile::Read read = image.read_parts(0, parts, std::size(parts));
     if (read.error) {
-        return Status::frame_missing;
+        return false;
     }
     const std::size_t payload_got =
         read.got > file_header.size() ? read.got - file_header.size() : 0;
@@ -55,7 +62,7 @@ Status read_payload(const pet::InputFile& image, std::size_t frame,
     if (!faults.empty()) {
         warnings.push_back({frame, faults.front()});
     }
-    return Status::packed;
+    return true;
 }
 
 }  // namespace
@@ -63,25 +70,23 @@ Status read_payload(const pet::InputFile& image, std::size_t frame,
 Outcome pack_frames(const pet::InputFile& template_file, std::uint64_t lead_size,
                     const pet::Folder& folder, pet::OutputFile& output) {
     Outcome outcome;
-    if (!read_prefixes(template_file, lead_size)) {
-        outcome.status = Status::template_unreadable;
+    Records records(pet::kAllRecordsSize);
+    if (!read_prefixes(template_file, lead_size, records)) {
+        outcome.failure = Failure::template_unreadable;
         return outcome;
     }
     for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
         const pet::InputFile image = pet::InputFile::open(folder, pet::frame_file(frame));
-        const Status status =
-            image ? read_payload(image, frame, outcome.frame_warnings) : Status::frame_missing;
-        if (status != Status::packed) {
-            outcome.status = status;
+        if (!image || !read_payload(image, frame, records, outcome.frame_warnings)) {
+            outcome.failure = Failure::frame_missing;
             outcome.frame = frame;
             outcome.error = image.error();
             return outcome;
         }
     }
-    const std::string_view records(reinterpret_cast<const char*>(transfer_buffer.data()),
-                                   transfer_buffer.size());
-    if (const auto error = output.write(records)) {
-        outcome.status = Status::write_failed;
+    const std::string_view bytes(reinterpret_cast<const char*>(records.data()), records.size());
+    if (const auto error = output.write(bytes)) {
+        outcome.failure = Failure::write_failed;
         outcome.error = error;
     }
     return outcome;

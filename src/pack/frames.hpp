@@ -6,7 +6,7 @@
 #include "files/folder.hpp"
 #include "files/input.hpp"
 #include "files/output_file.hpp"
-#include "pack/step.hpp"
+#include "pack/outcome.hpp"
 
 namespace petpack {
 

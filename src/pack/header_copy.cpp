@@ -1,11 +1,11 @@
 #include "pack/header_copy.hpp"
 
-#include "files/errors.hpp"
 #include "files/pet_files.hpp"
 
 namespace petpack {
 
-Status copy_header(const pet::InputFile& template_file, pet::OutputFile& output, pet::Lead& lead) {
+std::optional<Failure> copy_header(const pet::InputFile& template_file, pet::OutputFile& output,
+                                   pet::Lead& lead) {
     // The whole lead is found, reading the template once, before any of it
     // is written: a template without a marker or a terminator writes
     // nothing, however long it is. The system then copies it, so that its
@@ -16,15 +16,15 @@ Status copy_header(const pet::InputFile& template_file, pet::OutputFile& output,
             break;
         case pet::Lead::Problem::no_marker:
         case pet::Lead::Problem::no_terminator:
-            return Status::template_malformed;
+            return Failure::template_malformed;
         case pet::Lead::Problem::read_error:
-            return Status::template_unreadable;
+            return Failure::template_unreadable;
     }
     const pet::CopyResult copied = output.copy_from(template_file, 0, lead.size);
     if (copied.error) {
-        return copied.reading ? Status::template_unreadable : Status::write_failed;
+        return copied.reading ? Failure::template_unreadable : Failure::write_failed;
     }
-    return Status::packed;
+    return std::nullopt;
 }
 
 }  // namespace petpack

@@ -2,15 +2,19 @@
 // pet.ZRV.
 #pragma once
 
+#include <optional>
+
 #include "files/input.hpp"
 #include "files/output_file.hpp"
 #include "format/lead.hpp"
-#include "pack/step.hpp"
+#include "pack/outcome.hpp"
 
 namespace petpack {
 
-// Finds the template's lead and copies it to the output. Nothing is written
-// unless the template holds the marker and the terminator.
-Status copy_header(const pet::InputFile& template_file, pet::OutputFile& output, pet::Lead& lead);
+// Finds the template's lead and copies it to the output; the failure, if
+// any. A template without the marker or the terminator fails as such,
+// whatever became of the writes.
+std::optional<Failure> copy_header(const pet::InputFile& template_file, pet::OutputFile& output,
+                                   pet::Lead& lead);
 
 }  // namespace petpack

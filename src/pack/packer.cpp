@@ -13,29 +13,29 @@ Outcome run_packer(const pet::Folder& folder, const pet::OutputOptions& output_o
     Outcome outcome;
     const pet::InputFile template_file = pet::InputFile::open(folder, pet::kTemplateName);
     if (!template_file) {
-        outcome.status = Status::template_unreadable;
+        outcome.failure = Failure::template_unreadable;
         outcome.error = template_file.error();
         return outcome;
     }
     pet::OutputFile output;
     if (const auto error = output.open(folder, pet::kPetName, output_options)) {
-        outcome.status = Status::output_unavailable;
+        outcome.failure = Failure::output_unavailable;
         outcome.error = error;
         return outcome;
     }
 
     pet::Lead lead;
-    outcome.status = copy_header(template_file, output, lead);
-    if (outcome.status == Status::packed) {
+    outcome.failure = copy_header(template_file, output, lead);
+    if (outcome.packed()) {
         outcome = pack_frames(template_file, lead.size, folder, output);
     }
-    if (outcome.status != Status::packed) {
+    if (!outcome.packed()) {
         output.discard();
         return outcome;
     }
     if (const auto error = output.commit()) {
-        outcome.status =
-            error == pet::FileError::busy ? Status::output_unavailable : Status::write_failed;
+        outcome.failure =
+            error == pet::FileError::busy ? Failure::output_unavailable : Failure::write_failed;
         outcome.error = error;
         return outcome;
     }

@@ -8,7 +8,7 @@
 
 #include "files/folder.hpp"
 #include "files/output_file.hpp"
-#include "pack/step.hpp"
+#include "pack/outcome.hpp"
 
 namespace petpack {
 

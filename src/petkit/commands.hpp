@@ -10,7 +10,7 @@
 namespace petkit {
 
 // The exit statuses of every command.
-inline constexpr int kSound = 0;    // the command did its job and found nothing wrong
+inline constexpr int kGood = 0;     // the command did its job and found nothing wrong
 inline constexpr int kProblem = 1;  // it found a problem, or failed
 inline constexpr int kUsage = 2;    // the command line was wrong
 

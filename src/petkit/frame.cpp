@@ -8,10 +8,13 @@
 #include <string>
 
 #include "files/errors.hpp"
+#include "files/file_set.hpp"
 #include "files/output_file.hpp"
+#include "kit/import.hpp"
+#include "messages/text.hpp"
+#include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
-#include "petkit/import.hpp"
-#include "petkit/output.hpp"
+#include "petkit/console.hpp"
 
 namespace petkit {
 namespace {
@@ -40,19 +43,20 @@ std::string same_file_key(const fs::path& target) {
 bool make_frame(const fs::path& source, const fs::path& target,
                 const std::optional<Colour>& background, bool force) {
     Message why_not;
-    const auto file = read_picture_file(source, why_not);
-    const Imported imported =
-        file ? import_picture(*file, background) : Imported{std::nullopt, why_not};
+    const auto file = kit::read_picture_file(source, why_not);
+    const kit::Imported imported =
+        file ? kit::import_picture(*file, background) : kit::Imported{std::nullopt, why_not};
     if (!imported.picture) {
-        complain(say(Id::name_predicate, display(source), imported.text));
+        complain(say(Id::name_predicate, messages::shown_path(source), imported.text));
         return false;
     }
     if (const auto error =
             pet::write_whole_file(target, pet::encode_frame(*imported.picture), {force, false})) {
-        complain(say(Id::cannot_write, display(target), reason(error)));
+        complain(say(Id::cannot_write, messages::shown_path(target), kit::reason(error)));
         return false;
     }
-    say_line(say(Id::frame_made, display(target), display(source), imported.text));
+    say_line(say(Id::frame_made, messages::shown_path(target), messages::shown_path(source),
+                 imported.text));
     return true;
 }
 
@@ -61,7 +65,7 @@ bool make_frame(const fs::path& source, const fs::path& target,
 int frame(const FrameArguments& arguments) {
     std::optional<Colour> background;
     if (arguments.background) {
-        background = parse_colour(*arguments.background);
+        background = kit::parse_colour(*arguments.background);
     }
     if (arguments.output && arguments.images.size() != 1) {
         complain(say(Id::frame_output_needs_one));
@@ -72,15 +76,18 @@ int frame(const FrameArguments& arguments) {
     std::vector<fs::path> targets;
     std::map<std::string, std::size_t> by_target;
     for (std::size_t i = 0; i < arguments.images.size(); ++i) {
-        fs::path target =
-            arguments.output ? from_utf8(*arguments.output) : from_utf8(arguments.images[i]);
+        fs::path target = arguments.output ? messages::path_from_utf8(*arguments.output)
+                                           : messages::path_from_utf8(arguments.images[i]);
         if (!arguments.output) {
             target.replace_extension(".bmp");
         }
         const auto [first, added] = by_target.insert({same_file_key(target), i});
         if (!added) {
-            complain(say(Id::frame_two_sources, display(from_utf8(arguments.images[first->second])),
-                         display(from_utf8(arguments.images[i])), display(target)));
+            complain(
+                say(Id::frame_two_sources,
+                    messages::shown_path(messages::path_from_utf8(arguments.images[first->second])),
+                    messages::shown_path(messages::path_from_utf8(arguments.images[i])),
+                    messages::shown_path(target)));
             return kProblem;
         }
         targets.push_back(std::move(target));
@@ -89,27 +96,25 @@ int frame(const FrameArguments& arguments) {
     for (const fs::path& target : targets) {
         std::error_code error;
         if (fs::is_directory(target, error)) {
-            complain(say(Id::cannot_write, display(target),
-                         reason(pet::make_error_code(pet::FileError::folder))));
+            complain(say(Id::cannot_write, messages::shown_path(target),
+                         kit::reason(pet::make_error_code(pet::FileError::folder))));
             return kProblem;
         }
     }
     if (!arguments.force) {
         std::vector<std::string> existing;
-        std::error_code error;
-        for (const fs::path& target : targets) {
-            if (fs::exists(fs::symlink_status(target, error))) {
-                existing.push_back(display(target));
-            }
+        for (const std::size_t index : pet::already_there(targets)) {
+            existing.push_back(messages::shown_path(targets[index]));
         }
         if (!existing.empty()) {
-            complain(say(Id::frame_would_replace, listed(existing), existing.size()));
+            complain(say(Id::frame_would_replace, kit::listed(existing), existing.size()));
             return kProblem;
         }
     }
-    int status = kSound;
+    int status = kGood;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (!make_frame(from_utf8(arguments.images[i]), targets[i], background, arguments.force)) {
+        if (!make_frame(messages::path_from_utf8(arguments.images[i]), targets[i], background,
+                        arguments.force)) {
             status = kProblem;
         }
     }

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "files/console.hpp"
+#include "kit/import.hpp"
+#include "kit/sheet_layout.hpp"
 #include "messages/language.hpp"
 #include "messages/text.hpp"
 #include "petkit/commands.hpp"
-#include "petkit/import.hpp"
-#include "petkit/output.hpp"
-#include "petkit/sheet_layout.hpp"
+#include "petkit/console.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -51,7 +51,7 @@ std::string words(const Message& message) { return messages::text(message, voice
 // a leading '#'.
 CLI::Validator colour_validator() {
     return {[](const std::string& text) {
-                return parse_colour(text) ? std::string() : words(Id::usage_colour);
+                return kit::parse_colour(text) ? std::string() : words(Id::usage_colour);
             },
             "RRGGBB"};
 }
@@ -61,9 +61,9 @@ CLI::Validator scale_validator() {
                 const bool whole = !text.empty() && text.size() <= 2 &&
                                    text.find_first_not_of("0123456789") == std::string::npos;
                 const std::size_t scale = whole ? std::stoul(text) : 0;
-                return scale >= kMinScale && scale <= kMaxScale
+                return scale >= kit::kMinScale && scale <= kit::kMaxScale
                            ? std::string()
-                           : words(say(Id::usage_scale, kMinScale, kMaxScale));
+                           : words(say(Id::usage_scale, kit::kMinScale, kit::kMaxScale));
             },
             "N"};
 }
@@ -260,7 +260,7 @@ int run(int argc, const char* const* argv) {
     app.add_option("--lang", language_name, words(Id::help_lang))
         ->check(CLI::IsMember({"ja", "en"}));
     Arguments arguments;
-    int status = kSound;
+    int status = kGood;
     // Only the command named is defined, and every one where help may list
     // them: a check starts no faster than its command line is read.
     for (const Command& command : kCommands) {
@@ -307,7 +307,7 @@ int run(int argc, const char* const* argv) {
         app.parse(argc, argv);
     } catch (const CLI::Success& success) {
         app.exit(success);
-        return with_output_checked(kSound);
+        return with_output_checked(kGood);
     } catch (const CLI::ParseError& error) {
         // CLI11 quotes what it was given, which may hold any bytes.
         complain(say(Id::usage_parse_error, messages::shown_utf8(error.what())));

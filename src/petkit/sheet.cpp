@@ -1,190 +1,48 @@
-// petkit sheet: the whole pet in one picture, for a person who would rather
-// look than read. The rows are labelled, and a frame that is missing or
-// not right is an empty tile crossed out, with its file's name.
-#include "petkit/sheet.hpp"
+// petkit sheet: draws the twenty frames of a folder or a pet into one PNG.
+#include "kit/sheet.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
-#include "files/folder.hpp"
-#include "files/input.hpp"
 #include "files/output_file.hpp"
-#include "files/pet_files.hpp"
-#include "format/frame_header.hpp"
-#include "messages/findings.hpp"
+#include "kit/sheet_layout.hpp"
+#include "messages/text.hpp"
+#include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
-#include "petkit/image_codec.hpp"
-#include "petkit/output.hpp"
-#include "petkit/png_writer.hpp"
-#include "petkit/sheet_layout.hpp"
+#include "petkit/console.hpp"
 
 namespace petkit {
-namespace {
 
 namespace fs = std::filesystem;
 using pet::kFrameCount;
-using pet::kImageHeight;
-using pet::kImageWidth;
-
-constexpr Rgba kBackground{176, 176, 176, 255};
-constexpr Rgba kInk{32, 32, 40, 255};
-// A frame that is missing or not right: an empty tile, crossed out.
-constexpr Rgba kEmptyTile{255, 255, 255, 255};
-constexpr Rgba kCross{204, 0, 0, 255};
-// The built-in font's letters are this tall, from the top of a line.
-constexpr std::size_t kTextHeight = 7;
-
-// The row labels, in the built-in font's letters (ASCII), in row order.
-constexpr const char* kRowLabels[pet::kRowCount] = {"front", "right", "left", "back", "front 2"};
-
-// Reads the frames of a folder; notes each that is missing or not right.
-std::vector<Message> read_folder(const pet::Folder& folder, SheetFrames& frames) {
-    std::vector<Message> problems;
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const pet::FrameFile image = pet::read_frame_file(folder, pet::frame_file(frame));
-        if (image.error) {
-            problems.push_back(say(Id::subject_finding, frame_subject(frame), fact(image.error)));
-            continue;
-        }
-        const auto faults = pet::judge_frame_image(image.bytes, image.size);
-        if (!faults.empty()) {
-            problems.push_back(say(Id::subject_finding, frame_subject(frame),
-                                   messages::frame_fault(faults.front())));
-            continue;
-        }
-        frames[frame] =
-            pet::decode_payload(std::string_view(image.bytes).substr(pet::kImageHeaderSize));
-    }
-    return problems;
-}
-
-// Reads the frames of a pet; nothing if it is no pet data file.
-std::optional<std::vector<Message>> read_pet(const fs::path& path, SheetFrames& frames,
-                                             Message& why_not) {
-    const pet::InputFile input = pet::InputFile::open(path);
-    if (!input) {
-        why_not = fact(input.error());
-        return std::nullopt;
-    }
-    const pet::Pet pet = pet::read_pet(input);
-    if (!pet.sound()) {
-        why_not = say(Id::neither_folder_nor_pet);
-        return std::nullopt;
-    }
-    std::vector<Message> problems;
-    const std::string name = display(path);
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const auto faults = pet::judge_payload(pet.payload(frame));
-        if (!faults.empty()) {
-            problems.push_back(say(Id::subject_finding, pet_frame_subject(name, frame),
-                                   messages::frame_fault(faults.front())));
-            continue;
-        }
-        frames[frame] = pet::decode_payload(pet.payload(frame));
-    }
-    return problems;
-}
-
-void draw_tile(Image& sheet, std::size_t frame, const std::optional<pet::Picture>& picture) {
-    const std::size_t left = tile_left(frame);
-    const std::size_t top = tile_top(frame);
-    const Image crossed = picture ? Image{} : crossed_tile(frame);
-    for (std::size_t y = 0; y < kImageHeight; ++y) {
-        for (std::size_t x = 0; x < kImageWidth; ++x) {
-            Rgba& pixel = sheet.pixels[(top + y) * sheet.width + left + x];
-            if (picture) {
-                const pet::Colour& colour = picture->palette[picture->pixels[y * kImageWidth + x]];
-                pixel = {colour.red, colour.green, colour.blue, 255};
-            } else {
-                pixel = crossed.pixels[y * kImageWidth + x];
-            }
-        }
-    }
-}
-
-}  // namespace
-
-Image crossed_tile(std::size_t frame) {
-    Image tile;
-    tile.width = kImageWidth;
-    tile.height = kImageHeight;
-    tile.pixels.resize(tile.width * tile.height);
-    for (std::size_t y = 0; y < kImageHeight; ++y) {
-        for (std::size_t x = 0; x < kImageWidth; ++x) {
-            const bool on_cross = x == y || x + y + 1 == kImageWidth;
-            tile.pixels[y * kImageWidth + x] = on_cross ? kCross : kEmptyTile;
-        }
-    }
-    const std::string_view name = pet::frame_file(frame);
-    draw_text(tile, (kImageWidth - text_width(name)) / 2,
-              kImageHeight - kTextHeight - 2 * kSheetGap, name, kInk);
-    return tile;
-}
-
-Image draw_sheet(const SheetFrames& frames) {
-    Image sheet;
-    sheet.width = kSheetWidth;
-    sheet.height = kSheetHeight;
-    sheet.pixels.assign(sheet.width * sheet.height, kBackground);
-    for (std::size_t row = 0; row < pet::kRowCount; ++row) {
-        const std::size_t top = tile_top(row * pet::kStepsPerRow);
-        draw_text(sheet, kSheetGap, top + (kImageHeight - kTextHeight) / 2, kRowLabels[row], kInk);
-    }
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        draw_tile(sheet, frame, frames[frame]);
-    }
-    return sheet;
-}
-
-std::error_code write_enlarged_png(const Image& image, std::size_t scale,
-                                   const PngWriter::Sink& sink) {
-    PngWriter writer(sink, image.width * scale, image.height * scale);
-    std::vector<unsigned char> row(image.width * scale * 3);
-    for (std::size_t y = 0; y < image.height; ++y) {
-        for (std::size_t x = 0; x < image.width; ++x) {
-            const Rgba& pixel = image.pixels[y * image.width + x];
-            for (std::size_t copy = 0; copy < scale; ++copy) {
-                unsigned char* rgb = &row[(x * scale + copy) * 3];
-                rgb[0] = pixel.red;
-                rgb[1] = pixel.green;
-                rgb[2] = pixel.blue;
-            }
-        }
-        for (std::size_t copy = 0; copy < scale; ++copy) {
-            if (auto error = writer.write_row(row.data())) {
-                return error;
-            }
-        }
-    }
-    return writer.finish();
-}
 
 int sheet(const SheetArguments& arguments) {
-    const fs::path source = from_utf8(arguments.source);
-    const fs::path out = from_utf8(arguments.out);
+    const fs::path source = messages::path_from_utf8(arguments.source);
+    const fs::path out = messages::path_from_utf8(arguments.out);
     std::string extension = out.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension != ".png") {
-        complain(say(Id::sheet_not_png, display(out)));
+        complain(say(Id::sheet_not_png, messages::shown_path(out)));
         return kUsage;
     }
-    SheetFrames frames;
+    kit::SheetFrames frames;
     std::vector<Message> problems;
     std::error_code error;
     if (fs::is_directory(source, error)) {
         const pet::Folder folder = pet::Folder::open(source, error);
         if (!folder) {
-            complain(say(Id::sheet_no_source, display(source), fact(error)));
+            complain(say(Id::sheet_no_source, messages::shown_path(source), kit::fact(error)));
             return kProblem;
         }
-        problems = read_folder(folder, frames);
+        problems = kit::read_folder_frames(folder, frames);
     } else {
         Message why_not;
-        auto pet_problems = read_pet(source, frames, why_not);
+        auto pet_problems = kit::read_pet_frames(source, frames, why_not);
         if (!pet_problems) {
-            complain(say(Id::sheet_no_source, display(source), why_not));
+            complain(say(Id::sheet_no_source, messages::shown_path(source), why_not));
             return kProblem;
         }
         problems = std::move(*pet_problems);
@@ -194,30 +52,30 @@ int sheet(const SheetArguments& arguments) {
         pet::Folder::open(out.has_parent_path() ? out.parent_path() : fs::path("."), error);
     pet::OutputFile output;
     if (!error) {
-        const auto name = out.filename().u8string();
-        error = output.open(folder, {name.data(), name.size()}, {arguments.force, false});
+        error = output.open(folder, messages::path_utf8(out.filename()), {arguments.force, false});
     }
     if (!error) {
-        error =
-            write_enlarged_png(draw_sheet(frames), arguments.scale,
-                               [&output](std::string_view bytes) { return output.write(bytes); });
+        error = kit::write_enlarged_png(
+            kit::draw_sheet(frames), arguments.scale,
+            [&output](std::string_view bytes) { return output.write(bytes); });
     }
     if (!error) {
         error = output.commit();
     }
     if (error) {
-        complain(say(Id::cannot_write, display(out), reason(error)));
+        complain(say(Id::cannot_write, messages::shown_path(out), kit::reason(error)));
         return kProblem;
     }
     for (const Message& problem : problems) {
         say_line(say(Id::sheet_crossed_out, problem));
     }
+    const std::string shown = messages::shown_path(out);
     const std::size_t drawn = kFrameCount - problems.size();
     say_line(problems.empty()
-                 ? say(Id::sheet_written, display(out), kFrameCount, kSheetColumns, arguments.scale)
-                 : say(Id::sheet_written_some, display(out), drawn, kFrameCount, problems.size(),
-                       kSheetColumns, arguments.scale));
-    return problems.empty() ? kSound : kProblem;
+                 ? say(Id::sheet_written, shown, kFrameCount, kit::kSheetColumns, arguments.scale)
+                 : say(Id::sheet_written_some, shown, drawn, kFrameCount, problems.size(),
+                       kit::kSheetColumns, arguments.scale));
+    return problems.empty() ? kGood : kProblem;
 }
 
 }  // namespace petkit

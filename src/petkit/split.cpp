@@ -1,225 +1,75 @@
 // petkit split: the twenty frames of a sheet or strip, written into a
 // folder together or not at all.
-#include "petkit/split.hpp"
+#include "kit/split.hpp"
 
 #include <string>
 #include <vector>
 
-#include "files/folder.hpp"
-#include "files/output_file.hpp"
+#include "files/file_set.hpp"
+#include "format/frame.hpp"
+#include "kit/import.hpp"
+#include "messages/text.hpp"
+#include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
-#include "petkit/import.hpp"
-#include "petkit/output.hpp"
-#include "petkit/picture.hpp"
-#include "petkit/sheet.hpp"
-#include "petkit/sheet_layout.hpp"
+#include "petkit/console.hpp"
 
 namespace petkit {
-namespace {
 
 namespace fs = std::filesystem;
 using pet::kFrameCount;
-using pet::kImageHeight;
-using pet::kImageWidth;
-using Kind = SheetShape::Kind;
-
-// Whether `length` is `unit` times a whole scale, and which.
-std::optional<std::size_t> times(std::size_t length, std::size_t unit) {
-    if (length == 0 || length % unit != 0) {
-        return std::nullopt;
-    }
-    return length / unit;
-}
-
-Message shape_name(const SheetShape& shape) {
-    switch (shape.kind) {
-        case Kind::grid:
-            return say(Id::shape_grid, kSheetColumns, kSheetRows);
-        case Kind::row:
-            return say(Id::shape_row, kFrameCount);
-        case Kind::column:
-            return say(Id::shape_column, kFrameCount);
-        case Kind::sheet:
-            break;
-    }
-    return say(Id::shape_sheet);
-}
-
-// Whether the part of a sheet at (left, top) still shows the cross the
-// sheet was drawn with where it had no frame: every pixel of both diagonals
-// as it was drawn (the frame's name across them, or the rest of the tile,
-// may have been painted over). No drawing has both.
-bool is_crossed_tile(const Image& sheet, std::size_t frame, std::size_t left, std::size_t top,
-                     std::size_t scale) {
-    const Image crossed = crossed_tile(frame);
-    const Rgba cross = crossed.pixels.front();  // the corner, on a diagonal
-    for (std::size_t y = 0; y < crossed.height; ++y) {
-        for (std::size_t x = 0; x < crossed.width; ++x) {
-            const Rgba& drawn = crossed.pixels[y * crossed.width + x];
-            const Rgba& pixel = sheet.pixels[(top + y * scale) * sheet.width + left + x * scale];
-            if (drawn == cross && !(pixel == cross)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-std::optional<SheetShape> sheet_shape(std::size_t width, std::size_t height) {
-    struct Candidate {
-        Kind kind;
-        std::size_t width;
-        std::size_t height;
-    };
-    const Candidate candidates[] = {
-        {Kind::grid, kSheetColumns * kImageWidth, kSheetRows * kImageHeight},
-        {Kind::row, kFrameCount * kImageWidth, kImageHeight},
-        {Kind::column, kImageWidth, kFrameCount * kImageHeight},
-        {Kind::sheet, kSheetWidth, kSheetHeight},
-    };
-    for (const Candidate& candidate : candidates) {
-        const auto across = times(width, candidate.width);
-        if (across && across == times(height, candidate.height)) {
-            return SheetShape{candidate.kind, *across};
-        }
-    }
-    return std::nullopt;
-}
-
-Split split_picture(std::string_view file, const std::optional<pet::Colour>& background) {
-    Split split;
-    PictureRead read = read_picture(file);
-    if (!read.picture) {
-        split.text.push_back(std::move(read.refusal));
-        return split;
-    }
-    const SourcePicture& source = *read.picture;
-    const auto shape = sheet_shape(source.image.width, source.image.height);
-    if (!shape) {
-        split.text.push_back(say(Id::split_shape, source.image.width, source.image.height,
-                                 kSheetColumns * kImageWidth, kSheetRows * kImageHeight,
-                                 kFrameCount * kImageWidth, kImageHeight, kSheetWidth,
-                                 kSheetHeight));
-        return split;
-    }
-    std::array<pet::Picture, kFrameCount> frames;
-    const std::size_t side = kImageWidth * shape->scale;
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        std::size_t left = 0;
-        std::size_t top = 0;
-        switch (shape->kind) {
-            case Kind::grid:
-                left = frame % kSheetColumns * side;
-                top = frame / kSheetColumns * side;
-                break;
-            case Kind::row:
-                left = frame * side;
-                break;
-            case Kind::column:
-                top = frame * side;
-                break;
-            case Kind::sheet:
-                left = tile_left(frame) * shape->scale;
-                top = tile_top(frame) * shape->scale;
-                if (is_crossed_tile(source.image, frame, left, top, shape->scale)) {
-                    split.refused_parts.emplace_back(frame, say(Id::split_crossed_out));
-                    continue;
-                }
-                break;
-        }
-        Imported imported = import_part(source, left, top, shape->scale, background);
-        if (imported.picture) {
-            frames[frame] = *imported.picture;
-        } else {
-            split.refused_parts.emplace_back(frame, std::move(imported.text));
-        }
-    }
-    if (!split.refused_parts.empty()) {
-        return split;
-    }
-    split.frames = frames;
-    split.text.push_back(shape->scale == 1
-                             ? say(Id::split_read, shape_name(*shape))
-                             : say(Id::split_read_enlarged, shape_name(*shape), shape->scale));
-    return split;
-}
 
 int split(const SplitArguments& arguments) {
-    const fs::path source = from_utf8(arguments.sheet);
-    const fs::path folder_path = from_utf8(arguments.folder);
+    const fs::path source = messages::path_from_utf8(arguments.sheet);
+    const fs::path folder = messages::path_from_utf8(arguments.folder);
+    const std::string source_name = messages::shown_path(source);
     std::optional<pet::Colour> background;
     if (arguments.background) {
-        background = parse_colour(*arguments.background);
+        background = kit::parse_colour(*arguments.background);
     }
     Message why_not;
-    const auto file = read_picture_file(source, why_not);
+    const auto file = kit::read_picture_file(source, why_not);
     if (!file) {
-        complain(say(Id::name_predicate, display(source), why_not));
+        complain(say(Id::name_predicate, source_name, why_not));
         return kProblem;
     }
-    const Split split = split_picture(*file, background);
+    const kit::Split split = kit::split_picture(*file, background);
     if (!split.frames) {
         for (const Message& refusal : split.text) {
-            complain(say(Id::name_predicate, display(source), refusal));
+            complain(say(Id::name_predicate, source_name, refusal));
         }
         for (const auto& [frame, refusal] : split.refused_parts) {
-            complain(say(Id::split_part, display(source), frame_subject(frame), refusal));
+            complain(say(Id::split_part, source_name, kit::frame_subject(frame), refusal));
         }
         return kProblem;
     }
-    std::vector<std::string> existing;
-    std::error_code error;
+    std::vector<fs::path> targets;
+    std::vector<pet::FileToWrite> files;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        if (fs::exists(fs::symlink_status(folder_path / pet::frame_file(frame), error))) {
+        targets.push_back(folder / pet::frame_file(frame));
+        files.push_back(
+            {std::string(pet::frame_file(frame)), [&split, frame](pet::OutputFile& out) {
+                 return out.write(pet::encode_frame((*split.frames)[frame]));
+             }});
+    }
+    if (!arguments.force) {
+        std::vector<std::string> existing;
+        for (const std::size_t frame : pet::already_there(targets)) {
             existing.emplace_back(pet::frame_file(frame));
         }
+        if (!existing.empty()) {
+            complain(
+                say(Id::folder_holds_already, messages::shown_path(folder), kit::listed(existing)));
+            return kProblem;
+        }
     }
-    if (!existing.empty() && !arguments.force) {
-        complain(say(Id::unpack_exists, display(folder_path), listed(existing)));
+    const pet::SetWritten written = pet::write_together(folder, files, {arguments.force, false});
+    if (written.error) {
+        complain(kit::set_not_written(written, folder, files));
         return kProblem;
     }
-    pet::MadeFolders made;
-    pet::OutputSet outputs;
-    std::size_t failed = 0;
-    error = made.make(folder_path);
-    pet::Folder folder;
-    if (!error) {
-        folder = pet::Folder::open(folder_path, error);
-    }
-    for (; !error && failed < kFrameCount; ++failed) {
-        error = outputs.open(folder, pet::frame_file(failed), {arguments.force, false});
-        if (!error) {
-            error = outputs.back().write(pet::encode_frame((*split.frames)[failed]));
-        }
-        if (error) {
-            break;
-        }
-    }
-    std::vector<std::string> replaced;
-    std::vector<std::string> kept;
-    if (!error) {
-        const pet::OutputSet::Outcome outcome = outputs.commit_all();
-        error = outcome.error;
-        failed = outcome.failed;
-        for (const std::size_t index : outcome.replaced) {
-            replaced.emplace_back(pet::frame_file(index));
-        }
-        for (const std::size_t index : outcome.kept) {
-            kept.emplace_back(pet::frame_file(index));
-        }
-    }
-    if (error) {
-        const std::string file_name =
-            display_in(folder_path, pet::frame_file(std::min(failed, kFrameCount - 1)));
-        complain(set_not_written(file_name, error, replaced, kept));
-        return kProblem;
-    }
-    made.keep();
-    say_line(say(Id::split_written, display(source), display(folder_path), kFrameCount,
+    say_line(say(Id::split_written, source_name, messages::shown_path(folder), kFrameCount,
                  split.text.front()));
-    return kSound;
+    return kGood;
 }
 
 }  // namespace petkit

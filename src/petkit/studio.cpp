@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "files/errors.hpp"
+#include "messages/text.hpp"
+#include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
-#include "petkit/output.hpp"
+#include "petkit/console.hpp"
 #include "studio/server.hpp"
 #include "studio/workspace.hpp"
 
@@ -59,26 +61,29 @@ std::string program_folder() {
 }
 
 int studio(const StudioArguments& arguments) {
-    const fs::path folder = from_utf8(arguments.folder);
+    const fs::path folder = messages::path_from_utf8(arguments.folder);
+    const std::string shown = messages::shown_path(folder);
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-        complain(say(Id::studio_cannot_start, say(Id::unpack_not_folder, display(folder))));
+        complain(say(Id::studio_cannot_start, fs::exists(folder, error)
+                                                  ? say(Id::studio_not_a_folder, shown)
+                                                  : say(Id::studio_no_folder, shown)));
         return kProblem;
     }
     studio::Workspace workspace(folder);
     studio::Server server(workspace, error);
     if (error) {
-        complain(say(Id::studio_cannot_start, reason(error)));
+        complain(say(Id::studio_cannot_start, kit::reason(error)));
         return kProblem;
     }
-    say_line(say(Id::studio_started, display(folder), server.address()));
+    say_line(say(Id::studio_started, shown, server.address()));
     say_line(say(Id::studio_how_to_end));
     std::fflush(stdout);
     if (!arguments.no_open) {
         open_in_browser(server.address());
     }
     server.run();
-    return kSound;
+    return kGood;
 }
 
 }  // namespace petkit

@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "files/console.hpp"
 #include "files/folder.hpp"
-#include "format/layout.hpp"
-#include "messages/findings.hpp"
 #include "messages/language.hpp"
 #include "messages/shift_jis.hpp"
-#include "pack/outcome_message.hpp"
+#include "pack/outcome.hpp"
 #include "pack/packer.hpp"
 
 namespace {
@@ -19,37 +18,27 @@ using messages::Id;
 using messages::say;
 
 // A line of the catalog as petpack writes it: UTF-8 to a terminal that
-// shows it, and elsewhere Shift_JIS, as petpack's own messages are.
+// shows it, and elsewhere Shift_JIS, the bytes its own messages have always
+// been.
 void write(const messages::Message& message, messages::Language language, pet::Stream stream) {
     const std::string utf8 = messages::text(message, language);
     const messages::ShiftJis shift_jis = messages::utf8_to_shift_jis(utf8);
     pet::write_line({shift_jis.complete() ? shift_jis.bytes : utf8, utf8}, stream);
 }
 
-messages::Message template_warning(const pet::TemplateFault& fault) {
-    return say(Id::template_short_prefix_run, fault.found, pet::kPrefixRunSize,
-               fault.found / pet::kPrefixSize, pet::kFrameCount - 1);
-}
-
 // A run that packed says nothing on standard output, as ever; an input that
 // will not show right is named on standard error.
 int report(const petpack::Outcome& outcome, messages::Language language) {
-    if (const auto message = petpack::outcome_message(outcome)) {
-        pet::write_line({message->bytes, message->unicode});
+    if (const auto message = petpack::failure_message(outcome)) {
+        write(*message, language, pet::Stream::output);
         pet::keep_window_for_message();
         return EXIT_FAILURE;
     }
-    if (outcome.template_warning) {
-        write(say(Id::pack_warning_template, pet::kTemplateName,
-                  template_warning(*outcome.template_warning)),
-              language, pet::Stream::error);
+    const std::vector<messages::Message> warnings = petpack::warning_messages(outcome);
+    for (const messages::Message& warning : warnings) {
+        write(warning, language, pet::Stream::error);
     }
-    for (const petpack::FrameWarning& warning : outcome.frame_warnings) {
-        write(say(Id::pack_warning_frame, pet::frame_file(warning.frame),
-                  messages::frame_fault_found(warning.fault)),
-              language, pet::Stream::error);
-    }
-    if (outcome.template_warning || !outcome.frame_warnings.empty()) {
+    if (!warnings.empty()) {
         pet::keep_window_for_message();
     }
     return EXIT_SUCCESS;

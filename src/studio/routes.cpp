@@ -75,7 +75,7 @@ std::optional<std::size_t> frame_in(std::string_view rest, std::string_view suff
 
 Response words(messages::Language language) {
     std::string out = "{";
-    for (const auto& [key, text] : messages::words_with_prefix("studio.", language)) {
+    for (const auto& [key, text] : messages::words_with_prefix("page_", language)) {
         out += (out.size() > 1 ? "," : "") + messages::json_string(key) + ":" +
                messages::json_string(text);
     }

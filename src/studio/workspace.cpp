@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/errors.hpp"
+#include "files/file_set.hpp"
 #include "files/folder.hpp"
 #include "files/input.hpp"
 #include "files/output_file.hpp"
@@ -14,16 +15,17 @@
 #include "format/frame.hpp"
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
-#include "messages/findings.hpp"
+#include "kit/author.hpp"
+#include "kit/check.hpp"
+#include "kit/import.hpp"
+#include "kit/png_writer.hpp"
+#include "kit/split.hpp"
+#include "kit/words.hpp"
 #include "messages/shift_jis.hpp"
-#include "pack/outcome_message.hpp"
+#include "messages/text.hpp"
+#include "messages/utf8.hpp"
+#include "pack/outcome.hpp"
 #include "pack/packer.hpp"
-#include "petkit/author.hpp"
-#include "petkit/check.hpp"
-#include "petkit/import.hpp"
-#include "petkit/output.hpp"
-#include "petkit/png_writer.hpp"
-#include "petkit/split.hpp"
 
 namespace studio {
 namespace {
@@ -36,25 +38,22 @@ using messages::Language;
 using messages::Message;
 using messages::say;
 
-// The row names of the frames, as the page's hooks name them.
-constexpr const char* kRows[pet::kRowCount] = {"front", "right", "left", "back", "front2"};
-
-const char* verdict_name(petkit::Verdict verdict) {
+const char* verdict_name(kit::Verdict verdict) {
     switch (verdict) {
-        case petkit::Verdict::good:
+        case kit::Verdict::good:
             return "ok";
-        case petkit::Verdict::bad:
+        case kit::Verdict::bad:
             return "bad";
-        case petkit::Verdict::missing:
+        case kit::Verdict::missing:
             break;
     }
     return "missing";
 }
 
-std::string findings_json(const petkit::InputReport& report, Language language) {
+std::string messages_json(const std::vector<Message>& list, Language language) {
     std::string out = "[";
-    for (const Message& finding : report.findings) {
-        out += (out.size() > 1 ? "," : "") + json(finding, language);
+    for (const Message& message : list) {
+        out += (out.size() > 1 ? "," : "") + json(message, language);
     }
     return out + "]";
 }
@@ -68,8 +67,8 @@ Answer refused(const Message& message, Language language) {
 }
 
 Answer failed_write(std::string_view name, const std::error_code& error, Language language) {
-    return {500, "{\"refused\":" +
-                     json(say(Id::cannot_write, name, petkit::reason(error)), language) + "}"};
+    return {500, "{\"refused\":" + json(say(Id::cannot_write, name, kit::reason(error)), language) +
+                     "}"};
 }
 
 // A change is made only to a file whose bytes can be kept to undo it.
@@ -106,7 +105,7 @@ std::optional<std::size_t> frame_named(std::string_view name) {
 }
 
 std::optional<pet::Colour> background_of(std::string_view text) {
-    return text.empty() ? std::nullopt : petkit::parse_colour(text);
+    return text.empty() ? std::nullopt : kit::parse_colour(text);
 }
 
 }  // namespace
@@ -160,26 +159,26 @@ Answer Workspace::state(Language language) const {
     const pet::Folder folder = pet::Folder::open(folder_, error);
     if (!folder) {
         return {500, "{\"refused\":" +
-                         json(say(Id::cannot_read, petkit::display(folder_), petkit::fact(error)),
+                         json(say(Id::cannot_read, messages::shown_path(folder_), kit::fact(error)),
                               language) +
                          "}"};
     }
-    const petkit::FolderReport report = petkit::judge_folder(folder);
+    const kit::FolderReport report = kit::judge_folder(folder);
     std::string out =
         "{\"marker\":" + json_string(marker()) +
-        ",\"folder\":" + json_string(petkit::display(folder_)) +
+        ",\"folder\":" + json_string(messages::shown_path(folder_)) +
         ",\"undo\":" + std::to_string(changes_.size()) +
         ",\"template\":{\"verdict\":" + json_string(verdict_name(report.template_report.verdict)) +
-        ",\"findings\":" + findings_json(report.template_report, language) +
+        ",\"findings\":" + messages_json(report.template_report.findings, language) +
         ",\"author\":" + (report.author_text ? json_string(*report.author_text) : "null") +
         "},\"frames\":[";
     for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
-        const petkit::InputReport& input = report.frames[frame];
+        const kit::InputReport& input = report.frames[frame];
         out += std::string(frame == 0 ? "" : ",") + "{\"frame\":" + std::to_string(frame) +
                ",\"name\":" + json_string(pet::frame_file(frame)) +
-               ",\"row\":" + json_string(kRows[frame / pet::kStepsPerRow]) +
+               ",\"row\":" + json_string(pet::kRowNames[frame / pet::kStepsPerRow]) +
                ",\"verdict\":" + json_string(verdict_name(input.verdict)) +
-               ",\"findings\":" + findings_json(input, language) + "}";
+               ",\"findings\":" + messages_json(input.findings, language) + "}";
     }
     return {200, out + "]}"};
 }
@@ -196,14 +195,14 @@ std::optional<std::string> Workspace::frame_png(std::size_t frame) const {
     }
     const pet::Picture picture =
         pet::decode_payload(std::string_view(image.bytes).substr(pet::kImageHeaderSize));
-    petkit::Image shown;
+    kit::Image shown;
     shown.width = pet::kImageWidth;
     shown.height = pet::kImageHeight;
     for (const std::uint8_t index : picture.pixels) {
         const pet::Colour& colour = picture.palette[index];
         shown.pixels.push_back({colour.red, colour.green, colour.blue, 255});
     }
-    return petkit::encode_png(shown);
+    return kit::encode_png(shown);
 }
 
 Workspace::Content Workspace::read(std::string_view name) const {
@@ -262,7 +261,7 @@ Answer Workspace::put_frame(std::size_t frame, std::string_view picture,
     if (frame >= pet::kFrameCount) {
         return {404, "{}"};
     }
-    const petkit::Imported imported = petkit::import_picture(picture, background_of(background));
+    const kit::Imported imported = kit::import_picture(picture, background_of(background));
     if (!imported.picture) {
         return refused(imported.text, language);
     }
@@ -288,7 +287,7 @@ Answer Workspace::put_picture(std::string_view name, std::string_view picture,
                               std::string_view background, Language language) {
     const auto frame = frame_named(name);
     if (!frame) {
-        return refused(say(Id::studio_not_a_frame_name, petkit::display(fs::u8path(name))),
+        return refused(say(Id::studio_not_a_frame_name, messages::shown_path(fs::u8path(name))),
                        language);
     }
     return put_frame(*frame, picture, background, language);
@@ -296,7 +295,7 @@ Answer Workspace::put_picture(std::string_view name, std::string_view picture,
 
 Answer Workspace::put_sheet(std::string_view picture, std::string_view background, bool confirmed,
                             Language language) {
-    const petkit::Split split = petkit::split_picture(picture, background_of(background));
+    const kit::Split split = kit::split_picture(picture, background_of(background));
     if (!split.frames) {
         std::string reasons = "[";
         for (const Message& text : split.text) {
@@ -304,73 +303,62 @@ Answer Workspace::put_sheet(std::string_view picture, std::string_view backgroun
         }
         for (const auto& [frame, text] : split.refused_parts) {
             reasons += (reasons.size() > 1 ? "," : "") +
-                       json(say(Id::subject_finding, petkit::frame_subject(frame), text), language);
+                       json(say(Id::subject_finding, kit::frame_subject(frame), text), language);
         }
         return {422, "{\"refused\":" + reasons + "]}"};
     }
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
     if (!folder) {
-        return failed_write(petkit::display(folder_), error, language);
+        return failed_write(messages::shown_path(folder_), error, language);
+    }
+    std::vector<fs::path> targets;
+    std::vector<pet::FileToWrite> files;
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+        targets.push_back(folder_ / pet::frame_file(frame));
+        files.push_back(
+            {std::string(pet::frame_file(frame)), [&split, frame](pet::OutputFile& out) {
+                 return out.write(pet::encode_frame((*split.frames)[frame]));
+             }});
     }
     if (!confirmed) {
         std::vector<std::string> replaces;
-        for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
-            const fs::path target = folder_ / pet::frame_file(frame);
-            if (fs::is_directory(target, error)) {
+        for (const std::size_t frame : pet::already_there(targets)) {
+            if (fs::is_directory(targets[frame], error)) {
                 return failed_write(pet::frame_file(frame),
                                     pet::make_error_code(pet::FileError::folder), language);
             }
-            if (fs::exists(fs::symlink_status(target, error))) {
-                replaces.emplace_back(pet::frame_file(frame));
-            }
+            replaces.emplace_back(pet::frame_file(frame));
         }
         return {200, "{\"replaces\":" + names_json(replaces) + "}"};
     }
     Change change;
-    pet::OutputSet outputs;
-    for (std::size_t frame = 0; !error && frame < pet::kFrameCount; ++frame) {
-        change.push_back(save(pet::frame_file(frame)));
+    for (const pet::FileToWrite& file : files) {
+        change.push_back(save(file.name));
         if (change.back().before.error) {
-            return cannot_keep(change.back().name, change.back().before.error, language);
-        }
-        error = outputs.open(folder, pet::frame_file(frame), {true, false});
-        if (!error) {
-            error = outputs.back().write(pet::encode_frame((*split.frames)[frame]));
+            return cannot_keep(file.name, change.back().before.error, language);
         }
     }
-    if (error) {
-        return failed_write(pet::frame_file(change.size() - 1), error, language);
-    }
-    const pet::OutputSet::Outcome outcome = outputs.commit_all();
-    if (outcome.error) {
+    const pet::SetWritten written = pet::write_together(folder, files, {true, false});
+    if (written.error) {
         // The frames replaced before the failure hold the sheet's now: their
         // earlier bytes are kept, so that an undo brings them back.
         Change replaced;
-        std::vector<std::string> replaced_names;
-        std::vector<std::string> kept_names;
-        for (const std::size_t index : outcome.replaced) {
+        for (const std::size_t index : written.replaced) {
             replaced.push_back(change[index]);
-            replaced_names.push_back(change[index].name);
-        }
-        for (const std::size_t index : outcome.kept) {
-            kept_names.push_back(change[index].name);
         }
         if (!replaced.empty()) {
             remember(std::move(replaced));
         }
-        return {500, "{\"refused\":" +
-                         json(petkit::set_not_written(change[outcome.failed].name, outcome.error,
-                                                      replaced_names, kept_names),
-                              language) +
-                         "}"};
+        return {500,
+                "{\"refused\":" + json(kit::set_not_written(written, ".", files), language) + "}"};
     }
     remember(std::move(change));
     return done(say(Id::studio_sheet_written, split.text.front()), language);
 }
 
 Answer Workspace::set_author(std::string_view text, Language language) {
-    const petkit::AuthorBytes bytes = petkit::author_bytes(text);
+    const kit::AuthorBytes bytes = kit::author_bytes(text);
     if (!bytes.shift_jis) {
         return refused(bytes.refusal, language);
     }
@@ -381,7 +369,7 @@ Answer Workspace::set_author(std::string_view text, Language language) {
         return cannot_keep(pet::kTemplateName, saved.before.error, language);
     }
     if (!error) {
-        error = petkit::set_author_text(folder, *bytes.shift_jis);
+        error = kit::set_author_text(folder, *bytes.shift_jis);
     }
     if (error == pet::FileError::changed) {
         return refused(say(Id::author_no_text, pet::kTemplateName), language);
@@ -409,24 +397,10 @@ Answer Workspace::pack(Language language) {
     // Unlike petpack, the studio writes pet.ZRV only as a regular file: a
     // FIFO's open would hold every other request until it had a reader.
     const petpack::Outcome outcome = petpack::run_packer(folder, {true, false});
-    std::string warnings = "[";
-    if (outcome.template_warning) {
-        const pet::TemplateFault& fault = *outcome.template_warning;
-        warnings += json(say(Id::pack_warning_template, pet::kTemplateName,
-                             say(Id::template_short_prefix_run, fault.found, pet::kPrefixRunSize,
-                                 fault.found / pet::kPrefixSize, pet::kFrameCount - 1)),
-                         language);
-    }
-    for (const petpack::FrameWarning& warning : outcome.frame_warnings) {
-        warnings += (warnings.size() > 1 ? "," : "") +
-                    json(say(Id::pack_warning_frame, pet::frame_file(warning.frame),
-                             messages::frame_fault_found(warning.fault)),
-                         language);
-    }
-    warnings += "]";
-    if (const auto message = petpack::outcome_message(outcome)) {
-        return {200, "{\"outcome\":\"failed\",\"message\":{\"text\":" +
-                         json_string(message->unicode) + "},\"warnings\":" + warnings + "}"};
+    const std::string warnings = messages_json(petpack::warning_messages(outcome), language);
+    if (const auto message = petpack::failure_message(outcome)) {
+        return {200, "{\"outcome\":\"failed\",\"message\":" + json(*message, language) +
+                         ",\"warnings\":" + warnings + "}"};
     }
     remember({std::move(saved)});
     return {200, "{\"outcome\":\"done\",\"message\":" +
@@ -441,7 +415,7 @@ Answer Workspace::undo(Language language) {
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
     if (!folder) {
-        return failed_write(petkit::display(folder_), error, language);
+        return failed_write(messages::shown_path(folder_), error, language);
     }
     Change& change = changes_.back();
     std::vector<std::string> undone;
@@ -472,7 +446,7 @@ Answer Workspace::undo(Language language) {
     changes_.pop_back();
     std::string out = "{\"undone\":" + names_json(undone);
     if (!kept.empty()) {
-        out += ",\"kept\":" + json(say(Id::studio_undo_kept, petkit::listed(kept)), language);
+        out += ",\"kept\":" + json(say(Id::studio_undo_kept, kit::listed(kept)), language);
     }
     return {200, out + "}"};
 }

@@ -17,14 +17,14 @@ test('a Japanese browser gets the Japanese words, and the switch gives English',
     ja: await ask(studio.studio, '/api/state?lang=ja'),
     en: await ask(studio.studio, '/api/state?lang=en'),
   };
-  assert.match(japanese['studio.pack'], /[\u3040-\u30ff]/);
+  assert.match(japanese['page_pack'], /[\u3040-\u30ff]/);
 
   assert.equal(await page.getAttribute('html', 'lang'), 'ja');
-  assert.equal(await page.textContent('#pack'), japanese['studio.pack']);
-  assert.equal(await page.textContent('#language'), japanese['studio.language']);
+  assert.equal(await page.textContent('#pack'), japanese['page_pack']);
+  assert.equal(await page.textContent('#language'), japanese['page_language']);
   assert.equal(await page.textContent('[data-frame="0"] .findings li'), state.ja.frames[0].findings[0].text);
   assert.equal(await page.textContent('[data-template] .findings li'), state.ja.template.findings[0].text);
-  assert.equal(await page.title(), japanese['studio.title']);
+  assert.equal(await page.title(), japanese['page_title']);
 
   await page.click('#language');
   await page.locator('html[lang="en"]').waitFor();
@@ -32,7 +32,7 @@ test('a Japanese browser gets the Japanese words, and the switch gives English',
     (text) => document.querySelector('[data-frame="0"] .findings li').textContent === text,
     state.en.frames[0].findings[0].text,
   );
-  assert.equal(await page.textContent('#pack'), english['studio.pack']);
-  assert.equal(await page.textContent('#language'), english['studio.language']);
-  assert.equal(await page.textContent('[data-row="front2"] h3'), english['studio.row_front2']);
+  assert.equal(await page.textContent('#pack'), english['page_pack']);
+  assert.equal(await page.textContent('#language'), english['page_language']);
+  assert.equal(await page.textContent('[data-row="front2"] h3'), english['page_row_front2']);
 });

@@ -61,7 +61,7 @@
   function about(name, message) {
     const text = (message && message.text) || '';
     const id = (message && message.id) || '';
-    if (!name || text.startsWith(name) || id.startsWith('subject.') || id.startsWith('server.')) {
+    if (!name || text.startsWith(name) || id.includes('subject') || id.startsWith('studio_')) {
       return text;
     }
     return `${name} ${text}`;
@@ -138,12 +138,12 @@
     const { data } = await call('GET', '/api/words');
     words = data;
     document.documentElement.lang = language;
-    document.title = word('studio.title');
+    document.title = word('page_title');
     for (const element of document.querySelectorAll('[data-word]')) {
       element.textContent = word(element.dataset.word);
     }
     const switcher = $('#language');
-    switcher.textContent = word('studio.language');
+    switcher.textContent = word('page_language');
     switcher.lang = otherLanguage();
     if (view) {
       render();
@@ -200,9 +200,9 @@
 
   function verdictWord(verdict) {
     if (verdict === 'ok') {
-      return word('studio.verdict_ok');
+      return word('page_verdict_ok');
     }
-    return verdict === 'bad' ? word('studio.verdict_bad') : word('studio.missing');
+    return verdict === 'bad' ? word('page_verdict_bad') : word('page_missing');
   }
 
   function showFindings(listElement, findings) {
@@ -219,7 +219,7 @@
       byRow.get(frame.row).push(frame);
     }
     for (const [row, frames] of byRow) {
-      const title = make('h3', { id: `row-${row}`, 'data-word': `studio.row_${row}` }, word(`studio.row_${row}`));
+      const title = make('h3', { id: `row-${row}`, 'data-word': `page_row_${row}` }, word(`page_row_${row}`));
       const tileList = make('ol', { class: 'tiles', 'aria-labelledby': `row-${row}` });
       for (const frame of frames) {
         tiles[frame.frame] = makeTile(frame);
@@ -233,7 +233,7 @@
       const picture = make('div', { class: 'picture' });
       const image = make('img', { alt: '' });
       picture.append(image);
-      const caption = make('figcaption', { 'data-word': `studio.row_${row}` }, word(`studio.row_${row}`));
+      const caption = make('figcaption', { 'data-word': `page_row_${row}` }, word(`page_row_${row}`));
       cell.append(picture, caption);
       $('#previews').append(cell);
       previews.push({ row, element: cell, image, frames: frames.map((frame) => frame.frame) });
@@ -257,7 +257,7 @@
     const choose = make('label', { class: 'button choose' });
     // Twenty buttons of one name: each says which frame it is for.
     const input = make('input', { class: 'file', type: 'file', 'aria-describedby': `name-${frame.frame}` });
-    choose.append(make('span', { 'data-word': 'studio.choose' }, word('studio.choose')), input);
+    choose.append(make('span', { 'data-word': 'page_choose' }, word('page_choose')), input);
     tile.append(picture, caption, verdict, findings, message, choose);
 
     input.addEventListener('change', () => {
@@ -305,7 +305,7 @@
     const undo = $('#undo');
     undo.disabled = !view.undo;
     $('#undo-count').textContent = view.undo ? ` (${view.undo})` : '';
-    undo.title = view.undo ? '' : word('studio.nothing_to_undo');
+    undo.title = view.undo ? '' : word('page_nothing_to_undo');
 
     const template = $('[data-template]');
     template.dataset.verdict = view.template.verdict;
@@ -325,7 +325,7 @@
       const tile = tiles[frame.frame];
       tile.dataset.verdict = frame.verdict;
       $('.name', tile).textContent = frame.name;
-      $('.number', tile).textContent = fill('studio.frame_number', frame.frame);
+      $('.number', tile).textContent = fill('page_frame_number', frame.frame);
       $('.verdict', tile).textContent = verdictWord(frame.verdict);
       showFindings($('.findings', tile), frame.findings);
       showPicture($('img', tile), pictures.get(frame.frame));
@@ -357,7 +357,7 @@
       element.dataset.step = String(step % preview.frames.length);
       element.dataset.shows = String(frame);
       element.dataset.verdict = view.frames[frame].verdict;
-      image.alt = `${word(`studio.row_${preview.row}`)}: ${view.frames[frame].name}`;
+      image.alt = `${word(`page_row_${preview.row}`)}: ${view.frames[frame].name}`;
       showPicture(image, url);
     }
   }
@@ -490,10 +490,10 @@
       const line = { outcome: 'refused', text: about(file.name, data.refused) };
       const lines = [line];
       // A name that is no frame's: the user may have meant a sheet.
-      if (data.refused && data.refused.id === 'server.not_a_frame_name' && sheetReasons.length) {
+      if (data.refused && data.refused.id === 'studio_not_a_frame_name' && sheetReasons.length) {
         lines.push({
           outcome: 'refused',
-          text: word('studio.not_a_sheet'),
+          text: word('page_not_a_sheet'),
           reasons: sheetReasons.map((reason) => about(file.name, reason)),
         });
       }
@@ -513,8 +513,8 @@
   function confirmSheet(names) {
     const dialog = $('#sheet-dialog');
     $('#sheet-question').textContent = names.length
-      ? word('studio.sheet_confirm')
-      : word('studio.sheet_confirm_none');
+      ? word('page_sheet_confirm')
+      : word('page_sheet_confirm_none');
     $('#sheet-replaces').replaceChildren(...names.map((name) => make('li', {}, name)));
     $('#sheet-replaces').hidden = !names.length;
     // Nothing is being done while the page waits for the user.
@@ -577,14 +577,14 @@
     if (data.undone && (data.undone.length || data.kept)) {
       const lines = [];
       if (data.undone.length) {
-        lines.push({ outcome: 'done', text: `${word('studio.undone')} ${list(data.undone)}` });
+        lines.push({ outcome: 'done', text: `${word('page_undone')} ${list(data.undone)}` });
       }
       if (data.kept) {
         lines.push({ outcome: 'refused', text: about('', data.kept) });
       }
       showStatus(lines);
     } else if (data.undone) {
-      showStatus([{ outcome: 'done', text: word('studio.nothing_to_undo') }]);
+      showStatus([{ outcome: 'done', text: word('page_nothing_to_undo') }]);
     } else {
       showStatus([{ outcome: 'refused', text: about('', data.refused) }]);
     }

@@ -15,7 +15,7 @@
 
 #include "format/frame.hpp"
 
-namespace petkit {
+namespace kit {
 
 // The picture of at most kPixelDataSize opaque colours, in pixel order. A
 // colour given as `first` takes palette entry 0, and the quantizer chooses
@@ -23,4 +23,4 @@ namespace petkit {
 pet::Picture quantize(const std::vector<pet::Colour>& pixels,
                       const std::optional<pet::Colour>& first = std::nullopt);
 
-}  // namespace petkit
+}  // namespace kit

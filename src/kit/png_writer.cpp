@@ -1,10 +1,10 @@
-#include "petkit/png_writer.hpp"
+#include "kit/png_writer.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-namespace petkit {
+namespace kit {
 namespace {
 
 constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
@@ -208,9 +208,9 @@ std::error_code PngWriter::finish() {
     return error_;
 }
 
-}  // namespace petkit
+}  // namespace kit
 
-namespace petkit {
+namespace kit {
 
 std::string encode_png(const Image& image) {
     std::string png;
@@ -233,4 +233,4 @@ std::string encode_png(const Image& image) {
     return writer.finish() ? std::string() : png;
 }
 
-}  // namespace petkit
+}  // namespace kit

@@ -9,7 +9,7 @@
 
 #include "format/layout.hpp"
 
-namespace petkit {
+namespace kit {
 
 inline constexpr std::size_t kMinScale = 1;
 inline constexpr std::size_t kMaxScale = 16;
@@ -41,4 +41,4 @@ inline constexpr std::size_t kLargestPictureSide =
     (kSheetWidth > kSheetHeight ? kSheetWidth : kSheetHeight) * kMaxScale;
 static_assert(kLargestPictureSide >= 4096);
 
-}  // namespace petkit
+}  // namespace kit

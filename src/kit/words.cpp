@@ -1,47 +1,12 @@
-#include "petkit/output.hpp"
+#include "kit/words.hpp"
 
-#include <system_error>
+#include <algorithm>
 
-#include "files/console.hpp"
 #include "files/errors.hpp"
 #include "format/layout.hpp"
 #include "messages/text.hpp"
 
-namespace petkit {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-Voice chosen_voice;
-
-// The escape sequences that colour a verdict, and end the colour.
-constexpr char kGreen[] = "\x1b[32m";
-constexpr char kRed[] = "\x1b[31m";
-constexpr char kPlain[] = "\x1b[0m";
-
-void write(const Message& message, pet::Stream stream) {
-    const messages::Rendered line = messages::render(message, chosen_voice.language);
-    pet::write_line({line.legacy, line.utf8}, stream, pet::Encoding::locale);
-}
-
-}  // namespace
-
-void set_voice(const Voice& voice) { chosen_voice = voice; }
-
-const Voice& voice() { return chosen_voice; }
-
-std::string display(const fs::path& path) {
-    const auto text = path.u8string();
-    return messages::shown_utf8({text.data(), text.size()});
-}
-
-fs::path from_utf8(const std::string& path) { return fs::u8path(path); }
-
-std::string display_in(const fs::path& folder, std::string_view name) {
-    const std::string shown_name = display(fs::u8path(name));
-    return folder == "." || folder.empty() ? shown_name : display(folder) + "/" + shown_name;
-}
+namespace kit {
 
 Message frame_subject(std::size_t frame) {
     return say(Id::frame_subject, pet::frame_file(frame), frame);
@@ -50,23 +15,6 @@ Message frame_subject(std::size_t frame) {
 Message pet_frame_subject(const std::string& pet, std::size_t frame) {
     return say(Id::pet_frame_subject, pet, frame, pet::frame_file(frame));
 }
-
-void say_line(const Message& message) { write(message, pet::Stream::output); }
-
-void complain(const Message& message) { write(message, pet::Stream::error); }
-
-void report(bool good, const Message& subject, const Message& finding) {
-    if (good && chosen_voice.quiet) {
-        return;
-    }
-    Message verdict = say(good ? Id::verdict_ok : Id::verdict_bad);
-    if (chosen_voice.colour) {
-        verdict = say(Id::coloured, good ? kGreen : kRed, verdict, kPlain);
-    }
-    say_line(say(Id::report_line, verdict, subject, finding));
-}
-
-void hint(const Message& message) { say_line(say(Id::hint_line, message)); }
 
 Message listed(const std::vector<std::string>& names) {
     if (names.empty()) {
@@ -83,17 +31,27 @@ Message listed(const std::vector<std::string>& names) {
     return list;
 }
 
-Message set_not_written(const std::string& file, const std::error_code& error,
-                        const std::vector<std::string>& replaced,
-                        const std::vector<std::string>& kept) {
-    if (kept.empty()) {
-        return replaced.empty()
-                   ? say(Id::unpack_failed, file, reason(error))
-                   : say(Id::unpack_failed_replaced, file, reason(error), listed(replaced));
+Message set_not_written(const pet::SetWritten& written, const std::filesystem::path& folder,
+                        const std::vector<pet::FileToWrite>& files) {
+    const auto names = [&files](const std::vector<std::size_t>& indices) {
+        std::vector<std::string> named;
+        for (const std::size_t index : indices) {
+            named.push_back(messages::shown_utf8(files[index].name));
+        }
+        return listed(named);
+    };
+    const std::string file = messages::shown_in(
+        folder,
+        files.empty() ? std::string() : files[std::min(written.failed, files.size() - 1)].name);
+    const Message why = reason(written.error);
+    if (written.kept.empty()) {
+        return written.replaced.empty()
+                   ? say(Id::not_written_nothing_changed, file, why)
+                   : say(Id::not_written_some_replaced, file, why, names(written.replaced));
     }
-    return replaced.empty() ? say(Id::unpack_failed_kept, file, reason(error), listed(kept))
-                            : say(Id::unpack_failed_replaced_kept, file, reason(error),
-                                  listed(replaced), listed(kept));
+    return written.replaced.empty() ? say(Id::not_written_some_kept, file, why, names(written.kept))
+                                    : say(Id::not_written_replaced_and_kept, file, why,
+                                          names(written.replaced), names(written.kept));
 }
 
 Message fact(const std::error_code& error) {
@@ -160,4 +118,4 @@ Message reason(const std::error_code& error) {
     return say(Id::reason_system, error.message());
 }
 
-}  // namespace petkit
+}  // namespace kit

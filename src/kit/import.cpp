@@ -1,4 +1,4 @@
-#include "petkit/import.hpp"
+#include "kit/import.hpp"
 
 #include <array>
 #include <map>
@@ -6,10 +6,10 @@
 
 #include "files/input.hpp"
 #include "format/layout.hpp"
-#include "petkit/output.hpp"
-#include "petkit/quantize.hpp"
+#include "kit/quantize.hpp"
+#include "kit/words.hpp"
 
-namespace petkit {
+namespace kit {
 namespace {
 
 using messages::Id;
@@ -218,4 +218,4 @@ Imported import_picture(std::string_view file, const std::optional<Colour>& back
     return imported;
 }
 
-}  // namespace petkit
+}  // namespace kit

@@ -1,4 +1,4 @@
-#include "petkit/picture.hpp"
+#include "kit/picture.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -8,11 +8,11 @@
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
 #include "format/little_endian.hpp"
-#include "petkit/image_codec.hpp"
-#include "petkit/png_writer.hpp"
-#include "petkit/sheet_layout.hpp"
+#include "kit/image_codec.hpp"
+#include "kit/png_writer.hpp"
+#include "kit/sheet_layout.hpp"
 
-namespace petkit {
+namespace kit {
 namespace {
 
 using messages::Id;
@@ -773,4 +773,4 @@ PictureRead read_picture(std::string_view bytes) {
     return {std::move(picture), {}};
 }
 
-}  // namespace petkit
+}  // namespace kit

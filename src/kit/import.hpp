@@ -19,10 +19,10 @@
 #include <string_view>
 
 #include "format/frame.hpp"
+#include "kit/picture.hpp"
 #include "messages/message.hpp"
-#include "petkit/picture.hpp"
 
-namespace petkit {
+namespace kit {
 
 struct Imported {
     std::optional<pet::Picture> picture;
@@ -52,4 +52,4 @@ std::optional<std::string> read_picture_file(const std::filesystem::path& path,
 // The enlargement of 64×64 a picture of this size is, or nothing.
 std::optional<std::size_t> enlargement(std::size_t width, std::size_t height);
 
-}  // namespace petkit
+}  // namespace kit

@@ -1,4 +1,4 @@
-#include "petkit/image_codec.hpp"
+#include "kit/image_codec.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -33,7 +33,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-namespace petkit {
+namespace kit {
 namespace {
 
 constexpr int kChannels = 4;  // red, green, blue, alpha
@@ -126,4 +126,4 @@ std::size_t text_width(std::string_view text) {
     return static_cast<std::size_t>(stb_easy_font_width(copy.data()));
 }
 
-}  // namespace petkit
+}  // namespace kit

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace petkit {
+namespace kit {
 
 struct Rgba {
     std::uint8_t red = 0;
@@ -25,4 +25,4 @@ struct Image {
     std::vector<Rgba> pixels;
 };
 
-}  // namespace petkit
+}  // namespace kit

@@ -1,4 +1,4 @@
-#include "petkit/quantize.hpp"
+#include "kit/quantize.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <map>
 
-namespace petkit {
+namespace kit {
 namespace {
 
 using pet::Colour;
@@ -223,4 +223,4 @@ pet::Picture quantize(const std::vector<Colour>& pixels, const std::optional<Col
     return picture;
 }
 
-}  // namespace petkit
+}  // namespace kit

@@ -1,5 +1,5 @@
-// petkit author as data: the author text of a folder's template, and a new
-// one put in its place, which the author command and the studio both use.
+// The author text of a folder's template, and a new one put in its place,
+// which petkit author and the studio both use.
 #pragma once
 
 #include <optional>
@@ -10,7 +10,7 @@
 #include "files/folder.hpp"
 #include "messages/message.hpp"
 
-namespace petkit {
+namespace kit {
 
 // A new author text as the template holds it, Shift_JIS, or why it cannot
 // be one: a character Shift_JIS lacks, or a control character, named.
@@ -25,4 +25,4 @@ AuthorBytes author_bytes(std::string_view utf8);
 // template has no author text to replace.
 std::error_code set_author_text(const pet::Folder& folder, std::string_view shift_jis);
 
-}  // namespace petkit
+}  // namespace kit

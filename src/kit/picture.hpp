@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/image.hpp"
 #include "messages/message.hpp"
-#include "petkit/image.hpp"
 
-namespace petkit {
+namespace kit {
 
 struct SourcePicture {
     enum class Kind { png, bmp, gif, tga, pnm };
@@ -41,4 +41,4 @@ struct PictureRead {
 
 PictureRead read_picture(std::string_view bytes);
 
-}  // namespace petkit
+}  // namespace kit

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "petkit/image.hpp"
+#include "kit/image.hpp"
 
-namespace petkit {
+namespace kit {
 
 // Decodes a PNG, BMP, GIF (its first frame), TGA or 8-bit PNM whose header
 // read_picture() has judged; nothing if the decoder cannot, with its reason.
@@ -26,4 +26,4 @@ void draw_text(Image& image, std::size_t left, std::size_t top, std::string_view
 // How wide that text is.
 std::size_t text_width(std::string_view text);
 
-}  // namespace petkit
+}  // namespace kit

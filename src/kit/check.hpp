@@ -1,8 +1,11 @@
-// petkit check as data: the judging of a folder's inputs, which the check
-// command prints and the studio shows.
+// What petkit check finds, as data: the judging of a folder's inputs, which
+// the check command prints and the studio shows, of a pet, and of a single
+// frame image or template.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +14,7 @@
 #include "format/layout.hpp"
 #include "messages/message.hpp"
 
-namespace petkit {
+namespace kit {
 
 enum class Verdict { good, bad, missing };
 
@@ -31,9 +34,23 @@ struct FolderReport {
     std::array<InputReport, pet::kFrameCount> frames;
 
     [[nodiscard]] std::size_t bad_inputs() const;
+    [[nodiscard]] messages::Message sum() const;
 };
 
 // Judges the inputs petpack would read in the folder, in petpack's order.
 FolderReport judge_folder(const pet::Folder& folder);
 
-}  // namespace petkit
+// A pet data file: the file itself, then each frame as far as the file goes.
+struct PetReport {
+    std::vector<InputReport> inputs;
+    std::size_t problems = 0;
+    // Its sum, once the file could be read as a pet at all.
+    std::optional<messages::Message> sum;
+};
+PetReport judge_pet(const std::filesystem::path& path);
+
+// A single frame image, template or picture, by its extension; nothing for
+// a path of another extension, which is taken for a pet.
+std::optional<InputReport> judge_single_file(const std::filesystem::path& path);
+
+}  // namespace kit

@@ -15,9 +15,9 @@
 #include <system_error>
 #include <vector>
 
-#include "petkit/image.hpp"
+#include "kit/image.hpp"
 
-namespace petkit {
+namespace kit {
 
 // The CRC a PNG chunk ends with, of its type and data.
 std::uint32_t png_crc(std::string_view bytes);
@@ -62,4 +62,4 @@ private:
 // A small opaque image as PNG, in memory.
 std::string encode_png(const Image& image);
 
-}  // namespace petkit
+}  // namespace kit

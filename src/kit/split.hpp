@@ -1,5 +1,5 @@
-// petkit split as data: the twenty frames of one picture that holds them
-// all, which the split command writes and the studio's sheet drop too.
+// The twenty frames of one picture that holds them all, which petkit split
+// writes and the studio's sheet drop too.
 #pragma once
 
 #include <array>
@@ -12,7 +12,7 @@
 #include "format/layout.hpp"
 #include "messages/message.hpp"
 
-namespace petkit {
+namespace kit {
 
 // A 4 × 5 grid of frames (256 × 320, rows in the file table's order), a
 // strip of the twenty side by side (1280 × 64) or one above the other
@@ -36,4 +36,4 @@ struct Split {
 
 Split split_picture(std::string_view file, const std::optional<pet::Colour>& background);
 
-}  // namespace petkit
+}  // namespace kit

@@ -1,0 +1,79 @@
+#include "files/file_set.hpp"
+
+#include <memory>
+
+namespace pet {
+
+SetWritten write_together(const Folder& folder, const std::vector<FileToWrite>& files,
+                          const OutputOptions& options) {
+    SetWritten written;
+    std::vector<std::unique_ptr<OutputFile>> outputs;
+    for (const FileToWrite& file : files) {
+        auto output = std::make_unique<OutputFile>();
+        written.error = output->open(folder, file.name, options);
+        if (!written.error) {
+            written.error = file.write(*output);
+        }
+        if (written.error) {
+            written.failed = outputs.size();
+            return written;
+        }
+        outputs.push_back(std::move(output));
+    }
+    std::size_t committed = 0;
+    for (; committed < outputs.size(); ++committed) {
+        OutputFile& output = *outputs[committed];
+        const bool replaces = output.replaces();
+        if (auto error = output.commit(OutputFile::Commit::undoable)) {
+            written.error = error;
+            written.failed = committed;
+            break;
+        }
+        if (replaces) {
+            written.replaced.push_back(committed);
+        }
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (!written.error) {
+            outputs[i]->settle();
+        } else if (i < committed) {
+            if (outputs[i]->undo()) {
+                written.kept.push_back(i);
+            }
+        } else {
+            outputs[i]->discard();
+        }
+    }
+    return written;
+}
+
+SetWritten write_together(const std::filesystem::path& path, const std::vector<FileToWrite>& files,
+                          const OutputOptions& options) {
+    MadeFolders made;
+    SetWritten written;
+    written.error = made.make(path);
+    Folder folder;
+    if (!written.error) {
+        folder = Folder::open(path, written.error);
+    }
+    if (!written.error) {
+        written = write_together(folder, files, options);
+    }
+    if (!written.error) {
+        made.keep();
+    }
+    return written;
+}
+
+std::vector<std::size_t> already_there(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::size_t> there;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(paths[i], error))) {
+            there.push_back(i);
+        }
+    }
+    return there;
+}
+
+}  // namespace pet

@@ -1,0 +1,43 @@
+// Several files written together or not at all: each is opened and written
+// in full before the first is put in place, so that a file that cannot be
+// written is found while nothing has changed. When putting one in place
+// fails, the new files put in place before it are removed again; the files
+// they replaced cannot be had back, and are named.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "files/folder.hpp"
+#include "files/output_file.hpp"
+
+namespace pet {
+
+struct FileToWrite {
+    std::string name;
+    // Writes the file's whole content into its output.
+    std::function<std::error_code(OutputFile& output)> write;
+};
+
+struct SetWritten {
+    std::error_code error;
+    std::size_t failed = 0;             // the file that could not be written
+    std::vector<std::size_t> replaced;  // files it had replaced already
+    std::vector<std::size_t> kept;      // new files it could not remove again
+};
+
+SetWritten write_together(const Folder& folder, const std::vector<FileToWrite>& files,
+                          const OutputOptions& options);
+// The same into the folder at `path`, made (with any missing parents) where
+// it is missing, and removed again unless the files are written.
+SetWritten write_together(const std::filesystem::path& path, const std::vector<FileToWrite>& files,
+                          const OutputOptions& options);
+
+// Which of the paths name something already, a link included.
+std::vector<std::size_t> already_there(const std::vector<std::filesystem::path>& paths);
+
+}  // namespace pet

@@ -1,0 +1,244 @@
+#include "kit/check.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "files/errors.hpp"
+#include "files/input.hpp"
+#include "files/pet_files.hpp"
+#include "format/frame_header.hpp"
+#include "format/template.hpp"
+#include "kit/words.hpp"
+#include "messages/findings.hpp"
+#include "messages/shift_jis.hpp"
+#include "messages/text.hpp"
+#include "messages/utf8.hpp"
+
+namespace kit {
+namespace {
+
+namespace fs = std::filesystem;
+using pet::kFrameCount;
+using pet::Lead;
+
+// The pictures people draw, by the extensions of the kinds petkit frame
+// reads.
+constexpr std::string_view kPictureExtensions[] = {".png", ".gif", ".tga", ".ppm", ".pgm", ".pnm"};
+
+// All the inputs of a folder: the template and the frames.
+constexpr std::size_t kInputs = kFrameCount + 1;
+
+std::string lower_case(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string extension_of(const fs::path& path) { return lower_case(path.extension().string()); }
+
+bool is_picture_extension(const std::string& extension) {
+    return std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), extension) !=
+           std::end(kPictureExtensions);
+}
+
+Message pet_lead_fault(Lead::Problem problem) {
+    switch (problem) {
+        case Lead::Problem::no_marker:
+            return say(Id::pet_no_marker);
+        case Lead::Problem::no_terminator:
+            return say(Id::pet_no_terminator);
+        case Lead::Problem::read_error:
+        case Lead::Problem::none:
+            break;
+    }
+    return say(Id::pet_unreadable);
+}
+
+messages::Value author_text(const pet::InputFile& input, const Lead& lead) {
+    return messages::author_text(pet::read_author_text(input, lead, messages::kShownAuthorText),
+                                 lead.author_size());
+}
+
+InputReport unreadable(Message subject, const std::error_code& error) {
+    return {error == pet::FileError::missing ? Verdict::missing : Verdict::bad,
+            std::move(subject),
+            {fact(error)},
+            std::nullopt};
+}
+
+InputReport judged_frame(Message subject, const pet::FrameFaults& faults, Message good) {
+    InputReport report{Verdict::good, std::move(subject), {}, std::nullopt};
+    if (faults.empty()) {
+        report.findings.push_back(std::move(good));
+        return report;
+    }
+    report.verdict = Verdict::bad;
+    for (const pet::FrameFault& fault : faults) {
+        report.findings.push_back(messages::frame_fault(fault));
+    }
+    return report;
+}
+
+InputReport judge_frame_file(const pet::FrameFile& image, Message subject) {
+    if (image.error) {
+        return unreadable(std::move(subject), image.error);
+    }
+    Message good = messages::frame_good();
+    if (image.size > pet::kImageFileSize) {
+        good = say(Id::frame_good_with_tail, good, image.size - pet::kImageFileSize,
+                   pet::kImageFileSize);
+    }
+    return judged_frame(std::move(subject), pet::judge_frame_image(image.bytes, image.size),
+                        std::move(good));
+}
+
+InputReport judge_template_file(const pet::InputFile& input, Message subject,
+                                std::optional<std::string>* author = nullptr) {
+    if (!input) {
+        return unreadable(std::move(subject), input.error());
+    }
+    const Lead lead = pet::find_lead(input);
+    if (const auto fault = pet::judge_template(lead, input.size())) {
+        return {Verdict::bad, std::move(subject), {messages::template_fault(*fault)}, std::nullopt};
+    }
+    if (author != nullptr) {
+        const std::string text = pet::read_author_text(input, lead, lead.author_size());
+        *author = messages::shift_jis_to_utf8(text);
+    }
+    return {Verdict::good,
+            std::move(subject),
+            {say(Id::template_good, lead.header_size, author_text(input, lead), lead.author_size(),
+                 pet::kPrefixRunSize)},
+            std::nullopt};
+}
+
+// A picture beside a missing frame, of its name, from which petkit frame
+// makes it; the first by name where there are several.
+std::optional<std::string> picture_beside(const pet::Folder& folder, std::size_t frame) {
+    const fs::path stem = fs::path(pet::frame_file(frame)).stem();
+    std::optional<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path& path = entry->path();
+        if (lower_case(path.stem().string()) == stem.string() &&
+            is_picture_extension(extension_of(path)) &&
+            (!found || messages::shown_path(path.filename()) < *found)) {
+            found = messages::shown_path(path.filename());
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::size_t FolderReport::bad_inputs() const {
+    const auto bad = [](const InputReport& input) { return input.verdict != Verdict::good; };
+    return (bad(template_report) ? 1 : 0) +
+           static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), bad));
+}
+
+Message FolderReport::sum() const {
+    const std::size_t bad = bad_inputs();
+    return bad == 0 ? say(Id::folder_good, kInputs) : say(Id::folder_problems, bad, kInputs);
+}
+
+FolderReport judge_folder(const pet::Folder& folder) {
+    FolderReport report;
+    report.template_report =
+        judge_template_file(pet::InputFile::open(folder, pet::kTemplateName),
+                            say(Id::text, pet::kTemplateName), &report.author_text);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const std::string_view name = pet::frame_file(frame);
+        InputReport& input = report.frames[frame];
+        const pet::FrameFile image = pet::read_frame_file(folder, name, pet::kFrameHeaderSize);
+        input = judge_frame_file(image, frame_subject(frame));
+        if (input.verdict == Verdict::missing) {
+            if (const auto picture = picture_beside(folder, frame)) {
+                input.findings = {say(Id::missing_with_picture, *picture)};
+            }
+        } else if (input.verdict == Verdict::bad && !image.error) {
+            input.hint = say(Id::hint_remake, name);
+        }
+    }
+    return report;
+}
+
+PetReport judge_pet(const fs::path& path) {
+    PetReport report;
+    const std::string name = messages::shown_path(path);
+    const Message subject = say(Id::text, name);
+    const pet::InputFile input = pet::InputFile::open(path);
+    if (!input) {
+        report.inputs.push_back({Verdict::bad, subject, {fact(input.error())}, std::nullopt});
+        ++report.problems;
+        return report;
+    }
+    const pet::Pet pet = pet::read_pet(input);
+    if (pet.lead.problem != Lead::Problem::none) {
+        report.inputs.push_back(
+            {Verdict::bad, subject, {pet_lead_fault(pet.lead.problem)}, std::nullopt});
+        ++report.problems;
+        return report;
+    }
+    const std::uint64_t expected = pet.whole_size();
+    if (pet.size != expected) {
+        const bool short_of = pet.size < expected;
+        report.inputs.push_back(
+            {Verdict::bad,
+             subject,
+             {say(short_of ? Id::pet_short : Id::pet_over, pet.size, pet.lead.size, expected,
+                  short_of ? expected - pet.size : pet.size - expected)},
+             short_of ? std::optional<Message>(say(Id::hint_salvage, name)) : std::nullopt});
+        ++report.problems;
+    } else {
+        report.inputs.push_back(
+            {Verdict::good,
+             subject,
+             {say(Id::pet_good, pet.lead.header_size, author_text(input, pet.lead),
+                  pet.lead.author_size(), kFrameCount)},
+             std::nullopt});
+    }
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const Message frame_label = pet_frame_subject(name, frame);
+        const std::string_view payload = pet.payload(frame);
+        InputReport judged =
+            payload.size() < pet::kInfoHeaderSize
+                ? InputReport{Verdict::bad, frame_label, {say(Id::pet_frame_cut)}, std::nullopt}
+                : judged_frame(frame_label, pet::judge_payload(payload), messages::frame_good());
+        report.problems += judged.verdict == Verdict::good ? 0 : 1;
+        report.inputs.push_back(std::move(judged));
+    }
+    report.sum = report.problems == 0 ? say(Id::pet_summary_good, name)
+                                      : say(Id::pet_summary_problems, name, report.problems);
+    return report;
+}
+
+std::optional<InputReport> judge_single_file(const fs::path& path) {
+    const Message subject = say(Id::text, messages::shown_path(path));
+    const std::string extension = extension_of(path);
+    if (extension == ".bmp") {
+        pet::FrameFile image;
+        const pet::Folder folder = pet::Folder::open(
+            path.has_parent_path() ? path.parent_path() : fs::path("."), image.error);
+        if (folder) {
+            image = pet::read_frame_file(folder, messages::path_utf8(path.filename()),
+                                         pet::kFrameHeaderSize);
+        }
+        return judge_frame_file(image, subject);
+    }
+    if (extension == ".bin") {
+        return judge_template_file(pet::InputFile::open(path), subject);
+    }
+    if (is_picture_extension(extension)) {
+        return InputReport{Verdict::bad,
+                           subject,
+                           {say(Id::is_a_picture)},
+                           say(Id::hint_make_frame, messages::shown_path(path))};
+    }
+    return std::nullopt;
+}
+
+}  // namespace kit

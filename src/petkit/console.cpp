@@ -1,0 +1,43 @@
+#include "petkit/console.hpp"
+
+#include "files/console.hpp"
+
+namespace petkit {
+namespace {
+
+Voice chosen_voice;
+
+// The escape sequences that colour a verdict, and end the colour.
+constexpr char kGreen[] = "\x1b[32m";
+constexpr char kRed[] = "\x1b[31m";
+constexpr char kPlain[] = "\x1b[0m";
+
+void write(const Message& message, pet::Stream stream) {
+    const messages::Rendered line = messages::render(message, chosen_voice.language);
+    pet::write_line({line.legacy, line.utf8}, stream, pet::Encoding::locale);
+}
+
+}  // namespace
+
+void set_voice(const Voice& voice) { chosen_voice = voice; }
+
+const Voice& voice() { return chosen_voice; }
+
+void say_line(const Message& message) { write(message, pet::Stream::output); }
+
+void complain(const Message& message) { write(message, pet::Stream::error); }
+
+void report(bool good, const Message& subject, const Message& finding) {
+    if (good && chosen_voice.quiet) {
+        return;
+    }
+    Message verdict = say(good ? Id::verdict_ok : Id::verdict_bad);
+    if (chosen_voice.colour) {
+        verdict = say(Id::coloured, good ? kGreen : kRed, verdict, kPlain);
+    }
+    say_line(say(Id::report_line, verdict, subject, finding));
+}
+
+void hint(const Message& message) { say_line(say(Id::hint_line, message)); }
+
+}  // namespace petkit

@@ -1,0 +1,35 @@
+// The one edge where petkit's findings become lines: every command hands its
+// messages here, and they are written in the user's language, results on
+// standard output and errors on standard error.
+#pragma once
+
+#include "kit/words.hpp"
+#include "messages/message.hpp"
+
+namespace petkit {
+
+using messages::Id;
+using messages::Message;
+using messages::say;
+
+// How petkit speaks, chosen once when it starts.
+struct Voice {
+    messages::Language language = messages::Language::english;
+    bool colour = false;  // verdicts in colour, on a terminal that shows it
+    bool quiet = false;   // only what is wrong, and the sums
+};
+void set_voice(const Voice& voice);
+const Voice& voice();
+
+// A result, on standard output.
+void say_line(const Message& message);
+// An error, on standard error.
+void complain(const Message& message);
+
+// A report line on standard output: its verdict, then its subject and what
+// was found. A good one is left out when petkit is quiet.
+void report(bool good, const Message& subject, const Message& finding);
+// A line under a report, on how to mend what it found.
+void hint(const Message& message);
+
+}  // namespace petkit
