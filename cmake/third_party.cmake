@@ -30,3 +30,9 @@ target_include_directories(petkit_boost SYSTEM INTERFACE ${petpack_third_party})
 # Asio without Boost's compiled libraries: its errors as header-only code.
 target_compile_definitions(petkit_boost INTERFACE BOOST_ERROR_CODE_HEADER_ONLY
                            $<$<BOOL:${WIN32}>:_WIN32_WINNT=0x0A00>)
+
+# zlib (Debian: zlib1g-dev, and libz-mingw-w64-dev for the Windows build)
+# deflates and inflates PNG image data, and gives PNG's CRC. Its static
+# library, so that petkit needs no DLL beside it.
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)

@@ -15,7 +15,6 @@
 
 // Only the formats petkit reads, from memory, at 8 bits a channel, and no
 // larger than read_picture() allows.
-#define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_GIF
 #define STBI_ONLY_TGA
@@ -72,27 +71,6 @@ std::optional<Image> decode_image(std::string_view file, std::string& why_not) {
     }
     stbi_image_free(decoded);
     return image;
-}
-
-std::optional<std::string> inflate_exactly(std::string_view stream, std::size_t size, bool& more) {
-    // One byte more than asked for shows a stream that holds more.
-    more = false;
-    std::string bytes(size + 1, '\0');
-    if (!fits(stream) || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        return std::nullopt;
-    }
-    const int got = stbi_zlib_decode_buffer(bytes.data(), static_cast<int>(bytes.size()),
-                                            stream.data(), static_cast<int>(stream.size()));
-    if (got < 0 || static_cast<std::size_t>(got) != size) {
-        // A stream that goes on past the buffer fails as stb's "output
-        // buffer limit".
-        const char* reason = got < 0 ? stbi_failure_reason() : nullptr;
-        more = (got > 0 && static_cast<std::size_t>(got) > size) ||
-               (reason != nullptr && std::string_view(reason) == "output buffer limit");
-        return std::nullopt;
-    }
-    bytes.resize(size);
-    return bytes;
 }
 
 void draw_text(Image& image, std::size_t left, std::size_t top, std::string_view text,

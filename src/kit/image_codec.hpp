@@ -1,5 +1,5 @@
-// The one place that knows stb: decoding the pictures people draw and
-// inflating a zlib stream (stb_image), and drawing text (stb_easy_font).
+// The one place that knows stb: decoding the pictures people draw
+// (stb_image) and drawing text (stb_easy_font).
 #pragma once
 
 #include <cstddef>
@@ -11,13 +11,9 @@
 
 namespace kit {
 
-// Decodes a PNG, BMP, GIF (its first frame), TGA or 8-bit PNM whose header
+// Decodes a BMP, GIF (its first frame), TGA or 8-bit PNM whose header
 // read_picture() has judged; nothing if the decoder cannot, with its reason.
 std::optional<Image> decode_image(std::string_view file, std::string& why_not);
-
-// Inflates a zlib stream into exactly `size` bytes; nothing if the stream
-// is bad, or holds more or fewer, with `more` set where it holds more.
-std::optional<std::string> inflate_exactly(std::string_view stream, std::size_t size, bool& more);
 
 // Draws ASCII text in the built-in font (stb_easy_font), its top left corner
 // at (left, top); each font pixel is one pixel of the image.
