@@ -191,6 +191,38 @@ std::optional<messages::Language> language_asked(int argc, const char* const* ar
     return std::nullopt;
 }
 
+// What a command line asks for before any command runs: --help or -h
+// anywhere before "--", or --version before the command.
+enum class Asked { help, version, other };
+
+Asked asked_for(int argc, const char* const* argv) {
+    bool before_command = true;
+    Asked asked = Asked::other;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        if (argument == "--lang") {
+            ++i;
+        } else if (argument == "-h" || argument == "--help") {
+            return Asked::help;
+        } else if (argument == "--version" && before_command && asked == Asked::other) {
+            asked = Asked::version;
+        } else if (!argument.empty() && argument.front() != '-') {
+            before_command = false;
+        }
+    }
+    return asked;
+}
+
+// The help of petkit, or of one of its commands.
+std::string help_text(CLI::App& app, CLI::App& topic) {
+    return topic.get_formatter()->make_help(
+        &topic, &topic == &app ? "petkit" : "petkit " + topic.get_name(),
+        CLI::AppFormatMode::Normal);
+}
+
 // Colour only on a terminal, and never when NO_COLOR is set (no-color.org).
 bool use_colour() {
     const char* no_colour = std::getenv("NO_COLOR");
@@ -291,17 +323,28 @@ int run(int argc, const char* const* argv) {
         }
         // Not topic->help(): that gives the help of the command selected,
         // which is help itself.
-        std::fputs(topic->get_formatter()
-                       ->make_help(topic, topic == &app ? "petkit" : "petkit " + topic->get_name(),
-                                   CLI::AppFormatMode::Normal)
-                       .c_str(),
-                   stdout);
+        std::fputs(help_text(app, *topic).c_str(), stdout);
     });
 
     // With no command at all, the usage.
     if (argc == 1) {
         complain(say(Id::text, app.help()));
         return kUsage;
+    }
+    // CLI11 answers --help and --version by throwing, and the first
+    // exception a static program throws sorts every unwinding table: more
+    // work than a whole check. They are answered here instead.
+    switch (asked_for(argc, argv)) {
+        case Asked::help: {
+            CLI::App* const topic = named ? app.get_subcommand(*named) : &app;
+            std::fputs(help_text(app, *topic).c_str(), stdout);
+            return with_output_checked(kGood);
+        }
+        case Asked::version:
+            std::fputs("petkit " PETPACK_VERSION "\n", stdout);
+            return with_output_checked(kGood);
+        case Asked::other:
+            break;
     }
     try {
         app.parse(argc, argv);
