@@ -54,6 +54,10 @@ Response not_found() {
     return response;
 }
 
+// Where a frame's picture is fetched and sent: /api/frame/N.png and
+// /api/frame/N.
+constexpr std::string_view kFramePath = "/api/frame/";
+
 messages::Language language_of(const Request& request) {
     return messages::language_named(request.parameter("lang"))
         .value_or(messages::Language::english);
@@ -125,8 +129,8 @@ Routed route(const Request& request, Workspace& workspace) {
             response.body = "{\"marker\":" + messages::json_string(workspace.marker()) + "}";
             return {response};
         }
-        if (path.rfind("/api/frame/", 0) == 0) {
-            const auto frame = frame_in(std::string_view(path).substr(11), ".png");
+        if (path.rfind(kFramePath, 0) == 0) {
+            const auto frame = frame_in(std::string_view(path).substr(kFramePath.size()), ".png");
             const auto png = frame ? workspace.frame_png(*frame) : std::nullopt;
             if (!png) {
                 return {not_found()};
@@ -139,8 +143,8 @@ Routed route(const Request& request, Workspace& workspace) {
         return {not_found()};
     }
     const std::string background = request.parameter("background");
-    if (request.method == "PUT" && path.rfind("/api/frame/", 0) == 0) {
-        const auto frame = frame_in(std::string_view(path).substr(11), "");
+    if (request.method == "PUT" && path.rfind(kFramePath, 0) == 0) {
+        const auto frame = frame_in(std::string_view(path).substr(kFramePath.size()), "");
         if (!frame) {
             return {not_found()};
         }

@@ -6,7 +6,6 @@
 
 (() => {
   const POLL_MS = 400;
-  const STEPS_PER_ROW = 4;
 
   const $ = (selector, root = document) => root.querySelector(selector);
 
@@ -17,7 +16,7 @@
   let pictures = new Map(); // frame → object URL of its PNG, for view's marker
   let closed = false;
   let authorShown = null; // the author text last put in the field
-  let step = 0; // the preview's step within a row
+  let step = 0; // the preview's step, counted on; each row shows step modulo its frames
   let animation = null;
   const tiles = []; // frame → its tile
   const previews = []; // {row, element, image, frames}
@@ -367,7 +366,7 @@
     const speed = Number($('#speed').value);
     $('#speed-value').textContent = String(speed);
     animation = setInterval(() => {
-      step = (step + 1) % STEPS_PER_ROW;
+      step += 1;
       drawPreviews();
     }, 1000 / speed);
   }
