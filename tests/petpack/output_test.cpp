@@ -599,5 +599,64 @@ TEST(Output, FileLeftByAnInterruptedRunBlocksNothing) {
     expect_packed(folder, plain_pet());
 }
 
+// The lead is written as it is scanned: a write that fails before the scan
+// is over must not hide that the template has no lead at all.
+TEST(Output, TemplateWithoutALeadIsAFormatErrorWhateverTheWritesDo) {
+    if (kOnWindows) {
+        GTEST_SKIP() << "Windows has no per-process file size limit";
+    }
+    const struct {
+        const char* name;
+        std::string template_bytes;
+    } kTemplates[] = {
+        {"no marker", std::string(300000, 'h') + "AUTHO"},
+        {"no terminator", std::string(300000, 'h') + "AUTHOR" + std::string(5000, 't')},
+    };
+    for (const auto& row : kTemplates) {
+        for (const std::uint64_t limit :
+             {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{4096}, std::uint64_t{200000}}) {
+            for (const bool die_at_limit : {false, true}) {
+                SCOPED_TRACE(std::string(row.name) + ", writes fail after byte " +
+                             std::to_string(limit) + (die_at_limit ? ", signal not ignored" : ""));
+                PetFolder folder;
+                folder.write_inputs(row.template_bytes);
+                folder.write("pet.ZRV", kEarlierPet);
+                RunOptions options;
+                options.file_size_limit = limit;
+                options.die_at_limit = die_at_limit;
+                expect_failure(folder, kFormatError, options);
+            }
+        }
+    }
+}
+
+// A template that is a sparse file: its hole is 00 bytes like any others,
+// in the header and as the author text's terminator.
+TEST(Output, HolesInTheTemplateArePackedAsZeros) {
+    constexpr std::size_t kHole = std::size_t{1} << 20;
+    const struct {
+        const char* name;
+        std::string before_hole;
+        std::string after_hole;
+        std::size_t lead_size;  // of the whole template, hole included
+    } kTemplates[] = {
+        {"hole in the header", "", "AUTHORme", kHole + 8},
+        {"hole ending the author text", "AUTHORme", "\x01\x02\x03", 8},
+    };
+    for (const auto& row : kTemplates) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(row.before_hole);
+        const std::filesystem::path template_path = folder.path() / "org.bin";
+        std::filesystem::resize_file(template_path, row.before_hole.size() + kHole);
+        {
+            std::ofstream out(template_path, std::ios::binary | std::ios::app);
+            out << row.after_hole << default_prefix_run();
+        }
+        const std::string template_bytes = folder.read("org.bin");
+        expect_packed(folder, expected_pet(template_bytes, row.lead_size, default_frames()));
+    }
+}
+
 }  // namespace
 }  // namespace pet::test
