@@ -126,5 +126,23 @@ TEST(CommandLine, ReportThatCannotBeWrittenIsAFailure) {
     }
 }
 
+// The studio serves a folder; what is not one is named as what it is.
+TEST(CommandLine, StudioNamesWhatItCannotServe) {
+    const struct {
+        const char* name;
+        std::string said;
+    } rows[] = {
+        {"nowhere", "cannot start the studio: there is no folder nowhere"},
+        {"org.bin", "cannot start the studio: org.bin is not a folder"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write("org.bin", make_template(kPlainLead));
+        expect_unchanged(folder, petkit({"studio", "--no-open", row.name}), "", 1,
+                         message_line(row.said));
+    }
+}
+
 }  // namespace
 }  // namespace pet::test
