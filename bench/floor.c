@@ -1,6 +1,7 @@
 /* The floor of what petpack must do: copy its 21 inputs through one 128 KiB
- * buffer into a new file beside pet.ZRV and rename it over pet.ZRV, with no
- * judging at all. `cat inputs > tmp && mv tmp pet.ZRV` in one process.
+ * buffer into a new file beside pet.ZRV, put it on the disk, rename it over
+ * pet.ZRV and put the folder on the disk, with no judging at all.
+ * `cat inputs > tmp && sync tmp && mv tmp pet.ZRV && sync .` in one process.
  * Usage: floor OUTPUT INPUT...  */
 #include <fcntl.h>
 #include <stdio.h>
@@ -30,8 +31,13 @@ int main(int argc, char** argv) {
         }
         close(in);
     }
-    if (close(out) != 0 || rename(temp, argv[1]) != 0) {
+    if (fsync(out) != 0 || close(out) != 0 || rename(temp, argv[1]) != 0) {
         return 1;
+    }
+    const int folder = open(".", O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
     }
     return 0;
 }

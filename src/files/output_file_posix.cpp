@@ -306,6 +306,12 @@ std::error_code OutputFile::commit(Commit kind) {
             error = last_system_error();
         }
     }
+    // The new content is on the disk before it takes the target's name, so
+    // that a power cut after the rename cannot leave an empty file there
+    // (not every file system writes a renamed file's data first).
+    if (!error && !p.direct && fsync(p.fd) != 0) {
+        error = last_system_error();
+    }
     const int closed = ::close(p.fd);
     p.fd = -1;
     if (closed != 0 && !error) {
@@ -327,6 +333,9 @@ std::error_code OutputFile::commit(Commit kind) {
     }
     p.temp.clear();
     p.committed = true;
+    // The rename itself lasts once the folder is on the disk. Its failure
+    // changes nothing of what is now in place, so it is not reported.
+    (void)fsync(p.folder);
     if (kind == Commit::undoable && !p.replaces) {
         p.pending.arm(p.folder, p.target, false);
     } else {

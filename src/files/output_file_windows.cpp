@@ -441,7 +441,11 @@ std::error_code OutputFile::commit(Commit kind) {
         return system_error(ERROR_INVALID_HANDLE);
     }
     std::error_code error;
-    if (!mark_for_deletion(p.file, false)) {
+    // The new content is on the disk before it takes the target's name, so
+    // that a power cut after the rename cannot leave an empty file there.
+    if (FlushFileBuffers(p.file) == 0) {
+        error = last_system_error();
+    } else if (!mark_for_deletion(p.file, false)) {
         error = last_system_error();
     } else if (p.replaces) {
         error = p.take_attributes();
