@@ -1,5 +1,6 @@
 #include "files/errors.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -31,12 +32,42 @@ public:
                 return "held by another program";
             case FileError::changed:
                 return "changed while it was read";
+            case FileError::name_end:
+                return "a name that ends in a dot or a space";
+            case FileError::name_device:
+                return "a device's name";
+            case FileError::name_colon:
+                return "a name with a colon";
         }
         return "unknown";
     }
 };
 
 }  // namespace
+
+std::error_code windows_name_fault(std::string_view name) {
+    if (!name.empty() && (name.back() == '.' || name.back() == ' ') && name != "." &&
+        name != "..") {
+        return make_error_code(FileError::name_end);
+    }
+    if (name.find(':') != std::string_view::npos) {
+        return make_error_code(FileError::name_colon);
+    }
+    // A device's name is one whatever follows its first dot, in any case.
+    std::string stem(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') {
+        stem.pop_back();
+    }
+    for (char& c : stem) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const bool numbered = stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9' &&
+                          (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0);
+    if (numbered || stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") {
+        return make_error_code(FileError::name_device);
+    }
+    return {};
+}
 
 const std::error_category& file_error_category() {
     static const FileErrorCategory category;

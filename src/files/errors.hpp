@@ -2,6 +2,7 @@
 // codes, and the conditions below that are this program's decisions.
 #pragma once
 
+#include <string_view>
 #include <system_error>
 
 namespace pet {
@@ -15,7 +16,16 @@ enum class FileError {
     link_refused,      // a link another user may have planted (see OutputFile)
     busy,              // another program holds the target
     changed,           // an input changed while it was read
+    // Names Windows will not keep as given (see windows_name_fault):
+    name_end,     // it ends in a dot or a space
+    name_device,  // it names a device: CON, NUL, COM1.txt
+    name_colon,   // it holds a ':', which names another stream of a file
 };
+
+// Why Windows would not keep `name` as a file's or a folder's name, or
+// nothing. Reached by its \\?\ form, such a name is made all the same, but
+// Explorer cannot open it, and a device's name is no file at all.
+std::error_code windows_name_fault(std::string_view name);
 
 const std::error_category& file_error_category();
 

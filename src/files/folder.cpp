@@ -168,6 +168,12 @@ std::error_code MadeFolders::make(const fs::path& path) {
         missing.push_back(at);
         at.resize(at.rfind(L'\\'));
     }
+    for (const std::wstring& part : missing) {
+        const auto name = fs::path(part.substr(part.rfind(L'\\') + 1)).u8string();
+        if (auto fault = windows_name_fault({name.data(), name.size()})) {
+            return fault;
+        }
+    }
     for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
         if (CreateDirectoryW(part->c_str(), nullptr) != 0) {
             made_.push_back(std::make_unique<Made>(Made{*part}));

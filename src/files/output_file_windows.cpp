@@ -361,6 +361,9 @@ OutputFile::~OutputFile() { discard(); }
 std::error_code OutputFile::open(const Folder& folder, std::string_view name,
                                  const OutputOptions& options) {
     discard();
+    if (auto fault = windows_name_fault(name)) {
+        return fault;
+    }
     Platform& p = *platform_;
     p.options = options;
     const Found found = find_target(folder.full_path(name));

@@ -149,6 +149,16 @@ constexpr Entry kCatalog[] = {
      "書き込む権限がありません"},
     {MESSAGE(reason_read_only), "the disk is read-only", "ディスクが読み取り専用です"},
     {MESSAGE(reason_link_loop), "its links go round in a loop", "リンクが循環しています"},
+    {MESSAGE(reason_name_end), "Windows keeps no name that ends in a dot or a space",
+     "Windows では名前の最後にピリオドや空白は使えません"},
+    {MESSAGE(reason_name_device),
+     "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM1 to COM9, "
+     "LPT1 to LPT9, with any extension)",
+     "Windows ではデバイスの名前で、ファイルには使えません（CON、PRN、AUX、NUL、COM1〜COM9、"
+     "LPT1〜LPT9。拡張子が付いていても同じです）"},
+    {MESSAGE(reason_name_colon),
+     "on Windows a \":\" in a name writes into a hidden part of another file",
+     "Windows では名前の「:」は別のファイルの隠れた部分を指します"},
     {MESSAGE(reason_system), "{0}", "{0}"},
     {MESSAGE(cannot_write), "cannot write {0}: {1}", "{0} を書き込めません: {1}"},
 

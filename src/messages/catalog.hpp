@@ -103,6 +103,9 @@ enum class Id : std::uint16_t {
     reason_not_allowed,
     reason_read_only,
     reason_link_loop,
+    reason_name_end,
+    reason_name_device,
+    reason_name_colon,
     reason_system,
     cannot_write,
 
