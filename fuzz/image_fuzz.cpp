@@ -52,7 +52,9 @@ std::size_t colours_in(const kit::Image& image, std::size_t enough) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const kit::PictureRead read = kit::read_picture(bytes);
+    // Any size the readers take at all, so that every decoder is reached.
+    const kit::PictureRead read =
+        kit::read_picture(bytes, [](const kit::PictureSize&) { return std::nullopt; });
     if (!read.picture) {
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "files/input.hpp"
 #include "format/layout.hpp"
 #include "kit/quantize.hpp"
+#include "kit/sheet_layout.hpp"
 #include "kit/words.hpp"
 
 namespace kit {
@@ -196,17 +197,24 @@ Imported import_part(const SourcePicture& source, std::size_t left, std::size_t 
     return {chosen.picture, std::move(chosen.how)};
 }
 
+std::optional<Message> judge_frame_size(const PictureSize& size) {
+    const auto scale = enlargement(size.width, size.height);
+    if (!scale) {
+        return say(Id::picture_size, size.width, size.height, pet::kImageWidth, pet::kImageHeight);
+    }
+    if (*scale > kMaxScale) {
+        return say(Id::picture_enlarged_too_far, size.width, kMaxScale, kMaxScale * kSide);
+    }
+    return std::nullopt;
+}
+
 Imported import_picture(std::string_view file, const std::optional<Colour>& background) {
-    PictureRead read = read_picture(file);
+    PictureRead read = read_picture(file, judge_frame_size);
     if (!read.picture) {
         return refused(std::move(read.refusal));
     }
     const SourcePicture& source = *read.picture;
     const auto scale = enlargement(source.image.width, source.image.height);
-    if (!scale) {
-        return refused(say(Id::picture_size, source.image.width, source.image.height,
-                           pet::kImageWidth, pet::kImageHeight));
-    }
     Imported imported = import_part(source, 0, 0, *scale, background);
     if (imported.picture && *scale > 1) {
         imported.text = say(Id::how_enlarged, source.image.width, source.image.height, kSide, kSide,

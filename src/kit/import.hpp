@@ -32,6 +32,11 @@ struct Imported {
     messages::Message text;
 };
 
+// Whether a picture of this size can be a frame: 64×64, or an enlargement
+// of that up to the largest scale petkit reads; the refusal, naming its
+// size, if not.
+std::optional<messages::Message> judge_frame_size(const PictureSize& size);
+
 // The frame of a whole picture file.
 Imported import_picture(std::string_view file, const std::optional<pet::Colour>& background);
 

@@ -22,10 +22,16 @@ PictureRead refused(messages::Message why) { return {std::nullopt, std::move(why
 
 messages::Message unreadable() { return say(Id::picture_unknown); }
 
-Refusal judge_size(std::int64_t width, std::int64_t height) {
+Refusal judge_size(std::int64_t width, std::int64_t height, std::size_t frames,
+                   const SizeRule& rule) {
     const auto largest = static_cast<std::int64_t>(kLargestPictureSide);
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || frames == 0) {
         return unreadable();
+    }
+    if (width <= largest && height <= largest) {
+        if (auto refusal = rule({static_cast<std::size_t>(width), static_cast<std::size_t>(height), frames})) {
+            return refusal;
+        }
     }
     if (width > largest || height > largest) {
         return say(Id::picture_too_large, width, height, largest);
@@ -60,7 +66,7 @@ PictureRead decode(std::string_view file, SourcePicture::Kind kind, std::int64_t
 }  // namespace formats
 
 // The kind is told by the signature; a TGA has none, and is what is left.
-PictureRead read_picture(std::string_view bytes) {
+PictureRead read_picture(std::string_view bytes, const SizeRule& rule) {
     const auto begins = [bytes](std::string_view signature) {
         return bytes.substr(0, signature.size()) == signature;
     };
@@ -68,18 +74,18 @@ PictureRead read_picture(std::string_view bytes) {
         return formats::refused(say(Id::picture_jpeg));
     }
     if (begins(kPngSignature)) {
-        return formats::read_png(bytes);
+        return formats::read_png(bytes, rule);
     }
     if (begins(pet::kBitmapSignature)) {
-        return formats::read_bmp(bytes);
+        return formats::read_bmp(bytes, rule);
     }
     if (begins("GIF87a") || begins("GIF89a")) {
-        return formats::read_gif(bytes);
+        return formats::read_gif(bytes, rule);
     }
     if (begins("P5") || begins("P6")) {
-        return formats::read_pnm(bytes);
+        return formats::read_pnm(bytes, rule);
     }
-    return formats::read_tga(bytes);
+    return formats::read_tga(bytes, rule);
 }
 
 }  // namespace kit

@@ -4,16 +4,17 @@
 // recovers the palette of an indexed source.
 //
 // Kinds: PNG, BMP (uncompressed, every depth and header), GIF (the first
-// frame), TGA and PNM (8-bit PPM and PGM). Refused before any decoder sees
-// them: JPEG (it smears the flat colours a pixel drawing is made of),
-// run-length compressed BMP, 16-bit PNM, any picture with a side longer than
-// the largest sheet petkit draws, a PNG whose image data inflates to more
-// than its size implies, and what stb_image would fill in from memory it
-// never set: a PNM or an uncompressed TGA cut short, and a palette BMP with
-// pixels past the colour table that stb_image reads.
+// frame), TGA and PNM (8-bit PPM and PGM). Refused before any pixel is
+// decoded: JPEG (it smears the flat colours a pixel drawing is made of),
+// run-length compressed BMP, 16-bit PNM, any picture whose size is not one
+// that what it is read for may have (a frame, a sheet), a PNG whose image
+// data inflates to more than its size implies, and what stb_image would
+// fill in from memory it never set: a PNM or an uncompressed TGA cut short,
+// and a palette BMP with pixels past the colour table that stb_image reads.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,17 @@ struct PictureRead {
     messages::Message refusal;
 };
 
-PictureRead read_picture(std::string_view bytes);
+// A picture's size as its header gives it, before any pixel is decoded.
+struct PictureSize {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::size_t frames = 1;  // of an animated GIF
+};
+
+// What a picture is read for decides the sizes it may have: the refusal of
+// a size it may not have, naming it, or nothing.
+using SizeRule = std::function<std::optional<messages::Message>(const PictureSize& size)>;
+
+PictureRead read_picture(std::string_view bytes, const SizeRule& rule);
 
 }  // namespace kit

@@ -144,11 +144,11 @@ Refusal judge_indices(std::string_view file, const BmpHeader& header) {
 
 }  // namespace
 
-PictureRead read_bmp(std::string_view file) {
+PictureRead read_bmp(std::string_view file, const SizeRule& rule) {
     BmpHeader header;
     Refusal refusal = read_header(file, header);
     if (!refusal) {
-        refusal = judge_size(header.width, header.height);
+        refusal = judge_size(header.width, header.height, 1, rule);
     }
     // stb_image reads the missing pixels of a bitmap cut short as 0.
     if (!refusal) {

@@ -13,11 +13,11 @@
 
 namespace kit::formats {
 
-PictureRead read_png(std::string_view file);
-PictureRead read_bmp(std::string_view file);
-PictureRead read_gif(std::string_view file);
-PictureRead read_tga(std::string_view file);
-PictureRead read_pnm(std::string_view file);
+PictureRead read_png(std::string_view file, const SizeRule& rule);
+PictureRead read_bmp(std::string_view file, const SizeRule& rule);
+PictureRead read_gif(std::string_view file, const SizeRule& rule);
+PictureRead read_tga(std::string_view file, const SizeRule& rule);
+PictureRead read_pnm(std::string_view file, const SizeRule& rule);
 
 using Refusal = std::optional<messages::Message>;
 
@@ -30,8 +30,10 @@ PictureRead refused(messages::Message why);
 messages::Message unreadable();
 
 // A picture's size as its header gives it: refused where it is no size at
-// all, or larger than any picture petkit reads.
-Refusal judge_size(std::int64_t width, std::int64_t height);
+// all, where the rule refuses it, or where it is larger than any picture
+// petkit reads.
+Refusal judge_size(std::int64_t width, std::int64_t height, std::size_t frames,
+                   const SizeRule& rule);
 
 // Whether the file holds the `size` bytes of pixels at `offset`: the
 // decoders fill in what a file cut short lacks.

@@ -13,10 +13,20 @@ namespace {
 using messages::Id;
 using messages::say;
 
+// An image of a GIF: where its descriptor is, and its raster: the LZW code
+// size and the sub-blocks after it.
+struct GifImage {
+    std::size_t descriptor = 0;
+    std::string_view raster;
+    std::size_t colours = 0;  // of its colour table, its own or the global one
+};
+
 struct GifHeader {
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::size_t frames = 0;
+    GifImage first;
+    bool first_whole = true;  // whether the file holds all of the first image's raster
 };
 
 // How a GIF image's raster ends, walked as stb_image decodes it: a code
@@ -123,27 +133,13 @@ Refusal read_header(std::string_view file, GifHeader& header) {
             place += kDescriptorSize + local_table + 1;  // and the LZW code size
             const std::size_t raster = place;
             skip_sub_blocks();
-            // The first image is the one petkit reads; stb_image gives
-            // what it finds no data for, or an index past the colour table,
-            // the colour 0.
             if (frames == 1) {
-                if (place > file.size()) {
-                    return say(Id::picture_cut_short);
-                }
-                const std::uint64_t pixels =
-                    std::uint64_t{pet::load_le16(at(file, descriptor + 5))} *
-                    pet::load_le16(at(file, descriptor + 7));
                 const std::size_t colours = local_table != 0 ? local_table / 3 : global_table;
-                switch (walk_raster(file.substr(raster - 1, place - raster + 1), pixels, colours)) {
-                    case Raster::whole:
-                        break;
-                    case Raster::cut_short:
-                        return say(Id::picture_cut_short);
-                    case Raster::past_table:
-                        return say(Id::picture_bad_index);
-                    case Raster::damaged:
-                        return say(Id::picture_damaged);
-                }
+                header.first_whole = place <= file.size();
+                header.first = {descriptor,
+                                header.first_whole ? file.substr(raster - 1, place - raster + 1)
+                                                   : std::string_view(),
+                                colours};
             }
         } else if (block == 0x21) {
             place += 2;
@@ -160,13 +156,37 @@ Refusal read_header(std::string_view file, GifHeader& header) {
     return std::nullopt;
 }
 
+// The first image is the one petkit reads; stb_image gives what it finds no
+// data for, or an index past the colour table, the colour 0.
+Refusal judge_first_image(std::string_view file, const GifHeader& header) {
+    if (!header.first_whole) {
+        return say(Id::picture_cut_short);
+    }
+    const std::uint64_t pixels = std::uint64_t{pet::load_le16(at(file, header.first.descriptor + 5))} *
+                                 pet::load_le16(at(file, header.first.descriptor + 7));
+    switch (walk_raster(header.first.raster, pixels, header.first.colours)) {
+        case Raster::whole:
+            break;
+        case Raster::cut_short:
+            return say(Id::picture_cut_short);
+        case Raster::past_table:
+            return say(Id::picture_bad_index);
+        case Raster::damaged:
+            return say(Id::picture_damaged);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-PictureRead read_gif(std::string_view file) {
+PictureRead read_gif(std::string_view file, const SizeRule& rule) {
     GifHeader header;
     Refusal refusal = read_header(file, header);
     if (!refusal) {
-        refusal = judge_size(header.width, header.height);
+        refusal = judge_size(header.width, header.height, header.frames, rule);
+    }
+    if (!refusal) {
+        refusal = judge_first_image(file, header);
     }
     if (refusal) {
         return refused(std::move(*refusal));

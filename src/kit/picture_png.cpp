@@ -367,11 +367,11 @@ Refusal decode_rows(const PngHeader& header, Image& image) {
 
 }  // namespace
 
-PictureRead read_png(std::string_view file) {
+PictureRead read_png(std::string_view file, const SizeRule& rule) {
     PngHeader header;
     Refusal refusal = read_header(file, header);
     if (!refusal) {
-        refusal = judge_size(header.width, header.height);
+        refusal = judge_size(header.width, header.height, 1, rule);
     }
     if (refusal) {
         return refused(std::move(*refusal));

@@ -94,11 +94,11 @@ bool scale_pnm(Image& image, std::int64_t largest) {
 
 }  // namespace
 
-PictureRead read_pnm(std::string_view file) {
+PictureRead read_pnm(std::string_view file, const SizeRule& rule) {
     PnmHeader header;
     Refusal refusal = read_header(file, header);
     if (!refusal) {
-        refusal = judge_size(header.width, header.height);
+        refusal = judge_size(header.width, header.height, 1, rule);
     }
     // stb_image leaves the pixels it finds no bytes for as the memory it was
     // given.

@@ -98,11 +98,11 @@ Refusal judge_pixels(std::string_view file, const TgaHeader& header) {
 
 }  // namespace
 
-PictureRead read_tga(std::string_view file) {
+PictureRead read_tga(std::string_view file, const SizeRule& rule) {
     TgaHeader header;
     Refusal refusal = read_header(file, header);
     if (!refusal) {
-        refusal = judge_size(header.width, header.height);
+        refusal = judge_size(header.width, header.height, 1, rule);
     }
     if (!refusal) {
         refusal = judge_pixels(file, header);

@@ -82,22 +82,24 @@ std::optional<SheetShape> sheet_shape(std::size_t width, std::size_t height) {
     return std::nullopt;
 }
 
+std::optional<Message> judge_sheet_size(const PictureSize& size) {
+    if (sheet_shape(size.width, size.height)) {
+        return std::nullopt;
+    }
+    return say(Id::split_shape, size.width, size.height, kSheetColumns * kImageWidth,
+               kSheetRows * kImageHeight, kFrameCount * kImageWidth, kImageHeight, kSheetWidth,
+               kSheetHeight);
+}
+
 Split split_picture(std::string_view file, const std::optional<pet::Colour>& background) {
     Split split;
-    PictureRead read = read_picture(file);
+    PictureRead read = read_picture(file, judge_sheet_size);
     if (!read.picture) {
         split.text.push_back(std::move(read.refusal));
         return split;
     }
     const SourcePicture& source = *read.picture;
     const auto shape = sheet_shape(source.image.width, source.image.height);
-    if (!shape) {
-        split.text.push_back(say(Id::split_shape, source.image.width, source.image.height,
-                                 kSheetColumns * kImageWidth, kSheetRows * kImageHeight,
-                                 kFrameCount * kImageWidth, kImageHeight, kSheetWidth,
-                                 kSheetHeight));
-        return split;
-    }
     std::array<pet::Picture, kFrameCount> frames;
     const std::size_t side = kImageWidth * shape->scale;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {

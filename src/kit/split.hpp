@@ -10,6 +10,7 @@
 
 #include "format/frame.hpp"
 #include "format/layout.hpp"
+#include "kit/picture.hpp"
 #include "messages/message.hpp"
 
 namespace kit {
@@ -24,6 +25,10 @@ struct SheetShape {
     std::size_t scale = 1;
 };
 std::optional<SheetShape> sheet_shape(std::size_t width, std::size_t height);
+
+// Whether a picture of this size is one of those shapes; the refusal,
+// naming its size, if not.
+std::optional<messages::Message> judge_sheet_size(const PictureSize& size);
 
 struct Split {
     std::optional<std::array<pet::Picture, pet::kFrameCount>> frames;

@@ -143,6 +143,7 @@ enum class Id : std::uint16_t {
     picture_undecodable,
     picture_see_through,
     picture_too_large,
+    picture_enlarged_too_far,
     picture_file_too_large,
     picture_jpeg,
     picture_sixteen_bit,
