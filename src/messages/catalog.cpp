@@ -506,6 +506,10 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(page_working), "Working…", "処理中…"},
     {MESSAGE(page_lost), "The studio does not answer; is it still running?",
      "スタジオが応答しません。まだ動いていますか？"},
+    {MESSAGE(page_no_key),
+     "This page has no key to the studio: open it by the address petkit printed in its console.",
+     "このページにはスタジオの鍵がありません。petkit "
+     "がコンソールに表示したアドレスで開いてください。"},
     {MESSAGE(page_verdict_ok), "OK", "OK"},
     {MESSAGE(page_verdict_bad), "Faulty", "問題あり"},
     {MESSAGE(page_frame_number), "frame {0}", "フレーム {0}"},

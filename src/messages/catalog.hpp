@@ -285,6 +285,7 @@ enum class Id : std::uint16_t {
     page_language,
     page_working,
     page_lost,
+    page_no_key,
     page_verdict_ok,
     page_verdict_bad,
     page_frame_number,

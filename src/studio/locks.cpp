@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "studio/page.hpp"
+
 #ifdef _WIN32
 #include <windows.h>
 // bcrypt.h after windows.h
@@ -64,47 +66,23 @@ std::string make_key() {
     return key;
 }
 
-Locks::Locks(unsigned short port, std::string key)
-    : port_(port),
-      key_(std::move(key)),
-      // A cookie is not kept apart by port: each studio names its own.
-      cookie_name_("petkit-studio-" + std::to_string(port)) {}
+Locks::Locks(unsigned short port, std::string key) : port_(port), key_(std::move(key)) {}
 
 bool Locks::host_is_ours(const std::string& host) const {
     const std::string port = ":" + std::to_string(port_);
     return host == "127.0.0.1" + port || host == "localhost" + port;
 }
 
-bool Locks::holds_key(const Request& head) const {
-    if (same(head.header("x-studio-key"), key_)) {
-        return true;
-    }
-    // Cookie: a=b; petkit-studio-PORT=KEY; c=d
-    const std::string cookies = head.header("cookie");
-    const std::string wanted = cookie_name_ + "=";
-    for (std::size_t at = 0; at < cookies.size();) {
-        std::size_t end = cookies.find(';', at);
-        if (end == std::string::npos) {
-            end = cookies.size();
-        }
-        std::size_t start = at;
-        while (start < end && cookies[start] == ' ') {
-            ++start;
-        }
-        const std::string cookie = cookies.substr(start, end - start);
-        if (cookie.rfind(wanted, 0) == 0 && same(cookie.substr(wanted.size()), key_)) {
-            return true;
-        }
-        at = end + 1;
-    }
-    return false;
-}
+bool Locks::holds_key(const Request& head) const { return same(head.header("x-studio-key"), key_); }
 
 std::optional<Response> Locks::refuse(const Request& head) const {
     if (!host_is_ours(head.header("host"))) {
         return refusal(403, "This studio answers only at its own address.");
     }
-    if (welcome(head)) {
+    // The page's own files and words hold no secret: the browser fetches
+    // the files as it opens the address, with no header of the page's, and
+    // the words say so where the page has no key.
+    if (head.method == "GET" && (page_file(head.path) || head.path == "/api/words")) {
         return std::nullopt;
     }
     if (!holds_key(head)) {
@@ -121,27 +99,14 @@ std::optional<Response> Locks::refuse(const Request& head) const {
     return std::nullopt;
 }
 
-std::optional<Response> Locks::welcome(const Request& head) const {
-    if (head.method != "GET" || head.path != "/" || !same(head.parameter("key"), key_)) {
-        return std::nullopt;
-    }
-    Response response;
-    response.status = 303;
-    response.content_type = "text/plain; charset=utf-8";
-    response.headers.emplace_back("Location", "/");
-    response.headers.emplace_back(
-        "Set-Cookie", cookie_name_ + "=" + key_ + "; HttpOnly; SameSite=Strict; Path=/");
-    return response;
-}
-
 void Locks::protect(Response& response) const {
     response.headers.emplace_back(
         "Content-Security-Policy",
         "default-src 'self'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'; "
         "frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
     response.headers.emplace_back("X-Content-Type-Options", "nosniff");
-    // Other servers on 127.0.0.1 count as the same site, to which the
-    // cookie goes: none of their pages may embed what this one serves.
+    // Other servers on 127.0.0.1 count as the same site: none of their
+    // pages may embed what this one serves.
     response.headers.emplace_back("Cross-Origin-Resource-Policy", "same-origin");
     response.headers.emplace_back("X-Frame-Options", "DENY");
     response.headers.emplace_back("Referrer-Policy", "no-referrer");

@@ -5,17 +5,21 @@
 //   - the socket listens on 127.0.0.1 only: other machines (server.cpp);
 //   - Host must name 127.0.0.1:PORT or localhost:PORT: DNS rebinding, a web
 //     page whose own name is made to point at this machine;
-//   - a key of 128 bits from the system's random source, new each run,
-//     given once in the address the user opens and then held in a cookie
-//     (HttpOnly, SameSite=Strict) or sent as X-Studio-Key: other programs
-//     and other pages, which cannot know it;
+//   - a key of 128 bits from the system's random source, new each run, sent
+//     by the page as X-Studio-Key on every request but for the page's own
+//     files: other programs and other pages, which cannot know it. The key
+//     travels in the address's fragment, which no browser sends to any
+//     server, and the page keeps it in its session's storage, out of the
+//     address bar; it is never in a cookie, which a browser sends to every
+//     server on 127.0.0.1 whatever its port, nor in any process's arguments
+//     (browser.cpp);
 //   - a request that changes anything must carry no Origin, or this page's:
-//     a cross-site request riding on the cookie;
+//     a request some other page makes with the key it cannot have anyway;
 //   - bodies and headers have limits, checked before they are read whole:
 //     a request that would take the machine's memory (server.cpp);
-//   - Host, Origin, Cookie or the key given twice is refused, which would
-//     leave open which of them counts; connections beyond a limit push out
-//     the oldest that has not shown the key (server.cpp);
+//   - Host, Origin or the key given twice is refused, which would leave open
+//     which of them counts; connections beyond a limit push out the oldest
+//     that has not shown the key (server.cpp);
 //   - every response carries a Content-Security-Policy that allows only
 //     this origin and no framing, and nosniff: the page cannot be framed or
 //     made to run another's script.
@@ -40,9 +44,8 @@ public:
     // The answer that refuses a request, judged on its head alone; nothing
     // if it may go on.
     [[nodiscard]] std::optional<Response> refuse(const Request& head) const;
-    // The answer to the request that brings the key in its address: the
-    // cookie, and a move to the page without it.
-    [[nodiscard]] std::optional<Response> welcome(const Request& head) const;
+    // Whether the request showed the key.
+    [[nodiscard]] bool holds_key(const Request& head) const;
     // Adds the headers every response carries.
     void protect(Response& response) const;
 
@@ -50,11 +53,9 @@ public:
 
 private:
     [[nodiscard]] bool host_is_ours(const std::string& host) const;
-    [[nodiscard]] bool holds_key(const Request& head) const;
 
     unsigned short port_;
     std::string key_;
-    std::string cookie_name_;
 };
 
 // The size of the largest body a request may carry: far more than any

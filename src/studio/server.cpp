@@ -1,6 +1,7 @@
 #include "studio/server.hpp"
 
 #include <algorithm>
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
@@ -11,6 +12,7 @@
 #include <list>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "studio/locks.hpp"
 #include "studio/routes.hpp"
@@ -32,6 +34,51 @@ constexpr std::size_t kMaxConnections = 32;
 // After the system refuses a connection (no descriptors left), accepting
 // waits this long before it tries again, rather than spinning.
 constexpr std::chrono::milliseconds kAcceptPause{100};
+// After a refusal, what the client still sends of its request is read and
+// dropped, for at most this long and this much, so that it reads the
+// refusal rather than a reset connection.
+constexpr std::chrono::seconds kDrainTime{5};
+constexpr std::size_t kMostDrained = 4 * kMaxBody;
+
+// A request the studio cannot read: HTTP's own errors of a request's form,
+// not those of a connection that ends.
+bool is_malformed(const beast::error_code& error) {
+    return error.category() == http::make_error_code(http::error::bad_version).category() &&
+           error != http::error::end_of_stream && error != http::error::partial_message &&
+           error != http::error::need_more;
+}
+
+// Whether a request changes the folder: made on the thread of changes. The
+// request to close is answered at once.
+bool is_change(const Request& request) {
+    return request.method != "GET" && request.method != "HEAD" && request.path != "/api/close";
+}
+
+// The thread on which changes are made, one at a time in the order they
+// came, so that the thread that answers requests never waits behind a
+// decode: the page's state, the marker and the frame images are answered
+// meanwhile.
+class ChangeThread {
+public:
+    ChangeThread() : work_(net::make_work_guard(context_)), thread_([this] { context_.run(); }) {}
+    ~ChangeThread() {
+        // The change under way, and those waiting, are finished first.
+        work_.reset();
+        thread_.join();
+    }
+    ChangeThread(const ChangeThread&) = delete;
+    ChangeThread& operator=(const ChangeThread&) = delete;
+
+    template <typename Job>
+    void post(Job job) {
+        net::post(context_, std::move(job));
+    }
+
+private:
+    net::io_context context_{1};
+    net::executor_work_guard<net::io_context::executor_type> work_;
+    std::thread thread_;
+};
 
 // The head of a request as the locks see it; nothing where a header the
 // locks read is given twice, which leaves open which one counts.
@@ -40,7 +87,7 @@ std::optional<Request> head_of(const http::request_parser<http::string_body>& pa
     Request request;
     request.method = std::string(message.method_string());
     parse_target(std::string_view(message.target().data(), message.target().size()), request);
-    for (const char* name : {"host", "origin", "cookie", "x-studio-key"}) {
+    for (const char* name : {"host", "origin", "x-studio-key"}) {
         const auto [first, end] = message.equal_range(name);
         if (first == end) {
             continue;
@@ -71,12 +118,14 @@ http::response<http::string_body> to_beast(const Response& response, unsigned ve
 // next.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, Workspace& workspace, const Locks& locks,
-            std::function<void()> close)
+    Session(tcp::socket socket, Workspace& workspace, const Locks& locks, ChangeThread& changes,
+            std::function<void()> close, std::function<void()> page_opened)
         : stream_(std::move(socket)),
           workspace_(workspace),
           locks_(locks),
-          close_(std::move(close)) {}
+          changes_(changes),
+          close_(std::move(close)),
+          page_opened_(std::move(page_opened)) {}
 
     void start() { read_head(); }
 
@@ -107,8 +156,17 @@ private:
             answer_plain(413, "Too large.", false);
             return;
         }
+        if (is_malformed(error)) {
+            answer_plain(400, "The studio cannot read this request.", false);
+            return;
+        }
         if (error) {
             return stop();
+        }
+        const unsigned version = parser_->get().version();
+        if (version != 10 && version != 11) {
+            answer_plain(400, "The studio speaks HTTP/1.0 and HTTP/1.1 only.", false);
+            return;
         }
         std::optional<Request> head = head_of(*parser_);
         if (!head) {
@@ -120,7 +178,10 @@ private:
             answer(*refusal, false);
             return;
         }
-        trusted_ = true;
+        if (locks_.holds_key(head_)) {
+            trusted_ = true;
+            page_opened_();
+        }
         parser_->body_limit(kMaxBody);
         if (parser_->content_length().value_or(0) > kMaxBody) {
             answer_plain(413, "Too large.", false);
@@ -163,25 +224,45 @@ private:
             answer_plain(413, "Too large.", false);
             return;
         }
+        if (is_malformed(error)) {
+            answer_plain(400, "The studio cannot read this request.", false);
+            return;
+        }
         if (error) {
             return stop();
         }
         head_.body = std::move(parser_->get().body());
-        if (auto welcome = locks_.welcome(head_)) {
-            answer(*welcome, parser_->get().keep_alive());
+        if (!is_change(head_)) {
+            finish(answer_guarded());
             return;
         }
-        Routed routed;
+        changes_.post([self = shared_from_this()] {
+            Routed routed = self->answer_guarded();
+            net::post(self->stream_.get_executor(), [self, routed = std::move(routed)]() mutable {
+                self->finish(std::move(routed));
+            });
+        });
+    }
+
+    // The request's answer, on whichever thread makes it.
+    Routed answer_guarded() {
         try {
-            routed = route(head_, workspace_);
+            return route(head_, workspace_);
         } catch (const std::exception&) {
             // Out of memory, most likely: this request fails, the studio and
             // what it keeps to undo go on.
-            answer_plain(500, "The studio could not do that.", false);
-            return;
+            Routed failed;
+            failed.response.status = 500;
+            failed.response.content_type = "text/plain; charset=utf-8";
+            failed.response.body = "The studio could not do that.";
+            return failed;
         }
+    }
+
+    void finish(Routed routed) {
         closing_ = routed.close;
-        answer(routed.response, parser_->get().keep_alive() && !closing_);
+        answer(routed.response,
+               routed.response.status != 500 && parser_->get().keep_alive() && !closing_);
     }
 
     void answer_plain(int status, const char* text, bool keep_alive) {
@@ -211,9 +292,25 @@ private:
         read_head();
     }
 
+    // Says no more, and reads what the client still sends until it closes
+    // its side: a connection closed on unread bytes is reset, and the reset
+    // can reach the client before the answer it was sent.
     void stop() {
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.expires_after(kDrainTime);
+        drain();
+    }
+
+    void drain() {
+        stream_.async_read_some(
+            net::buffer(scratch_),
+            [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+                self->drained_ += bytes;
+                if (!error && self->drained_ < kMostDrained) {
+                    self->drain();
+                }
+            });
     }
 
     beast::tcp_stream stream_;
@@ -223,9 +320,13 @@ private:
     http::response<http::string_body> response_;
     Workspace& workspace_;
     const Locks& locks_;
+    ChangeThread& changes_;
     std::function<void()> close_;
+    std::function<void()> page_opened_;
     bool closing_ = false;
     bool trusted_ = false;
+    std::array<char, 64 * 1024> scratch_{};
+    std::size_t drained_ = 0;
 };
 
 }  // namespace
@@ -250,8 +351,14 @@ struct Server::Parts {
                 return;
             }
             make_room();
-            auto session = std::make_shared<Session>(std::move(socket), workspace, *locks,
-                                                     [this] { context.stop(); });
+            auto session = std::make_shared<Session>(
+                std::move(socket), workspace, *locks, changes, [this] { context.stop(); },
+                [this] {
+                    if (page_opened) {
+                        page_opened();
+                        page_opened = nullptr;
+                    }
+                });
             sessions.push_back(session);
             session->start();
             accept();
@@ -294,6 +401,8 @@ struct Server::Parts {
     net::steady_timer pause{context};
     std::list<std::weak_ptr<Session>> sessions;  // oldest first
     std::optional<Locks> locks;
+    std::function<void()> page_opened;
+    ChangeThread changes;
 };
 
 Server::Server(Workspace& workspace, std::error_code& error)
@@ -325,7 +434,11 @@ Server::~Server() = default;
 unsigned short Server::port() const { return parts_->acceptor.local_endpoint().port(); }
 
 std::string Server::address() const {
-    return "http://127.0.0.1:" + std::to_string(port()) + "/?key=" + parts_->locks->key();
+    return "http://127.0.0.1:" + std::to_string(port()) + "/#key=" + parts_->locks->key();
+}
+
+void Server::when_page_opens(std::function<void()> opened) {
+    parts_->page_opened = std::move(opened);
 }
 
 void Server::run() {

@@ -1,6 +1,7 @@
-// The studio's server: HTTP on 127.0.0.1 at a free port, one request at a
-// time, every request through the locks and then to its route. The one
-// module that knows Boost.Beast and Boost.Asio.
+// The studio's server: HTTP on 127.0.0.1 at a free port, every request
+// through the locks and then to its route, answered on one thread; changes
+// are made on a thread of their own, one at a time. The one module that
+// knows Boost.Beast and Boost.Asio.
 #pragma once
 
 #include <functional>
@@ -21,8 +22,10 @@ public:
     Server& operator=(const Server&) = delete;
 
     [[nodiscard]] unsigned short port() const;
-    // The address that lets its opener in: http://127.0.0.1:PORT/?key=KEY.
+    // The address that lets its opener in: http://127.0.0.1:PORT/#key=KEY.
     [[nodiscard]] std::string address() const;
+    // Calls `opened` once, at the first request that shows the key.
+    void when_page_opens(std::function<void()> opened);
 
     // Serves until the page asks the studio to end.
     void run();

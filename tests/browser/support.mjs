@@ -122,7 +122,8 @@ export async function startStudio(folder) {
       child.once('exit', () => reject(new Error(`petkit studio ended: ${stderr}`)));
     });
     const url = new URL(address);
-    return { child, address, origin: url.origin, key: url.searchParams.get('key'), exited, stop };
+    const key = new URLSearchParams(url.hash.slice(1)).get('key');
+    return { child, address, origin: url.origin, key, exited, stop };
   } catch (error) {
     await stop();
     throw error;

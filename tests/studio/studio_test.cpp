@@ -56,7 +56,7 @@ public:
     explicit Studio(const PetFolder& folder, RunOptions options = petkit({"studio", "--no-open"}))
         : running_(folder.launch(options)) {
         const std::string line = running_.first_line();
-        static const std::regex kAddress(R"(http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{32}))");
+        static const std::regex kAddress(R"(http://127\.0\.0\.1:(\d+)/#key=([0-9a-f]{32}))");
         std::smatch match;
         if (std::regex_search(line, match, kAddress)) {
             port_ = match[1];
@@ -148,11 +148,19 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
                  "POST", "/api/pack", {{"Host", s.host()}, {"X-Studio-Key", std::string(32, '0')}}};
          },
          403},
-        {"a wrong key in the cookie",
+        // A cookie goes to every server on 127.0.0.1: the key is never one.
+        {"the key in a cookie",
          [](const Studio& s) {
              return Sent{"POST",
                          "/api/pack",
-                         {{"Host", s.host()}, {"Cookie", "petkit-studio-1=" + s.key()}}};
+                         {{"Host", s.host()},
+                          {"Cookie", "petkit-studio-" + s.key().substr(0, 4) + "=" + s.key() +
+                                         "; key=" + s.key()}}};
+         },
+         403},
+        {"the key in the address's query",
+         [](const Studio& s) {
+             return Sent{"POST", "/api/pack?key=" + s.key(), {{"Host", s.host()}}};
          },
          403},
         {"a foreign Host",
@@ -228,27 +236,24 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
     }
 }
 
-TEST(Studio, TheKeyInTheAddressBecomesACookie) {
+// The browser opens the address with no header of the page's: the page's
+// own files hold no secret, and are served without the key, setting no
+// cookie.
+TEST(Studio, ThePageItselfNeedsNoKey) {
     PetFolder folder;
     write_sample(folder);
     Studio studio(folder);
-    const Reply welcome =
-        studio.send_raw({"GET", "/?key=" + studio.key(), {{"Host", studio.host()}}});
-    EXPECT_EQ(welcome.status, 303);
-    EXPECT_EQ(welcome.message[http::field::location], "/");
-    const std::string cookie(welcome.message[http::field::set_cookie]);
-    EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
-    EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos) << cookie;
-    const std::string pair = cookie.substr(0, cookie.find(';'));
     for (const char* host : {"127.0.0.1:", "localhost:"}) {
-        SCOPED_TRACE(host);
-        const Reply page = studio.send_raw(
-            {"GET",
-             "/",
-             {{"Host", host + studio.host().substr(10)}, {"Cookie", "other=1; " + pair}}});
-        EXPECT_EQ(page.status, 200);
-        EXPECT_NE(page.body.find("<html"), std::string::npos);
+        for (const char* path : {"/", "/studio.js", "/studio.css"}) {
+            SCOPED_TRACE(std::string(host) + path);
+            const Reply page =
+                studio.send_raw({"GET", path, {{"Host", host + studio.host().substr(10)}}});
+            EXPECT_EQ(page.status, 200);
+            EXPECT_EQ(page.message[http::field::set_cookie], "");
+            EXPECT_EQ(page.body.find(studio.key()), std::string::npos);
+        }
     }
+    EXPECT_EQ(studio.send_raw({"GET", "/api/state", {{"Host", studio.host()}}}).status, 403);
 }
 
 TEST(Studio, PictureOnAFrameIsTheFramePetkitMakes) {

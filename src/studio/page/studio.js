@@ -6,6 +6,7 @@
 
 (() => {
   const POLL_MS = 400;
+  const KEY_ITEM = 'petkit-studio-key';
 
   const $ = (selector, root = document) => root.querySelector(selector);
 
@@ -20,6 +21,21 @@
   let animation = null;
   const tiles = []; // frame → its tile
   const previews = []; // {row, element, image, frames}
+
+  // The key comes in the address's fragment, which no browser sends to any
+  // server. It is kept in this tab's session storage and taken out of the
+  // address bar, so that it is in no history, bookmark or Referer, and sent
+  // with every request as X-Studio-Key: never as a cookie, which a browser
+  // sends to every server on 127.0.0.1.
+  function takeKey() {
+    const match = /^#key=([0-9a-f]+)$/.exec(location.hash);
+    if (match) {
+      sessionStorage.setItem(KEY_ITEM, match[1]);
+      history.replaceState(null, '', location.pathname);
+    }
+    return sessionStorage.getItem(KEY_ITEM) || '';
+  }
+  const key = takeKey();
 
   function preferredLanguage() {
     const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
@@ -77,7 +93,12 @@
 
   async function request(url, options = {}) {
     try {
-      const response = await fetch(url, { cache: 'no-store', credentials: 'same-origin', ...options });
+      const response = await fetch(url, {
+        cache: 'no-store',
+        credentials: 'omit',
+        ...options,
+        headers: { 'X-Studio-Key': key, ...(options.headers || {}) },
+      });
       lost(false);
       return response;
     } catch {
@@ -678,6 +699,11 @@
   async function start() {
     try {
       await loadWords();
+      if (!key) {
+        lost(true);
+        $('#lost').textContent = word('page_no_key');
+        return;
+      }
       await refresh();
     } catch (error) {
       if (!(error instanceof Lost)) {
