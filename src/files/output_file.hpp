@@ -61,6 +61,10 @@ struct CopyResult {
 struct OutputOptions {
     bool replace = false;             // an existing target may be replaced
     bool write_into_special = false;  // a device or FIFO target is written into
+    // Where set, every byte written is kept here too: what the file holds
+    // once committed, without reading it back (another program may have
+    // written it since).
+    std::string* record = nullptr;
 };
 
 class OutputFile {

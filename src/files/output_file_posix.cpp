@@ -161,7 +161,9 @@ struct OutputFile::Platform {
     CopyResult copy_data(const InputFile& input, std::uint64_t offset, std::uint64_t size) {
         auto in_offset = static_cast<off_t>(offset);
         std::uint64_t left = size;
-        while (left != 0) {
+        // The system's copy passes no bytes through the process, where they
+        // are to be kept.
+        while (left != 0 && options.record == nullptr) {
             const ssize_t copied = copy_file_range(input.fd(), &in_offset, fd, nullptr, left, 0);
             if (copied > 0) {
                 left -= static_cast<std::uint64_t>(copied);
@@ -187,6 +189,9 @@ struct OutputFile::Platform {
             if (const auto error =
                     input.read_exactly(static_cast<std::uint64_t>(in_offset), block.data(), step)) {
                 return {error, true};
+            }
+            if (options.record != nullptr) {
+                options.record->append(block.data(), step);
             }
             if (const auto error = write_all(fd, block.data(), step)) {
                 return {error, false};
@@ -244,6 +249,9 @@ std::error_code OutputFile::open(const Folder& folder, std::string_view name,
 
 std::error_code OutputFile::write(std::string_view bytes) {
     platform_->ends_in_hole = false;
+    if (platform_->options.record != nullptr) {
+        platform_->options.record->append(bytes);
+    }
     return write_all(platform_->fd, bytes.data(), bytes.size());
 }
 
@@ -251,6 +259,9 @@ std::error_code OutputFile::skip(std::uint64_t count) {
     Platform& p = *platform_;
     if (count == 0) {
         return {};
+    }
+    if (p.options.record != nullptr) {
+        p.options.record->append(static_cast<std::size_t>(count), '\0');
     }
     if (p.direct) {
         // A device or a FIFO cannot seek: the bytes are written.

@@ -398,15 +398,18 @@ std::error_code OutputFile::open(const Folder& folder, std::string_view name,
 }
 
 std::error_code OutputFile::write(std::string_view bytes) {
+    if (platform_->options.record != nullptr) {
+        platform_->options.record->append(bytes);
+    }
     return write_all(platform_->file, bytes.data(), bytes.size());
 }
 
 std::error_code OutputFile::skip(std::uint64_t count) {
-    const std::vector<char> zeros(
-        static_cast<std::size_t>(std::min<std::uint64_t>(count, kCopyBlockSize)));
+    const std::string zeros(
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, kCopyBlockSize)), '\0');
     for (std::uint64_t left = count; left != 0;) {
         const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
-        if (auto error = write_all(platform_->file, zeros.data(), step)) {
+        if (auto error = write(std::string_view(zeros).substr(0, step))) {
             return error;
         }
         left -= step;
@@ -425,7 +428,7 @@ CopyResult OutputFile::copy_from(const InputFile& input, std::uint64_t offset, s
         if (const auto error = input.read_exactly(offset, block.data(), step)) {
             return {error, true};
         }
-        if (const auto error = write_all(platform_->file, block.data(), step)) {
+        if (const auto error = write(std::string_view(block.data(), step))) {
             return {error, false};
         }
         offset += step;

@@ -22,7 +22,9 @@ AuthorBytes author_bytes(std::string_view utf8);
 
 // Writes the template with the new author text: everything before it, and
 // from its terminator on, as it was. Refused (FileError::changed) where the
-// template has no author text to replace.
-std::error_code set_author_text(const pet::Folder& folder, std::string_view shift_jis);
+// template has no author text to replace. Where `written` is given, it
+// receives the template's new bytes.
+std::error_code set_author_text(const pet::Folder& folder, std::string_view shift_jis,
+                                std::string* written = nullptr);
 
 }  // namespace kit

@@ -148,7 +148,7 @@ std::string Workspace::marker() const {
         }
 #endif
     }
-    mix(changes_.size());
+    mix(undo_steps_.load());
     char text[sizeof "0123456789abcdef"];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
@@ -167,7 +167,7 @@ Answer Workspace::state(Language language) const {
     std::string out =
         "{\"marker\":" + json_string(marker()) +
         ",\"folder\":" + json_string(messages::shown_path(folder_)) +
-        ",\"undo\":" + std::to_string(changes_.size()) +
+        ",\"undo\":" + std::to_string(undo_steps_.load()) +
         ",\"template\":{\"verdict\":" + json_string(verdict_name(report.template_report.verdict)) +
         ",\"findings\":" + messages_json(report.template_report.findings, language) +
         ",\"author\":" + (report.author_text ? json_string(*report.author_text) : "null") +
@@ -234,15 +234,13 @@ Workspace::Saved Workspace::save(std::string_view name) const {
 }
 
 void Workspace::remember(Change change) {
-    for (Saved& saved : change) {
-        saved.after = read(saved.name);
-    }
     changes_.push_back(std::move(change));
     // The oldest changes go once all that is kept passes the limit: they
     // can no longer be undone, and the newest always can.
     while (changes_.size() > 1 && kept_size() > kMostKeptInAll) {
         changes_.erase(changes_.begin());
     }
+    undo_steps_ = changes_.size();
 }
 
 std::size_t Workspace::kept_size() const {
@@ -272,13 +270,14 @@ Answer Workspace::put_frame(std::size_t frame, std::string_view picture,
     if (saved.before.error) {
         return cannot_keep(name, saved.before.error, language);
     }
+    const std::string written = pet::encode_frame(*imported.picture);
     if (!error) {
-        error = pet::write_whole_file(folder, name, pet::encode_frame(*imported.picture),
-                                      {true, false});
+        error = pet::write_whole_file(folder, name, written, {true, false});
     }
     if (error) {
         return failed_write(name, error, language);
     }
+    saved.after.bytes = written;
     remember({std::move(saved)});
     return done(say(Id::studio_frame_written, name, imported.text), language);
 }
@@ -333,11 +332,13 @@ Answer Workspace::put_sheet(std::string_view picture, std::string_view backgroun
         return {200, "{\"replaces\":" + names_json(replaces) + "}"};
     }
     Change change;
-    for (const pet::FileToWrite& file : files) {
-        change.push_back(save(file.name));
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+        const std::string& name = files[frame].name;
+        change.push_back(save(name));
         if (change.back().before.error) {
-            return cannot_keep(file.name, change.back().before.error, language);
+            return cannot_keep(name, change.back().before.error, language);
         }
+        change.back().after.bytes = pet::encode_frame((*split.frames)[frame]);
     }
     const pet::SetWritten written = pet::write_together(folder, files, {true, false});
     if (written.error) {
@@ -345,7 +346,7 @@ Answer Workspace::put_sheet(std::string_view picture, std::string_view backgroun
         // earlier bytes are kept, so that an undo brings them back.
         Change replaced;
         for (const std::size_t index : written.replaced) {
-            replaced.push_back(change[index]);
+            replaced.push_back(std::move(change[index]));
         }
         if (!replaced.empty()) {
             remember(std::move(replaced));
@@ -368,8 +369,9 @@ Answer Workspace::set_author(std::string_view text, Language language) {
     if (saved.before.error) {
         return cannot_keep(pet::kTemplateName, saved.before.error, language);
     }
+    std::string written;
     if (!error) {
-        error = kit::set_author_text(folder, *bytes.shift_jis);
+        error = kit::set_author_text(folder, *bytes.shift_jis, &written);
     }
     if (error == pet::FileError::changed) {
         return refused(say(Id::author_no_text, pet::kTemplateName), language);
@@ -377,6 +379,7 @@ Answer Workspace::set_author(std::string_view text, Language language) {
     if (error) {
         return failed_write(pet::kTemplateName, error, language);
     }
+    saved.after.bytes = std::move(written);
     remember({std::move(saved)});
     // As it now reads: Shift_JIS keeps some characters as their look-alikes.
     return done(say(Id::studio_author_written,
@@ -396,12 +399,14 @@ Answer Workspace::pack(Language language) {
     }
     // Unlike petpack, the studio writes pet.ZRV only as a regular file: a
     // FIFO's open would hold every other request until it had a reader.
-    const petpack::Outcome outcome = petpack::run_packer(folder, {true, false});
+    std::string written;
+    const petpack::Outcome outcome = petpack::run_packer(folder, {true, false, &written});
     const std::string warnings = messages_json(petpack::warning_messages(outcome), language);
     if (const auto message = petpack::failure_message(outcome)) {
         return {200, "{\"outcome\":\"failed\",\"message\":" + json(*message, language) +
                          ",\"warnings\":" + warnings + "}"};
     }
+    saved.after.bytes = std::move(written);
     remember({std::move(saved)});
     return {200, "{\"outcome\":\"done\",\"message\":" +
                      json(say(Id::studio_pack_done, outcome.size), language) + ",\"size\":" +
@@ -444,6 +449,7 @@ Answer Workspace::undo(Language language) {
         return failed_write(change.front().name, error, language);
     }
     changes_.pop_back();
+    undo_steps_ = changes_.size();
     std::string out = "{\"undone\":" + names_json(undone);
     if (!kept.empty()) {
         out += ",\"kept\":" + json(say(Id::studio_undo_kept, kit::listed(kept)), language);

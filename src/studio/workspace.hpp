@@ -1,11 +1,14 @@
 // The folder the studio serves, and what the page may do to it: the same
 // operations as petkit's commands and petpack, each answered as JSON in the
-// page's language, and every change kept so that it can be undone.
+// page's language, and every change kept so that it can be undone. The
+// changes are made one at a time on a thread of their own; state(),
+// marker() and frame_png() are answered on another meanwhile.
 //
 // The workspace writes only the folder's twenty frame files, org.bin and
 // pet.ZRV, by the names it knows, through the safe output file.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -82,7 +85,10 @@ private:
     [[nodiscard]] std::size_t kept_size() const;
 
     std::filesystem::path folder_;
+    // Changed on the thread of changes only; how many there are is read by
+    // the thread that answers the page.
     std::vector<Change> changes_;  // newest last
+    std::atomic<std::size_t> undo_steps_{0};
 };
 
 }  // namespace studio
