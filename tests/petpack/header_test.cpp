@@ -2,6 +2,7 @@
 // templates that end early.
 #include <string>
 
+#include "files/pet_files.hpp"
 #include "support/pet_folder.hpp"
 
 namespace pet::test {
@@ -9,10 +10,11 @@ namespace {
 
 using namespace std::string_literals;
 
-// The size of the blocks in which the template is read, and header filler
-// that leaves `left` bytes before the end of the first block.
-constexpr std::size_t kBlock = 64 * 1024;
-std::string filler_to_block_end(std::size_t left) { return std::string(kBlock - left, 'h'); }
+// Header filler that leaves `left` bytes before the end of the first block in
+// which the template is read.
+std::string filler_to_block_end(std::size_t left) {
+    return std::string(kLeadBlockSize - left, 'h');
+}
 
 struct LeadCase {
     const char* name;
@@ -52,7 +54,7 @@ const LeadCase kLeads[] = {
     {"match broken by a block's first byte", filler_to_block_end(3) + "AUTAUTHOR\0AUTHORabc"s},
     {"terminator ending a block", filler_to_block_end(8) + "AUTHORme"},
     {"terminator opening a block", filler_to_block_end(9) + "AUTHORme!"},
-    {"author text across two blocks", "AUTHOR" + std::string(kBlock * 2 + 17, 't')},
+    {"author text across two blocks", "AUTHOR" + std::string(kLeadBlockSize * 2 + 17, 't')},
     {"match broken at a stdio buffer's end", std::string(4096 - 3, 'h') + "AUTAUTHOR\0AUTHORabc"s},
 };
 
@@ -63,6 +65,35 @@ TEST(HeaderCopy, CopiesHeaderAndAuthorTextUpToTheTerminator) {
         const std::string template_bytes = make_template(row.lead);
         folder.write_inputs(template_bytes);
         expect_packed(folder, expected_pet(template_bytes, row.lead.size(), default_frames()));
+    }
+}
+
+struct StraddlingCase {
+    const char* name;
+    std::string lead_end;  // the lead's last bytes, after the filler
+};
+
+// The first block ends at every byte of these, from before the first to after
+// the last: a partial match, the marker and the terminator are each cut at
+// every place. Where the scan forgets a partial match at a block's end, the
+// marker is missed (and found later, in the unread tail) or a match that was
+// broken is taken for one.
+const StraddlingCase kStraddling[] = {
+    {"marker, then the author text", "AUTHORme"},
+    {"match broken by an A, then the marker", "AUTAUTHOR\0AUTHORabc"s},
+};
+
+TEST(HeaderCopy, LeadCutAnywhereByTheBlockBoundaryIsFoundAlike) {
+    for (const StraddlingCase& row : kStraddling) {
+        for (std::size_t before = 0; before <= row.lead_end.size(); ++before) {
+            SCOPED_TRACE(std::string(row.name) + ", first block ending after byte " +
+                         std::to_string(before));
+            PetFolder folder;
+            const std::string lead = filler_to_block_end(before) + row.lead_end;
+            const std::string template_bytes = make_template(lead);
+            folder.write_inputs(template_bytes);
+            expect_packed(folder, expected_pet(template_bytes, lead.size(), default_frames()));
+        }
     }
 }
 
