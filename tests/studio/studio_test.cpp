@@ -148,6 +148,14 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
                  "POST", "/api/pack", {{"Host", s.host()}, {"X-Studio-Key", std::string(32, '0')}}};
          },
          403},
+        // Every character of the key counts, the first as much as the last.
+        {"the key with only its first character changed",
+         [](const Studio& s) {
+             std::string key = s.key();
+             key[0] = key[0] == '0' ? '1' : '0';
+             return Sent{"POST", "/api/pack", {{"Host", s.host()}, {"X-Studio-Key", key}}};
+         },
+         403},
         // A cookie goes to every server on 127.0.0.1: the key is never one.
         {"the key in a cookie",
          [](const Studio& s) {
@@ -181,6 +189,15 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
                  "/api/author",
                  {{"Host", s.host()}, {"X-Studio-Key", s.key()}, {"Origin", "http://evil.example"}},
                  "hijacked"};
+         },
+         403},
+        {"a foreign Origin on a frame",
+         [](const Studio& s) {
+             return Sent{
+                 "PUT",
+                 "/api/frame/3",
+                 {{"Host", s.host()}, {"X-Studio-Key", s.key()}, {"Origin", "http://evil.example"}},
+                 picture_png(1)};
          },
          403},
         {"Host twice, the second foreign",
@@ -376,6 +393,34 @@ TEST(Studio, PackGivesPetpacksPet) {
         << failed.body;
 }
 
+// The studio packs again and again in one process: a frame cut short since
+// the last pack gives 00 bytes where it ends, as petpack gives, and none of
+// the frame the last pack read.
+TEST(Studio, PackAfterAFrameIsCutShortGivesPetpacksPet) {
+    struct Row {
+        const char* name;
+        std::size_t frame_size;  // what is left of f02.bmp
+    };
+    const Row rows[] = {
+        {"cut inside its pixels", 3000},
+        {"cut inside its file header", 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        Studio studio(folder);
+        ASSERT_EQ(studio.send("POST", "/api/pack").status, 200);
+        Frames frames = default_frames();
+        frames[1].resize(row.frame_size);
+        folder.write("f02.bmp", frames[1]);
+        const Reply reply = studio.send("POST", "/api/pack");
+        EXPECT_NE(reply.body.find("\"outcome\":\"done\""), std::string::npos) << reply.body;
+        EXPECT_TRUE(same_bytes(expected_pet(make_template(kPlainLead), kPlainLead.size(), frames),
+                               folder.read("pet.ZRV")));
+    }
+}
+
 TEST(Studio, UndoRestoresEveryChangeNewestFirst) {
     PetFolder folder;
     write_sample(folder);
@@ -411,6 +456,8 @@ TEST(Studio, UndoLeavesAFileChangedSinceAsItIs) {
     };
     const Row rows[] = {
         {"a frame replaced, then edited by hand", true, "edited by hand"},
+        // Every frame is as long as any other: only its bytes tell it apart.
+        {"a frame replaced, then saved over by hand with another frame", true, default_frames()[1]},
         {"a frame made, then saved over by hand", false, "edited by hand"},
         {"a frame made, then removed by hand", false, std::nullopt},
     };
