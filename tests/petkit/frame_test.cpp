@@ -145,6 +145,11 @@ std::vector<SourceCase> source_cases() {
     for (std::uint8_t& index : ordered.indices) {
         ++index;
     }
+    // A palette that holds entry 0's colour again as its last: entry 0's
+    // pixels stay there, where a pet program that shows entry 0 through
+    // looks for them.
+    Indexed repeated = picture(5, varied);
+    repeated.palette.push_back(repeated.palette[0]);
     using images::BmpLayout;
     using images::PngColours;
     const std::string kept_256 = "palette of 256 colours and its indices kept";
@@ -181,6 +186,8 @@ std::vector<SourceCase> source_cases() {
          frame_keeping_indices(full), kept_256},
         {"palette PNG, an unused first entry", "a.png", images::png(ordered),
          frame_keeping_indices(ordered), "palette of 6 colours and its indices kept"},
+        {"palette PNG, entry 0 repeated as its last", "a.png", images::png(repeated),
+         frame_keeping_indices(repeated), "palette of 6 colours and its indices kept"},
         {"RGB PNG", "a.png", images::png(colours_of(twelve), PngColours::rgb),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
         {"RGBA PNG, all opaque", "a.png", images::png(colours_of(twelve), PngColours::rgba),
@@ -652,6 +659,25 @@ TEST(Frame, RefusedPicturesWriteNothing) {
         row.make(folder);
         expect_unchanged(folder, petkit({"frame", row.file, "-o", "out.bmp"}), "", 1,
                          message_line(row.message));
+    }
+}
+
+// A palette PNG's index one past its last entry names no colour: the pixel
+// is refused, not read as a colour stb_image never set, nor laid over the
+// background as one that shows it through.
+TEST(Frame, PaletteIndexJustPastThePaletteIsRefused) {
+    Indexed past_by_one = picture(4, varied);
+    past_by_one.indices[100] = 4;
+    const std::vector<std::string> rows[] = {{}, {"--background", "102030"}};
+    for (const std::vector<std::string>& options : rows) {
+        SCOPED_TRACE(options.empty() ? "without a background" : "with a background");
+        PetFolder folder;
+        folder.write("past.png", images::png(past_by_one));
+        std::vector<std::string> arguments{"frame", "past.png", "-o", "out.bmp"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        expect_unchanged(folder, petkit(arguments), "", 1,
+                         message_line("past.png has pixels of colours its colour table does not "
+                                      "hold: it is damaged"));
     }
 }
 
