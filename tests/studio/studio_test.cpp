@@ -5,10 +5,15 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -48,6 +53,14 @@ struct Sent {
     std::string body;
     // Where set, the body's stated length, and no body sent.
     std::optional<std::size_t> claimed_length;
+    unsigned version = 11;  // HTTP/1.1
+};
+
+// A request written as it stands, whatever it says.
+struct RawRequest {
+    const char* name;
+    std::string text;  // with HOST and KEY for the studio's
+    int status;
 };
 
 // A studio running in a folder, and a client of it.
@@ -79,7 +92,7 @@ public:
         beast::tcp_stream stream(context);
         stream.connect(resolver.resolve("127.0.0.1", port_));
         http::request<http::string_body> request{http::string_to_verb(sent.method), sent.target,
-                                                 11};
+                                                 sent.version};
         for (const auto& [name, value] : sent.headers) {
             request.insert(name, value);
         }
@@ -93,6 +106,30 @@ public:
         } else {
             http::write(stream, request);
         }
+        beast::flat_buffer buffer;
+        Reply reply;
+        beast::error_code error;
+        http::read(stream, buffer, reply.message, error);
+        reply.status = static_cast<int>(reply.message.result_int());
+        reply.body = reply.message.body();
+        return reply;
+    }
+
+    // Sends the bytes of a request, HOST and KEY in them made this
+    // studio's, and reads the answer.
+    Reply send_text(std::string text) const {
+        for (const auto& [mark, value] :
+             {std::pair<std::string, std::string>{"HOST", host()}, {"KEY", key_}}) {
+            for (std::size_t at = text.find(mark); at != std::string::npos;
+                 at = text.find(mark, at + value.size())) {
+                text.replace(at, mark.size(), value);
+            }
+        }
+        net::io_context context;
+        tcp::resolver resolver(context);
+        beast::tcp_stream stream(context);
+        stream.connect(resolver.resolve("127.0.0.1", port_));
+        net::write(stream, net::buffer(text));
         beast::flat_buffer buffer;
         Reply reply;
         beast::error_code error;
@@ -221,6 +258,13 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
              return sent;
          },
          403},
+        {"HTTP/2.0",
+         [](const Studio& s) {
+             Sent sent{"GET", "/api/state", {{"Host", s.host()}, {"X-Studio-Key", s.key()}}};
+             sent.version = 20;
+             return sent;
+         },
+         400},
         {"no such route",
          [](const Studio& s) {
              return Sent{
@@ -272,6 +316,136 @@ TEST(Studio, ThePageItselfNeedsNoKey) {
     }
     EXPECT_EQ(studio.send_raw({"GET", "/api/state", {{"Host", studio.host()}}}).status, 403);
 }
+
+// A request the studio cannot read is told so before the connection goes.
+TEST(Studio, MalformedRequestsAreAnsweredAndChangeNothing) {
+    const RawRequest rows[] = {
+        {"a Content-Length that is no number",
+         "PUT /api/frame/3 HTTP/1.1\r\nHost: HOST\r\nX-Studio-Key: KEY\r\n"
+         "Content-Length: twelve\r\n\r\n",
+         400},
+        {"two Content-Lengths that differ",
+         "PUT /api/frame/3 HTTP/1.1\r\nHost: HOST\r\nX-Studio-Key: KEY\r\n"
+         "Content-Length: 4\r\nContent-Length: 5\r\n\r\nabcde",
+         400},
+        {"a request line that is no request line", "HELLO\r\n\r\n", 400},
+    };
+    for (const RawRequest& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        const Snapshot before = folder.snapshot();
+        Studio studio(folder);
+        EXPECT_EQ(studio.send_text(row.text).status, row.status);
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
+}
+
+// A client that sends a whole body too large reads the refusal, not a
+// connection reset while it was still sending.
+TEST(Studio, ABodyTooLargeIsRefusedToAClientStillSendingIt) {
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    Studio studio(folder);
+    const Reply reply =
+        studio.send("PUT", "/api/frame/3", std::string((std::size_t{17} << 20), 'x'));
+    EXPECT_EQ(reply.status, 413);
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
+// Changes are made beside the thread that answers: while the largest sheet
+// petkit reads is decoded, the page's state is answered.
+TEST(Studio, StateIsAnsweredWhileAPictureDecodes) {
+    PetFolder folder;
+    write_sample(folder);
+    ASSERT_EQ(folder.run(petkit({"sheet", ".", "../sheet.png", "--scale", "16"})).status, 0);
+    const std::string sheet = folder.read("../sheet.png");
+    Studio studio(folder);
+
+    net::io_context context;
+    tcp::resolver resolver(context);
+    beast::tcp_stream decoding(context);
+    decoding.connect(resolver.resolve("127.0.0.1", studio.host().substr(10)));
+    http::request<http::string_body> request{http::verb::post, "/api/sheet?confirm=0", 11};
+    request.set(http::field::host, studio.host());
+    request.set("X-Studio-Key", studio.key());
+    request.body() = sheet;
+    request.prepare_payload();
+    http::write(decoding, request);
+
+    const Reply state = studio.send("GET", "/api/state");
+    EXPECT_EQ(state.status, 200);
+    // The sheet's answer had not come when the state's did.
+    EXPECT_EQ(decoding.socket().available(), 0u);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> judged;
+    http::read(decoding, buffer, judged);
+    EXPECT_EQ(judged.result_int(), 200u) << judged.body();
+}
+
+#ifndef _WIN32
+
+// Every process's arguments, which any user of the machine may read.
+std::string all_command_lines() {
+    std::string all;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        all += std::string(std::istreambuf_iterator<char>(in), {}) + '\n';
+    }
+    return all;
+}
+
+// The studio opens the browser with xdg-open: here a stand-in that stays
+// open, as a browser does, keeping what it was given and the page it read.
+TEST(Studio, TheBrowserIsOpenedWithTheKeyInNoArguments) {
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    const fs::path outside = folder.path().parent_path();
+    fs::create_directory(outside / "bin");
+    {
+        std::ofstream script(outside / "bin" / "xdg-open");
+        script << "#!/bin/sh\n"
+                  "echo $$ > \"$STANDIN/pid\"\n"
+                  "printf '%s' \"$1\" > \"$STANDIN/given\"\n"
+                  "cat \"$1\" > \"$STANDIN/page.part\" && mv \"$STANDIN/page.part\" "
+                  "\"$STANDIN/page\"\n"
+                  "sleep 60\n";
+    }
+    fs::permissions(outside / "bin" / "xdg-open", fs::perms::owner_all);
+    RunOptions options = petkit({"studio"});
+    options.environment = {"PATH=" + (outside / "bin").string() + ":/usr/bin:/bin",
+                           "STANDIN=" + outside.string()};
+    Studio studio(folder, options);
+    for (int tries = 0; tries < 200 && !fs::exists(outside / "page"); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(fs::exists(outside / "page")) << "the stand-in browser was never opened";
+    const std::string pid = folder.read("../pid");
+
+    EXPECT_EQ(all_command_lines().find(studio.key()), std::string::npos);
+    // The page it was given leads to the address, and only its owner may
+    // read it or its folder.
+    EXPECT_NE(folder.read("../page").find(studio.key()), std::string::npos);
+    const fs::path given = folder.read("../given");
+    struct stat status {};
+    ASSERT_EQ(stat(given.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(given.parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    // Once the page has shown the key, the page that held it goes.
+    EXPECT_EQ(studio.send("GET", "/api/state").status, 200);
+    EXPECT_FALSE(fs::exists(given.parent_path()));
+    kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
+#endif
 
 TEST(Studio, PictureOnAFrameIsTheFramePetkitMakes) {
     PetFolder folder;
