@@ -617,6 +617,44 @@ std::vector<Refusal> refusals() {
          [](const PetFolder& f) { f.write("os2.bmp", images::bmp_os2(picture(2, varied), 1)); },
          "os2.bmp is an OS/2 bitmap whose last colours petkit cannot read; save it as a Windows "
          "bitmap"},
+        // A header alone, its size no frame's: refused from the header, before
+        // any pixel is looked for, so not called cut short.
+        {"a PNG's header, far larger than a frame", "far.png",
+         [](const PetFolder& f) { f.write("far.png", images::png_with_data(5503, 5504, "")); },
+         "far.png is 5503×5504; a frame is 64×64"},
+        {"a PNG's header, square but enlarged past 16 times", "square.png",
+         [](const PetFolder& f) { f.write("square.png", images::png_with_data(2048, 2048, "")); },
+         "square.png is 2048×2048; petkit reads a frame enlarged at most 16×, 1024×1024"},
+        {"a GIF's screen and image, far larger than a frame", "far.gif",
+         [](const PetFolder& f) {
+             // 5503 × 5504: 0x157f × 0x1580.
+             f.write("far.gif",
+                     "GIF89a\x7f\x15\x80\x15\0\0\0"
+                     ",\0\0\0\0\x7f\x15\x80\x15\0\x02\x01\x44\0;"s);
+         },
+         "far.gif is 5503×5504; a frame is 64×64"},
+        {"a bitmap's headers, enlarged past 16 times", "square.bmp",
+         [](const PetFolder& f) {
+             std::string bmp = images::bmp(Truecolour{64, 64, std::vector<Rgba>(64 * 64)}, 24);
+             bmp.resize(54);
+             bitmap::put32(bmp, 18, 2048);
+             bitmap::put32(bmp, 22, 2048);
+             f.write("square.bmp", bmp);
+         },
+         "square.bmp is 2048×2048; petkit reads a frame enlarged at most 16×, 1024×1024"},
+        {"a TGA's header, a strip", "strip.tga",
+         [](const PetFolder& f) {
+             std::string tga(18, '\0');
+             tga[2] = 2;
+             tga[13] = 0x10;  // 4096 wide
+             tga[14] = 64;
+             tga[16] = 24;
+             f.write("strip.tga", tga);
+         },
+         "strip.tga is 4096×64; a frame is 64×64"},
+        {"a PNM's header, a column", "column.ppm",
+         [](const PetFolder& f) { f.write("column.ppm", "P6\n1024 4096\n255\n"); },
+         "column.ppm is 1024×4096; a frame is 64×64"},
         {"larger than any sheet", "huge.png",
          [](const PetFolder& f) { f.write("huge.png", images::png_with_data(5505, 64, "")); },
          "huge.png is 5505×64; petkit reads pictures of at most 5504×5504"},
@@ -659,6 +697,33 @@ TEST(Frame, RefusedPicturesWriteNothing) {
         row.make(folder);
         expect_unchanged(folder, petkit({"frame", row.file, "-o", "out.bmp"}), "", 1,
                          message_line(row.message));
+    }
+}
+
+// Windows keeps no such names: reached by their \\?\ form they were made
+// all the same, files Explorer cannot open, devices, and hidden streams.
+TEST(Frame, NamesWindowsWouldNotKeepAreRefusedThere) {
+    const std::string kDevice =
+        "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM1 to "
+        "COM9, LPT1 to LPT9, with any extension)";
+    if (!kOnWindows) {
+        GTEST_SKIP() << "these are names like any other elsewhere";
+    }
+    const std::pair<std::string, std::string> rows[] = {
+        {"x.bmp.", "Windows keeps no name that ends in a dot or a space"},
+        {"x.bmp ", "Windows keeps no name that ends in a dot or a space"},
+        {"NUL", kDevice},
+        {"con.bmp", kDevice},
+        {"COM1.bmp", kDevice},
+        {"lpt9", kDevice},
+        {"f01.bmp:x", "on Windows a \":\" in a name writes into a hidden part of another file"},
+    };
+    for (const auto& [name, why] : rows) {
+        SCOPED_TRACE(name);
+        PetFolder folder;
+        folder.write("a.png", images::png(colours_of(picture(4, varied)), images::PngColours::rgb));
+        expect_unchanged(folder, petkit({"frame", "a.png", "-o", name}), "", 1,
+                         message_line("cannot write " + name + ": " + why));
     }
 }
 

@@ -221,6 +221,13 @@ TEST(Split, RefusalsWriteNothing) {
          "odd.png is 300×300; petkit split reads a grid of 4 frames across and 5 down (256×320), a "
          "strip of the 20 frames (1280×64 or 64×1280), or a sheet petkit sheet drew (324×344), "
          "each perhaps enlarged a whole number of times"},
+        // Refused from its header, before any pixel is looked for.
+        {"a size of no layout, its header alone",
+         [](const PetFolder& f) { f.write("odd.png", images::png_with_data(5503, 5504, "")); },
+         {"split", "odd.png"},
+         "odd.png is 5503×5504; petkit split reads a grid of 4 frames across and 5 down "
+         "(256×320), a strip of the 20 frames (1280×64 or 64×1280), or a sheet petkit sheet drew "
+         "(324×344), each perhaps enlarged a whole number of times"},
         {"a frame that is not opaque",
          [&see_through](const PetFolder& f) {
              f.write("see.png", images::png(see_through, images::PngColours::rgba));
