@@ -253,6 +253,18 @@ bool open_terminal(int& test_end, int& run_end) {
     if (options.user && (setgid(*options.user) != 0 || setuid(*options.user) != 0)) {
         _exit(125);
     }
+    // A signal the tests' own process ignores or blocks (a script that
+    // started it with `&` ignores SIGINT) would stay so across exec: the run
+    // starts with every signal at its default, as from a terminal.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        sigaction(signal_number, &default_action, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     // A run that hangs ends here instead of holding up the whole suite.
     alarm(kHangGuardSeconds);
     if (options.file_size_limit) {
