@@ -13,6 +13,7 @@
 #else
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -522,8 +523,60 @@ Snapshot PetFolder::snapshot() const {
     return entries;
 }
 
+namespace {
+
+#ifdef __linux__
+
+// While it lives, the calling thread watches a run closely: it, and any run
+// it starts, keep to the processor it is on, and it goes before every
+// ordinary program there (where it may; the tests run as root). A run then
+// moves only while the thread sleeps between looks, and cannot get through
+// the step the thread watches for while the thread waits its turn on a busy
+// machine. The run itself starts as an ordinary program.
+class CloseWatch {
+public:
+    CloseWatch() {
+        saved_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
+        const int processor = sched_getcpu();
+        if (saved_ && processor >= 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(processor, &one);
+            sched_setaffinity(0, sizeof one, &one);
+        }
+        sched_param first{};
+        first.sched_priority = 1;
+        first_ = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &first) == 0;
+    }
+    ~CloseWatch() {
+        if (first_) {
+            const sched_param normal{};
+            sched_setscheduler(0, SCHED_OTHER, &normal);
+        }
+        if (saved_) {
+            sched_setaffinity(0, sizeof before_, &before_);
+        }
+    }
+    CloseWatch(const CloseWatch&) = delete;
+    CloseWatch& operator=(const CloseWatch&) = delete;
+
+private:
+    cpu_set_t before_{};
+    bool saved_ = false;
+    bool first_ = false;
+};
+
+#else
+
+struct CloseWatch {};
+
+#endif
+
+}  // namespace
+
 RunResult PetFolder::run_interrupted(int signal_number, const std::function<bool()>& ready,
                                      const RunOptions& options) const {
+    [[maybe_unused]] CloseWatch watch;
     RunOptions yielding = options;
     yielding.low_priority = true;
     const auto child = start(root_, folder_, 0, yielding);
@@ -544,6 +597,7 @@ bool can_switch_user() { return geteuid() == 0; }
 
 RunResult PetFolder::run_paused(const RunOptions& options, const std::function<bool()>& ready,
                                 const std::function<void()>& meanwhile) const {
+    [[maybe_unused]] CloseWatch watch;
     RunOptions yielding = options;
     yielding.low_priority = true;
     const auto child = start(root_, folder_, 0, yielding);
