@@ -331,7 +331,7 @@ TEST(SharedFolder, SignalRemovesTheFoldersTheRunMade) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE("signal " + std::to_string(signal_number));
         PetFolder folder;
-        write_long_pet(folder, "long.ZRV");
+        write_long_pet(folder, "long.ZRV", plain_pet(), 8);
         const Snapshot before = folder.snapshot();
         const RunResult result = folder.run_interrupted(
             signal_number, [&folder] { return holds_temporary_file(folder.path() / "new/a/b"); },

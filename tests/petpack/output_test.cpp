@@ -27,13 +27,12 @@ const std::string kEarlierPet = "the pet the user already has";
 
 // Inputs whose template has a header long enough to take a while to copy.
 // Its bytes are real, not a hole: petpack skips holes without reading them.
-void write_inputs_with_long_header(const PetFolder& folder) {
+void write_inputs_with_long_header(const PetFolder& folder, std::size_t mebibytes = 128) {
     constexpr std::size_t kBlock = 1024 * 1024;
-    constexpr std::size_t kBlocks = 128;
     folder.write_inputs("");
     std::ofstream header(folder.path() / "org.bin", std::ios::binary | std::ios::trunc);
     const std::string block(kBlock, 'h');
-    for (std::size_t i = 0; i < kBlocks; ++i) {
+    for (std::size_t i = 0; i < mebibytes; ++i) {
         header.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     header << make_template("AUTHORme");
@@ -493,7 +492,7 @@ TEST(Output, InterruptedRunLeavesTheFolderAsItWas) {
     for (const int signal_number : signals) {
         SCOPED_TRACE("signal " + std::to_string(signal_number));
         PetFolder folder;
-        write_inputs_with_long_header(folder);
+        write_inputs_with_long_header(folder, 8);
         folder.write("pet.ZRV", kEarlierPet);
         const Snapshot before = folder.snapshot();
 
