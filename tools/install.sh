@@ -19,6 +19,7 @@ declare -A programs=(
   [/usr/include/stb/stb_image.h]=libstb-dev
   [/usr/include/boost/beast.hpp]=libboost-dev
   [/usr/include/zlib.h]=zlib1g-dev
+  [/usr/include/nlohmann/json.hpp]=nlohmann-json3-dev
 )
 declare -A tests=(
   [/usr/src/googletest/CMakeLists.txt]=googletest

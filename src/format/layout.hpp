@@ -32,6 +32,15 @@ static_assert(kRowCount * kStepsPerRow == kFrameCount);
 inline constexpr std::array<std::string_view, kRowCount> kRowNames = {"front", "right", "left",
                                                                       "back", "front2"};
 
+// The row of that name; kRowCount for any other name.
+constexpr std::size_t row_named(std::string_view name) {
+    std::size_t row = 0;
+    while (row < kRowCount && kRowNames[row] != name) {
+        ++row;
+    }
+    return row;
+}
+
 // The file-name table: the frame images in frame order (frame number k is
 // an image's position), then the template, then the pet data file.
 inline constexpr std::array<std::string_view, kFrameCount + 2> file_names = {

@@ -73,6 +73,41 @@ std::optional<Image> decode_image(std::string_view file, std::string& why_not) {
     return image;
 }
 
+std::optional<std::vector<Image>> decode_gif_frames(std::string_view file, std::string& why_not) {
+    int width = 0;
+    int height = 0;
+    int frames = 0;
+    int channels = 0;
+    int* delays = nullptr;
+    stbi__g_failure_reason = nullptr;
+    stbi_uc* const decoded =
+        fits(file)
+            ? stbi_load_gif_from_memory(bytes_of(file), static_cast<int>(file.size()), &delays,
+                                        &width, &height, &frames, &channels, kChannels)
+            : nullptr;
+    stbi_image_free(delays);
+    if (decoded == nullptr) {
+        const char* reason = fits(file) ? stbi_failure_reason() : "too large";
+        why_not = reason != nullptr && *reason != '\0' ? reason : "no reason given";
+        return std::nullopt;
+    }
+    std::vector<Image> images(static_cast<std::size_t>(frames));
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t frame = 0; frame < images.size(); ++frame) {
+        Image& image = images[frame];
+        image.width = static_cast<std::size_t>(width);
+        image.height = static_cast<std::size_t>(height);
+        image.pixels.resize(pixels);
+        const stbi_uc* first = decoded + frame * pixels * kChannels;
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const stbi_uc* pixel = first + i * kChannels;
+            image.pixels[i] = {pixel[0], pixel[1], pixel[2], pixel[3]};
+        }
+    }
+    stbi_image_free(decoded);
+    return images;
+}
+
 void draw_text(Image& image, std::size_t left, std::size_t top, std::string_view text,
                const Rgba& colour) {
     // About 270 bytes a character; each quad is four vertices of x, y, z

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/image.hpp"
 
@@ -14,6 +15,11 @@ namespace kit {
 // Decodes a BMP, GIF (its first frame), TGA or 8-bit PNM whose header
 // read_picture() has judged; nothing if the decoder cannot, with its reason.
 std::optional<Image> decode_image(std::string_view file, std::string& why_not);
+
+// Decodes every frame of an animated GIF whose header read_picture() has
+// judged, each as it shows (laid over the frames before it as the GIF says);
+// nothing if the decoder cannot, with its reason.
+std::optional<std::vector<Image>> decode_gif_frames(std::string_view file, std::string& why_not);
 
 // Draws ASCII text in the built-in font (stb_easy_font), its top left corner
 // at (left, top); each font pixel is one pixel of the image.

@@ -26,7 +26,7 @@ struct Converted {
     Message how;
 };
 
-Imported refused(Message why) { return {std::nullopt, std::move(why)}; }
+Imported refused(Message why) { return {std::nullopt, std::move(why), false}; }
 
 // A colour over the background, in proportion to its opacity.
 Colour composite(const Rgba& pixel, const Colour& background) {
@@ -185,7 +185,9 @@ Imported import_part(const SourcePicture& source, std::size_t left, std::size_t 
         see_through += pixel.alpha != 255 ? 1 : 0;
     }
     if (see_through != 0 && !background) {
-        return refused(say(Id::picture_see_through, see_through));
+        Imported wanting = refused(say(Id::picture_see_through, see_through));
+        wanting.wants_background = true;
+        return wanting;
     }
     if (source.palette) {
         if (auto kept =

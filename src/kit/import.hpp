@@ -30,6 +30,9 @@ struct Imported {
     // refused, as the words that follow its name ("is 65×64; a frame is
     // 64×64").
     messages::Message text;
+    // Whether it was refused for pixels that are not opaque alone, which a
+    // background colour would let through.
+    bool wants_background = false;
 };
 
 // Whether a picture of this size can be a frame: 64×64, or an enlargement

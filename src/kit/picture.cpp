@@ -29,7 +29,8 @@ Refusal judge_size(std::int64_t width, std::int64_t height, std::size_t frames,
         return unreadable();
     }
     if (width <= largest && height <= largest) {
-        if (auto refusal = rule({static_cast<std::size_t>(width), static_cast<std::size_t>(height), frames})) {
+        if (auto refusal =
+                rule({static_cast<std::size_t>(width), static_cast<std::size_t>(height), frames})) {
             return refusal;
         }
     }
@@ -66,7 +67,7 @@ PictureRead decode(std::string_view file, SourcePicture::Kind kind, std::int64_t
 }  // namespace formats
 
 // The kind is told by the signature; a TGA has none, and is what is left.
-PictureRead read_picture(std::string_view bytes, const SizeRule& rule) {
+PictureRead read_picture(std::string_view bytes, const SizeRule& rule, GifFrames gif_frames) {
     const auto begins = [bytes](std::string_view signature) {
         return bytes.substr(0, signature.size()) == signature;
     };
@@ -80,7 +81,7 @@ PictureRead read_picture(std::string_view bytes, const SizeRule& rule) {
         return formats::read_bmp(bytes, rule);
     }
     if (begins("GIF87a") || begins("GIF89a")) {
-        return formats::read_gif(bytes, rule);
+        return formats::read_gif(bytes, rule, gif_frames);
     }
     if (begins("P5") || begins("P6")) {
         return formats::read_pnm(bytes, rule);

@@ -27,11 +27,14 @@ namespace kit {
 struct SourcePicture {
     enum class Kind { png, bmp, gif, tga, pnm };
     Kind kind = Kind::png;
-    Image image;  // decoded, with each pixel's opacity
+    Image image;  // decoded, with each pixel's opacity; of an animated GIF its first frame
+    // An animated GIF's later frames, each as it shows, where all were asked
+    // for.
+    std::vector<Image> later_frames;
     // The palette of a palette BMP or a palette PNG (its PLTE, with the
     // opacities of its tRNS), in order, at most 256 entries.
     std::optional<std::vector<Rgba>> palette;
-    std::size_t gif_frames = 1;  // a GIF's frames; the first is read
+    std::size_t gif_frames = 1;  // a GIF's frames
 };
 
 struct PictureRead {
@@ -51,6 +54,10 @@ struct PictureSize {
 // a size it may not have, naming it, or nothing.
 using SizeRule = std::function<std::optional<messages::Message>(const PictureSize& size)>;
 
-PictureRead read_picture(std::string_view bytes, const SizeRule& rule);
+// Of an animated GIF, its first frame alone, or all of them.
+enum class GifFrames { first, all };
+
+PictureRead read_picture(std::string_view bytes, const SizeRule& rule,
+                         GifFrames gif_frames = GifFrames::first);
 
 }  // namespace kit

@@ -15,7 +15,7 @@ namespace kit::formats {
 
 PictureRead read_png(std::string_view file, const SizeRule& rule);
 PictureRead read_bmp(std::string_view file, const SizeRule& rule);
-PictureRead read_gif(std::string_view file, const SizeRule& rule);
+PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames frames);
 PictureRead read_tga(std::string_view file, const SizeRule& rule);
 PictureRead read_pnm(std::string_view file, const SizeRule& rule);
 

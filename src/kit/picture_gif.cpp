@@ -2,9 +2,11 @@
 // size of a global colour table), then blocks: extensions (0x21) and images
 // (0x2C, each with a descriptor, perhaps a local colour table, and its data),
 // data as sub-blocks each led by its length, up to the trailer (0x3B).
+#include <iterator>
 #include <vector>
 
 #include "format/little_endian.hpp"
+#include "kit/image_codec.hpp"
 #include "kit/picture_formats.hpp"
 
 namespace kit::formats {
@@ -19,14 +21,13 @@ struct GifImage {
     std::size_t descriptor = 0;
     std::string_view raster;
     std::size_t colours = 0;  // of its colour table, its own or the global one
+    bool whole = true;        // whether the file holds all of its raster
 };
 
 struct GifHeader {
     std::int64_t width = 0;
     std::int64_t height = 0;
-    std::size_t frames = 0;
-    GifImage first;
-    bool first_whole = true;  // whether the file holds all of the first image's raster
+    std::vector<GifImage> images;
 };
 
 // How a GIF image's raster ends, walked as stb_image decodes it: a code
@@ -115,7 +116,6 @@ Refusal read_header(std::string_view file, GifHeader& header) {
     const auto table_size = [](unsigned char flags) {
         return (flags & 0x80) != 0 ? 3 * (std::size_t{2} << (flags & 0x07)) : 0;
     };
-    std::size_t frames = 0;
     std::size_t place = kScreenSize + table_size(*at(file, 10));
     const auto skip_sub_blocks = [&file, &place] {
         while (place < file.size() && *at(file, place) != 0) {
@@ -127,20 +127,16 @@ Refusal read_header(std::string_view file, GifHeader& header) {
     while (place < file.size()) {
         const unsigned char block = *at(file, place);
         if (block == 0x2c && place + kDescriptorSize <= file.size()) {
-            ++frames;
             const std::size_t descriptor = place;
             const std::size_t local_table = table_size(*at(file, place + 9));
             place += kDescriptorSize + local_table + 1;  // and the LZW code size
             const std::size_t raster = place;
             skip_sub_blocks();
-            if (frames == 1) {
-                const std::size_t colours = local_table != 0 ? local_table / 3 : global_table;
-                header.first_whole = place <= file.size();
-                header.first = {descriptor,
-                                header.first_whole ? file.substr(raster - 1, place - raster + 1)
-                                                   : std::string_view(),
-                                colours};
-            }
+            const bool whole = place <= file.size();
+            header.images.push_back(
+                {descriptor,
+                 whole ? file.substr(raster - 1, place - raster + 1) : std::string_view(),
+                 local_table != 0 ? local_table / 3 : global_table, whole});
         } else if (block == 0x21) {
             place += 2;
             skip_sub_blocks();
@@ -149,22 +145,21 @@ Refusal read_header(std::string_view file, GifHeader& header) {
         }
     }
     // stb_image gives no picture, and no reason, for a GIF without one.
-    if (frames == 0) {
+    if (header.images.empty()) {
         return unreadable();
     }
-    header.frames = frames;
     return std::nullopt;
 }
 
-// The first image is the one petkit reads; stb_image gives what it finds no
-// data for, or an index past the colour table, the colour 0.
-Refusal judge_first_image(std::string_view file, const GifHeader& header) {
-    if (!header.first_whole) {
+// stb_image gives what it finds no data for in an image it decodes, or an
+// index past the colour table, the colour 0.
+Refusal judge_image(std::string_view file, const GifImage& image) {
+    if (!image.whole) {
         return say(Id::picture_cut_short);
     }
-    const std::uint64_t pixels = std::uint64_t{pet::load_le16(at(file, header.first.descriptor + 5))} *
-                                 pet::load_le16(at(file, header.first.descriptor + 7));
-    switch (walk_raster(header.first.raster, pixels, header.first.colours)) {
+    const std::uint64_t pixels = std::uint64_t{pet::load_le16(at(file, image.descriptor + 5))} *
+                                 pet::load_le16(at(file, image.descriptor + 7));
+    switch (walk_raster(image.raster, pixels, image.colours)) {
         case Raster::whole:
             break;
         case Raster::cut_short:
@@ -179,21 +174,40 @@ Refusal judge_first_image(std::string_view file, const GifHeader& header) {
 
 }  // namespace
 
-PictureRead read_gif(std::string_view file, const SizeRule& rule) {
+PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames frames) {
     GifHeader header;
     Refusal refusal = read_header(file, header);
     if (!refusal) {
-        refusal = judge_size(header.width, header.height, header.frames, rule);
+        refusal = judge_size(header.width, header.height, header.images.size(), rule);
     }
-    if (!refusal) {
-        refusal = judge_first_image(file, header);
+    const bool all = frames == GifFrames::all && header.images.size() > 1;
+    for (std::size_t image = 0; !refusal && image < (all ? header.images.size() : 1); ++image) {
+        refusal = judge_image(file, header.images[image]);
     }
     if (refusal) {
         return refused(std::move(*refusal));
     }
-    PictureRead read = decode(file, SourcePicture::Kind::gif, header.width, header.height);
+    PictureRead read;
+    if (all) {
+        std::string why_not;
+        auto images = decode_gif_frames(file, why_not);
+        if (!images || images->size() != header.images.size()) {
+            return refused(images ? unreadable() : say(Id::picture_undecodable, why_not));
+        }
+        read = {SourcePicture{}, {}};
+        read.picture->kind = SourcePicture::Kind::gif;
+        read.picture->image = std::move(images->front());
+        read.picture->later_frames.assign(std::make_move_iterator(images->begin() + 1),
+                                          std::make_move_iterator(images->end()));
+        if (read.picture->image.width != static_cast<std::size_t>(header.width) ||
+            read.picture->image.height != static_cast<std::size_t>(header.height)) {
+            return refused(unreadable());
+        }
+    } else {
+        read = decode(file, SourcePicture::Kind::gif, header.width, header.height);
+    }
     if (read.picture) {
-        read.picture->gif_frames = header.frames;
+        read.picture->gif_frames = header.images.size();
     }
     return read;
 }

@@ -1,42 +1,139 @@
 #include "kit/split.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "kit/aseprite.hpp"
 #include "kit/import.hpp"
-#include "kit/picture.hpp"
 #include "kit/sheet.hpp"
 #include "kit/sheet_layout.hpp"
 #include "kit/words.hpp"
+#include "messages/findings.hpp"
+#include "messages/text.hpp"
 
 namespace kit {
 namespace {
 
 using pet::kFrameCount;
-using pet::kImageHeight;
 using pet::kImageWidth;
-using Kind = SheetShape::Kind;
+using pet::kStepsPerRow;
 
-// Whether `length` is `unit` times a whole scale, and which.
-std::optional<std::size_t> times(std::size_t length, std::size_t unit) {
-    if (length == 0 || length % unit != 0) {
-        return std::nullopt;
+// A grid's cells across and down.
+struct Shape {
+    std::size_t columns;
+    std::size_t rows;
+};
+
+// The grids of twenty, petkit's own (a direction a row) first, and of a
+// direction's four.
+constexpr Shape kPetGrids[] = {{4, 5}, {5, 4}, {2, 10}, {10, 2}, {20, 1}, {1, 20}};
+constexpr Shape kRowGrids[] = {{4, 1}, {1, 4}};
+static_assert(kPetGrids[0].columns == kSheetColumns && kPetGrids[0].rows == kSheetRows);
+
+// A grid as it lies in a picture: cells of a frame enlarged `scale` times,
+// `margin` pixels around them and `gap` between them.
+struct Grid {
+    Shape shape;
+    std::size_t scale = 1;
+    std::size_t margin = 0;
+    std::size_t gap = 0;
+
+    [[nodiscard]] std::size_t cell() const { return kImageWidth * scale; }
+    [[nodiscard]] std::size_t left(std::size_t index) const {
+        return margin + index % shape.columns * (cell() + gap);
     }
-    return length / unit;
+    [[nodiscard]] std::size_t top(std::size_t index) const {
+        return margin + index / shape.columns * (cell() + gap);
+    }
+};
+
+// Every grid of these shapes that a picture of this size is exactly: its
+// sides are the cells and the spacing, the margin on both sides of each and
+// a gap between each two cells. No spacing first, then the larger cells.
+template <std::size_t N>
+std::vector<Grid> grids_fitting(std::size_t width, std::size_t height, const Shape (&shapes)[N]) {
+    std::vector<Grid> grids;
+    for (const Shape& shape : shapes) {
+        for (std::size_t scale = kMinScale; scale <= kMaxScale; ++scale) {
+            const std::size_t cell = kImageWidth * scale;
+            if (shape.columns * cell > width || shape.rows * cell > height) {
+                break;
+            }
+            // Across: 2 margins + (columns - 1) gaps; down, likewise: their
+            // difference is the gaps' alone.
+            const auto across = static_cast<std::int64_t>(width - shape.columns * cell);
+            const auto down = static_cast<std::int64_t>(height - shape.rows * cell);
+            const auto gaps =
+                static_cast<std::int64_t>(shape.columns) - static_cast<std::int64_t>(shape.rows);
+            if ((across - down) % gaps != 0) {
+                continue;
+            }
+            const std::int64_t gap = (across - down) / gaps;
+            const std::int64_t margins =
+                across - (static_cast<std::int64_t>(shape.columns) - 1) * gap;
+            if (gap < 0 || margins < 0 || margins % 2 != 0 ||
+                gap > static_cast<std::int64_t>(cell) ||
+                margins / 2 > static_cast<std::int64_t>(cell)) {
+                continue;
+            }
+            grids.push_back({shape, scale, static_cast<std::size_t>(margins / 2),
+                             static_cast<std::size_t>(gap)});
+        }
+    }
+    std::stable_sort(grids.begin(), grids.end(), [](const Grid& a, const Grid& b) {
+        const bool a_spaced = a.margin + a.gap != 0;
+        const bool b_spaced = b.margin + b.gap != 0;
+        return a_spaced != b_spaced ? !a_spaced : a.scale > b.scale;
+    });
+    return grids;
 }
 
-Message shape_name(const SheetShape& shape) {
-    switch (shape.kind) {
-        case Kind::grid:
-            return say(Id::shape_grid, kSheetColumns, kSheetRows);
-        case Kind::row:
-            return say(Id::shape_row, kFrameCount);
-        case Kind::column:
-            return say(Id::shape_column, kFrameCount);
-        case Kind::sheet:
-            break;
+std::vector<Grid> grids_for(std::size_t width, std::size_t height, std::optional<std::size_t> row) {
+    return row ? grids_fitting(width, height, kRowGrids) : grids_fitting(width, height, kPetGrids);
+}
+
+// Whether a sheet petkit sheet drew is this size, and at which scale.
+std::optional<std::size_t> sheet_scale(std::size_t width, std::size_t height) {
+    if (width == 0 || width % kSheetWidth != 0 || height != width / kSheetWidth * kSheetHeight) {
+        return std::nullopt;
     }
-    return say(Id::shape_sheet);
+    return width / kSheetWidth;
+}
+
+// Whether what lies outside a grid's cells is all one colour, or all
+// see-through.
+bool plain_spacing(const Image& image, const Grid& grid) {
+    if (grid.margin + grid.gap == 0) {
+        return true;
+    }
+    const std::size_t pitch = grid.cell() + grid.gap;
+    const auto in_cells = [&grid, pitch](std::size_t at, std::size_t cells) {
+        if (at < grid.margin) {
+            return false;
+        }
+        const std::size_t from = at - grid.margin;
+        return from / pitch < cells && from % pitch < grid.cell();
+    };
+    const Rgba* first = nullptr;
+    bool same = true;
+    bool clear = true;
+    for (std::size_t y = 0; y < image.height; ++y) {
+        const bool row_in_cells = in_cells(y, grid.shape.rows);
+        for (std::size_t x = 0; x < image.width; ++x) {
+            if (row_in_cells && in_cells(x, grid.shape.columns)) {
+                continue;
+            }
+            const Rgba& pixel = image.pixels[y * image.width + x];
+            first = first != nullptr ? first : &pixel;
+            same = same && pixel == *first;
+            clear = clear && pixel.alpha == 0;
+            if (!same && !clear) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Whether the part of a sheet at (left, top) still shows the cross the
@@ -59,87 +156,211 @@ bool is_crossed_tile(const Image& sheet, std::size_t frame, std::size_t left, st
     return true;
 }
 
+// How many frames are read, and the frame number of the i-th.
+std::size_t wanted_count(std::optional<std::size_t> row) {
+    return row ? kStepsPerRow : kFrameCount;
+}
+std::size_t frame_number(std::optional<std::size_t> row, std::size_t index) {
+    return row ? *row * kStepsPerRow + index : index;
+}
+
+Message grid_name(const Grid& grid) {
+    const std::size_t frames = grid.shape.columns * grid.shape.rows;
+    Message name = grid.shape.rows == 1 ? say(Id::shape_row, frames)
+                   : grid.shape.columns == 1
+                       ? say(Id::shape_column, frames)
+                       : say(Id::shape_grid, grid.shape.columns, grid.shape.rows);
+    if (grid.scale > 1) {
+        name = say(Id::split_read_enlarged, name, grid.scale);
+    }
+    if (grid.margin + grid.gap != 0) {
+        name = say(Id::split_read_spaced, name, grid.gap, grid.margin);
+    }
+    return name;
+}
+
+// Adds a part's frame, or its refusal.
+void take(Split& split, std::size_t frame, Imported imported, bool& only_background) {
+    if (imported.picture) {
+        split.frames.emplace_back(frame, *imported.picture);
+        return;
+    }
+    only_background = only_background && imported.wants_background;
+    split.refused_parts.emplace_back(frame, std::move(imported.text));
+}
+
+// A split is done only where every part was read.
+Split finished(Split split, bool only_background, Message how) {
+    if (!split.refused_parts.empty()) {
+        split.frames.clear();
+        split.wants_background = only_background;
+        return split;
+    }
+    split.text.push_back(std::move(how));
+    return split;
+}
+
+Split refused(Message why) {
+    Split split;
+    split.text.push_back(std::move(why));
+    return split;
+}
+
 }  // namespace
 
-std::optional<SheetShape> sheet_shape(std::size_t width, std::size_t height) {
-    struct Candidate {
-        Kind kind;
-        std::size_t width;
-        std::size_t height;
-    };
-    const Candidate candidates[] = {
-        {Kind::grid, kSheetColumns * kImageWidth, kSheetRows * kImageHeight},
-        {Kind::row, kFrameCount * kImageWidth, kImageHeight},
-        {Kind::column, kImageWidth, kFrameCount * kImageHeight},
-        {Kind::sheet, kSheetWidth, kSheetHeight},
-    };
-    for (const Candidate& candidate : candidates) {
-        const auto across = times(width, candidate.width);
-        if (across && across == times(height, candidate.height)) {
-            return SheetShape{candidate.kind, *across};
+std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<std::size_t> row) {
+    const std::size_t wanted = wanted_count(row);
+    if (size.frames > 1) {
+        if (size.frames == wanted && !judge_frame_size({size.width, size.height, 1})) {
+            return std::nullopt;
         }
+        if (!row && size.frames == kStepsPerRow) {
+            return say(Id::split_needs_row);
+        }
+        return say(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
     }
-    return std::nullopt;
-}
-
-std::optional<Message> judge_sheet_size(const PictureSize& size) {
-    if (sheet_shape(size.width, size.height)) {
+    if (!grids_for(size.width, size.height, row).empty() ||
+        (!row && sheet_scale(size.width, size.height))) {
         return std::nullopt;
     }
-    return say(Id::split_shape, size.width, size.height, kSheetColumns * kImageWidth,
-               kSheetRows * kImageHeight, kFrameCount * kImageWidth, kImageHeight, kSheetWidth,
-               kSheetHeight);
+    if (!row && (!grids_for(size.width, size.height, std::size_t{0}).empty())) {
+        return say(Id::split_needs_row);
+    }
+    return row ? say(Id::split_row_shape, size.width, size.height)
+               : say(Id::split_shape, size.width, size.height);
 }
 
-Split split_picture(std::string_view file, const std::optional<pet::Colour>& background) {
-    Split split;
-    PictureRead read = read_picture(file, judge_sheet_size);
+Split split_picture(std::string_view file, const std::optional<pet::Colour>& background,
+                    std::optional<std::size_t> row) {
+    PictureRead read = read_picture(
+        file, [row](const PictureSize& size) { return judge_sheet_size(size, row); },
+        GifFrames::all);
     if (!read.picture) {
-        split.text.push_back(std::move(read.refusal));
-        return split;
+        return refused(std::move(read.refusal));
+    }
+    SourcePicture& source = *read.picture;
+    Split split;
+    bool only_background = true;
+    if (source.gif_frames > 1) {
+        std::vector<Image> images{std::move(source.image)};
+        std::move(source.later_frames.begin(), source.later_frames.end(),
+                  std::back_inserter(images));
+        for (std::size_t index = 0; index < images.size(); ++index) {
+            SourcePicture one;
+            one.kind = source.kind;
+            one.image = std::move(images[index]);
+            const std::size_t scale = one.image.width / kImageWidth;
+            take(split, frame_number(row, index), import_part(one, 0, 0, scale, background),
+                 only_background);
+        }
+        return finished(std::move(split), only_background, say(Id::shape_gif, source.gif_frames));
+    }
+    const Image& image = source.image;
+    if (const auto scale = row ? std::nullopt : sheet_scale(image.width, image.height)) {
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            const std::size_t left = tile_left(frame) * *scale;
+            const std::size_t top = tile_top(frame) * *scale;
+            if (is_crossed_tile(image, frame, left, top, *scale)) {
+                split.refused_parts.emplace_back(frame, say(Id::split_crossed_out));
+                only_background = false;
+                continue;
+            }
+            take(split, frame, import_part(source, left, top, *scale, background), only_background);
+        }
+        const Message how = say(Id::shape_sheet);
+        return finished(std::move(split), only_background,
+                        *scale == 1 ? how : say(Id::split_read_enlarged, how, *scale));
+    }
+    const std::vector<Grid> grids = grids_for(image.width, image.height, row);
+    const auto grid = std::find_if(grids.begin(), grids.end(),
+                                   [&image](const Grid& g) { return plain_spacing(image, g); });
+    if (grid == grids.end()) {
+        return refused(
+            say(Id::split_spacing_not_plain, image.width, image.height, grid_name(grids.front())));
+    }
+    for (std::size_t index = 0; index < wanted_count(row); ++index) {
+        take(split, frame_number(row, index),
+             import_part(source, grid->left(index), grid->top(index), grid->scale, background),
+             only_background);
+    }
+    return finished(std::move(split), only_background, grid_name(*grid));
+}
+
+Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
+                     const std::optional<pet::Colour>& background, std::optional<std::size_t> row) {
+    // Which of its frames, in turn, become which frames of the pet.
+    std::vector<std::pair<std::size_t, std::size_t>> chosen;
+    const auto direction = [&](std::size_t row_number, std::size_t first) {
+        for (std::size_t step = 0; step < kStepsPerRow; ++step) {
+            chosen.emplace_back(first + step, row_number * kStepsPerRow + step);
+        }
+    };
+    if (row) {
+        if (sheet.directions[*row]) {
+            direction(*row, *sheet.directions[*row]);
+        } else if (sheet.frames.size() == kStepsPerRow) {
+            direction(*row, 0);
+        } else {
+            return refused(
+                say(Id::aseprite_no_direction, sheet.frames.size(), messages::row_words(*row)));
+        }
+    } else if (std::any_of(sheet.directions.begin(), sheet.directions.end(),
+                           [](const auto& first) { return first.has_value(); })) {
+        for (std::size_t row_number = 0; row_number < pet::kRowCount; ++row_number) {
+            if (sheet.directions[row_number]) {
+                direction(row_number, *sheet.directions[row_number]);
+            }
+        }
+    } else if (sheet.frames.size() == kFrameCount) {
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            chosen.emplace_back(frame, frame);
+        }
+    } else {
+        return refused(say(Id::aseprite_frame_count, sheet.frames.size(), kFrameCount));
+    }
+
+    PictureRead read = read_picture(picture, [](const PictureSize&) { return std::nullopt; });
+    if (!read.picture) {
+        return refused(say(Id::name_predicate, messages::shown_utf8(sheet.image), read.refusal));
     }
     const SourcePicture& source = *read.picture;
-    const auto shape = sheet_shape(source.image.width, source.image.height);
-    std::array<pet::Picture, kFrameCount> frames;
-    const std::size_t side = kImageWidth * shape->scale;
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        std::size_t left = 0;
-        std::size_t top = 0;
-        switch (shape->kind) {
-            case Kind::grid:
-                left = frame % kSheetColumns * side;
-                top = frame / kSheetColumns * side;
-                break;
-            case Kind::row:
-                left = frame * side;
-                break;
-            case Kind::column:
-                top = frame * side;
-                break;
-            case Kind::sheet:
-                left = tile_left(frame) * shape->scale;
-                top = tile_top(frame) * shape->scale;
-                if (is_crossed_tile(source.image, frame, left, top, shape->scale)) {
-                    split.refused_parts.emplace_back(frame, say(Id::split_crossed_out));
-                    continue;
-                }
-                break;
-        }
-        Imported imported = import_part(source, left, top, shape->scale, background);
-        if (imported.picture) {
-            frames[frame] = *imported.picture;
-        } else {
-            split.refused_parts.emplace_back(frame, std::move(imported.text));
-        }
+    // What a trimmed frame's border is: the palette's first see-through
+    // entry, so that a palette picture keeps its indices.
+    Rgba clear{0, 0, 0, 0};
+    if (source.palette) {
+        const auto found = std::find_if(source.palette->begin(), source.palette->end(),
+                                        [](const Rgba& entry) { return entry.alpha == 0; });
+        clear = found != source.palette->end() ? *found : clear;
     }
-    if (!split.refused_parts.empty()) {
-        return split;
+    Split split;
+    bool only_background = true;
+    for (const auto& [index, frame] : chosen) {
+        const AsepriteFrame& part = sheet.frames[index];
+        if (part.x + part.width > source.image.width ||
+            part.y + part.height > source.image.height) {
+            return refused(
+                say(Id::aseprite_frame_outside, index, messages::shown_utf8(sheet.image)));
+        }
+        if (auto refusal = judge_frame_size({part.source_width, part.source_height, 1})) {
+            take(split, frame, {std::nullopt, std::move(*refusal), false}, only_background);
+            continue;
+        }
+        SourcePicture whole;
+        whole.kind = source.kind;
+        whole.palette = source.palette;
+        whole.image.width = part.source_width;
+        whole.image.height = part.source_height;
+        whole.image.pixels.assign(part.source_width * part.source_height, clear);
+        for (std::size_t y = 0; y < part.height; ++y) {
+            std::copy_n(&source.image.pixels[(part.y + y) * source.image.width + part.x],
+                        part.width,
+                        &whole.image.pixels[(part.at_y + y) * whole.image.width + part.at_x]);
+        }
+        take(split, frame, import_part(whole, 0, 0, part.source_width / kImageWidth, background),
+             only_background);
     }
-    split.frames = frames;
-    split.text.push_back(shape->scale == 1
-                             ? say(Id::split_read, shape_name(*shape))
-                             : say(Id::split_read_enlarged, shape_name(*shape), shape->scale));
-    return split;
+    return finished(std::move(split), only_background,
+                    say(Id::shape_aseprite, sheet.frames.size()));
 }
 
 }  // namespace kit

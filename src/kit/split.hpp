@@ -1,44 +1,60 @@
-// The twenty frames of one picture that holds them all, which petkit split
-// writes and the studio's sheet drop too.
+// The frames of one picture that holds several, which petkit split writes
+// and the studio's sheet drop too: the twenty frames of a pet, or the four
+// of one direction.
+//
+// A picture holds them as a grid of cells, each a frame or an exact
+// enlargement of one, in frame order left to right and then down, perhaps
+// with a margin around the grid and a gap between its cells, all one colour
+// or see-through: twenty as 4 × 5 (a direction a row, as petkit draws
+// them), 5 × 4, 2 × 10, 10 × 2, 20 × 1 or 1 × 20; a direction's four as
+// 4 × 1 or 1 × 4. Or as a sheet petkit sheet drew, at any scale; or as an
+// animated GIF of twenty frames, or of four; or as an Aseprite sheet's JSON
+// and its picture.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "format/frame.hpp"
-#include "format/layout.hpp"
+#include "kit/aseprite.hpp"
 #include "kit/picture.hpp"
 #include "messages/message.hpp"
 
 namespace kit {
 
-// A 4 × 5 grid of frames (256 × 320, rows in the file table's order), a
-// strip of the twenty side by side (1280 × 64) or one above the other
-// (64 × 1280), each perhaps enlarged, or a sheet petkit sheet drew, at any
-// scale.
-struct SheetShape {
-    enum class Kind { grid, row, column, sheet };
-    Kind kind = Kind::grid;
-    std::size_t scale = 1;
-};
-std::optional<SheetShape> sheet_shape(std::size_t width, std::size_t height);
-
-// Whether a picture of this size is one of those shapes; the refusal,
-// naming its size, if not.
-std::optional<messages::Message> judge_sheet_size(const PictureSize& size);
-
 struct Split {
-    std::optional<std::array<pet::Picture, pet::kFrameCount>> frames;
-    // What was read ("a 4×5 grid enlarged 2×"); or else why nothing was:
-    // the words that follow the picture's name, or for each refused part,
-    // the part's frame and its refusal.
+    // Every frame read, by its frame number; none where any part was
+    // refused.
+    std::vector<std::pair<std::size_t, pet::Picture>> frames;
+    // What was read ("a 5×4 grid of frames enlarged 2×"); or else why
+    // nothing was: the words that follow the picture's name, or for each
+    // part refused, its frame and its refusal.
     std::vector<messages::Message> text;
     std::vector<std::pair<std::size_t, messages::Message>> refused_parts;
+    // Whether every part refused was refused for pixels that are not opaque
+    // alone, which a background colour would let through.
+    bool wants_background = false;
+
+    [[nodiscard]] bool done() const { return !frames.empty(); }
 };
 
-Split split_picture(std::string_view file, const std::optional<pet::Colour>& background);
+// Whether a picture of this size may hold the twenty frames, or a
+// direction's four where `row` is given; the refusal, naming its size and
+// what is read, if not.
+std::optional<messages::Message> judge_sheet_size(const PictureSize& size,
+                                                  std::optional<std::size_t> row = std::nullopt);
+
+// The twenty frames of a picture, or the four of the direction `row`.
+Split split_picture(std::string_view file, const std::optional<pet::Colour>& background,
+                    std::optional<std::size_t> row = std::nullopt);
+
+// The frames of an Aseprite sheet, as its JSON gives them, from the picture
+// the JSON names.
+Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
+                     const std::optional<pet::Colour>& background,
+                     std::optional<std::size_t> row = std::nullopt);
 
 }  // namespace kit

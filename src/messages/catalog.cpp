@@ -274,6 +274,16 @@ constexpr Entry kCatalog[] = {
      "{0}×{1} を {4} 倍に拡大した {2}×{3} として読み込み、{5}"},
     {MESSAGE(how_first_frame), "the first of the animated GIF's {0} frames, {1}",
      "アニメーション GIF の {0} コマのうち最初のコマ、{1}"},
+    {MESSAGE(how_over_pet_background),
+     "{0}, its pixels that are not opaque laid over the pet's background #{1}, palette entry 0 "
+     "of its frames",
+     "{0}。不透明でないピクセルは、ペットのフレームのパレット 0 番の背景色 #{1} に重ねました"},
+    {MESSAGE(background_needed),
+     "{0} {1?has|have} pixels that are not opaque, and the pet's frames agree on no background "
+     "for them: name the colour to lay them over with --background RRGGBB; it becomes palette "
+     "entry 0 of the frames",
+     "{0} には不透明でないピクセルがあり、ペットのフレームからは背景色が決まりません。重ねる色を "
+     "--background RRGGBB で指定してください。その色がフレームのパレット 0 番になります"},
     {MESSAGE(frame_cannot_write), "{0}: cannot write {1}", "{0}: {1} を書き込めません"},
 
     {MESSAGE(frame_output_needs_one), "-o names the frame of one picture; give one picture with it",
@@ -288,16 +298,36 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(shape_column), "a strip of {0} frames one above the other",
      "縦に並べた {0} 個のフレーム"},
     {MESSAGE(shape_sheet), "a sheet petkit sheet drew", "petkit sheet で描いたシート"},
+    {MESSAGE(shape_gif), "an animated GIF of {0} frames", "{0} コマのアニメーション GIF"},
+    {MESSAGE(shape_aseprite), "an Aseprite sheet of {0} frames", "{0} フレームの Aseprite シート"},
     {MESSAGE(split_shape),
-     "is {0}×{1}; petkit split reads a grid of 4 frames across and 5 down ({2}×{3}), a strip of "
-     "the 20 frames ({4}×{5} or {5}×{4}), or a sheet petkit sheet drew ({6}×{7}), each perhaps "
-     "enlarged a whole number of times",
-     "は {0}×{1} です。petkit split が読めるのは、横 4 個・縦 5 個に並べたフレーム（{2}×{3}）、20 "
-     "個のフレームを一列に並べたもの（{4}×{5} または {5}×{4}）、petkit sheet "
-     "で描いたシート（{6}×{7}）"
-     "と、それぞれを整数倍に拡大したものです"},
+     "is {0}×{1}; petkit split reads the twenty frames as a grid of 4×5 of them (a direction a "
+     "row), 5×4, 2×10, 10×2, 20×1 or 1×20, each frame 64×64 or enlarged a whole number of times, "
+     "perhaps evenly spaced; as a sheet petkit sheet drew; or as an animated GIF of twenty frames",
+     "は {0}×{1} です。petkit split が読めるのは、20 フレームを 4×5（1 行に 1 つの向き）、5×4、"
+     "2×10、10×2、20×1、1×20 に並べた画像（各フレームは 64×64 かその整数倍の拡大で、等間隔の"
+     "すき間があってもかまいません）、petkit sheet で描いたシート、20 コマのアニメーション GIF "
+     "です"},
+    {MESSAGE(split_row_shape),
+     "is {0}×{1}; for one direction petkit split reads its four frames side by side or one above "
+     "the other (4×1 or 1×4), each frame 64×64 or enlarged a whole number of times, perhaps "
+     "evenly spaced, or an animated GIF of four frames",
+     "は {0}×{1} です。1 つの向きについて petkit split が読めるのは、その 4 フレームを横か縦に"
+     "並べた画像（4×1 か 1×4。各フレームは 64×64 かその整数倍の拡大で、等間隔のすき間があって"
+     "もかまいません）か、4 コマのアニメーション GIF です"},
+    {MESSAGE(split_gif_frames),
+     "is an animated GIF of {0} frames of {1}×{2}; petkit split reads one of {3} frames, each "
+     "64×64 or enlarged a whole number of times",
+     "は {1}×{2} のコマが {0} 個のアニメーション GIF です。petkit split が読めるのは、64×64 か"
+     "その整数倍に拡大したコマが {3} 個のものです"},
+    {MESSAGE(split_spacing_not_plain),
+     "is {0}×{1}, the size of {2}, but what lies between its frames is neither one colour nor "
+     "see-through",
+     "は {0}×{1} で {2} の大きさですが、フレームの間が 1 色でも透明でもありません"},
     {MESSAGE(split_read), "{0}", "{0}"},
     {MESSAGE(split_read_enlarged), "{0}, enlarged {1}×", "{0}（{1} 倍に拡大）"},
+    {MESSAGE(split_read_spaced), "{0}, {1|pixel|pixels} apart and {2} from the edges",
+     "{0}（フレームの間隔 {1} ピクセル、縁から {2} ピクセル）"},
     {MESSAGE(split_written), "split {0} into {1}: {2} frame images from {3}",
      "{0} を {1} に分けました: {3} からフレーム画像 {2} 個"},
 
@@ -306,6 +336,42 @@ constexpr Entry kCatalog[] = {
      "is still crossed out: the sheet had no good frame there; draw one over it",
      "は×印のままです（シートを描いたとき正しいフレームがありませんでした）。上にフレームを描いてく"
      "ださい"},
+    {MESSAGE(split_needs_row),
+     "holds one direction's four frames: name the direction with --row (front, right, left, back "
+     "or front2)",
+     "は 1 つの向きの 4 フレームです。--row で向きを指定してください（front、right、left、back、"
+     "front2）"},
+    {MESSAGE(aseprite_not_json), "is not an Aseprite sheet's JSON that petkit can read",
+     "は petkit が読める Aseprite シートの JSON ではありません"},
+    {MESSAGE(aseprite_no_picture), "names no picture (meta.image)",
+     "には画像の名前（meta.image）がありません"},
+    {MESSAGE(aseprite_picture_elsewhere),
+     "names its picture \"{0}\", which is no file beside it; petkit reads only a picture beside "
+     "the JSON",
+     "の画像の名前「{0}」は隣のファイルを指していません。petkit は JSON の隣の画像だけを読みます"},
+    {MESSAGE(aseprite_no_frames), "lists no frames", "にはフレームがありません"},
+    {MESSAGE(aseprite_rotated),
+     "has its frame {0} rotated in the picture, which petkit does not read: export the sheet "
+     "without rotating frames",
+     "ではフレーム {0} が回転して置かれていて、petkit では読めません。フレームを回転させずに"
+     "書き出してください"},
+    {MESSAGE(aseprite_bad_frame), "gives frame {0} a place petkit cannot read",
+     "のフレーム {0} の位置が読めません"},
+    {MESSAGE(aseprite_bad_tag), "has a tag \"{0}\" whose frames it does not list",
+     "のタグ「{0}」の範囲にフレームがありません"},
+    {MESSAGE(aseprite_tag_frames), "has a tag \"{0}\" of {1} frames; a direction has {2}",
+     "のタグ「{0}」は {1} フレームです。1 つの向きは {2} フレームです"},
+    {MESSAGE(aseprite_no_direction),
+     "lists {0} frames and tags none \"{1}\": tag that direction's four frames",
+     "には {0} フレームあり、「{1}」のタグがありません。その向きの 4 "
+     "フレームにタグを付けてください"},
+    {MESSAGE(aseprite_frame_count),
+     "lists {0} frames and tags no direction; petkit split reads {1} in order, or the directions "
+     "its tags name (front, right, left, back, front2)",
+     "には {0} フレームあり、向きのタグがありません。petkit split が読めるのは、順に並んだ {1} "
+     "フレームか、タグ（front、right、left、back、front2）で向きを示したフレームです"},
+    {MESSAGE(aseprite_frame_outside), "places frame {0} outside its picture {1}",
+     "のフレーム {0} が画像 {1} の外にあります"},
 
     {MESSAGE(sheet_crossed_out), "{0}; drawn crossed out", "{0}（×印で描きました）"},
     {MESSAGE(sheet_no_source), "{0}: {1}; no sheet written", "{0}: {1}。シートは書いていません"},
@@ -393,6 +459,8 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(help_split_folder),
      "where to write them (default: the current folder; made if missing)",
      "書き出すフォルダー（省略時は現在のフォルダー。なければ作ります）"},
+    {MESSAGE(help_split_row), "one direction's four frames: front, right, left, back or front2",
+     "1 つの向きの 4 フレーム: front、right、left、back、front2 のどれか"},
     {MESSAGE(help_sheet), "Draw the twenty frames of a folder or a pet into one PNG picture",
      "フォルダーまたはペットの 20 個のフレームを 1 枚の PNG 画像に描きます"},
     {MESSAGE(help_sheet_source), "a folder of frame images, or a pet data file",
@@ -416,6 +484,8 @@ constexpr Entry kCatalog[] = {
      "色は 16 進数 6 桁で指定します（RRGGBB または #RRGGBB）"},
     {MESSAGE(usage_scale), "wants a whole number from {0} to {1}",
      "{0} から {1} までの整数で指定します"},
+    {MESSAGE(usage_direction), "a direction is front, right, left, back or front2",
+     "向きは front、right、left、back、front2 のどれかです"},
     {MESSAGE(usage_no_command), "petkit has no command \"{0}\"",
      "petkit に \"{0}\" というコマンドはありません"},
     {MESSAGE(usage_did_you_mean), "petkit has no command \"{0}\"; did you mean {1}?",

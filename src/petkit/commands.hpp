@@ -45,6 +45,7 @@ struct SplitArguments {
     std::string sheet;
     std::string folder = ".";
     std::optional<std::string> background;
+    std::optional<std::size_t> row;  // one direction's four frames, by its row
     bool force = false;
 };
 int split(const SplitArguments& arguments);

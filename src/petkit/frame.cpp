@@ -10,6 +10,7 @@
 #include "files/errors.hpp"
 #include "files/file_set.hpp"
 #include "files/output_file.hpp"
+#include "kit/background.hpp"
 #include "kit/import.hpp"
 #include "messages/text.hpp"
 #include "messages/utf8.hpp"
@@ -38,26 +39,44 @@ std::string same_file_key(const fs::path& target) {
 #endif
 }
 
-// Converts one picture and writes its frame; false if it was refused or
-// could not be written.
-bool make_frame(const fs::path& source, const fs::path& target,
-                const std::optional<Colour>& background, bool force) {
+enum class Made { yes, no, wants_background };
+
+// Converts one picture and writes its frame. A picture refused for pixels
+// that are not opaque alone is left for the background to be found.
+Made make_frame(const fs::path& source, const fs::path& target,
+                const std::optional<Colour>& background, bool pet_background, bool force) {
     Message why_not;
     const auto file = kit::read_picture_file(source, why_not);
-    const kit::Imported imported =
-        file ? kit::import_picture(*file, background) : kit::Imported{std::nullopt, why_not};
+    kit::Imported imported =
+        file ? kit::import_picture(*file, background) : kit::Imported{std::nullopt, why_not, false};
     if (!imported.picture) {
+        if (imported.wants_background) {
+            return Made::wants_background;
+        }
         complain(say(Id::name_predicate, messages::shown_path(source), imported.text));
-        return false;
+        return Made::no;
     }
     if (const auto error =
             pet::write_whole_file(target, pet::encode_frame(*imported.picture), {force, false})) {
         complain(say(Id::cannot_write, messages::shown_path(target), kit::reason(error)));
-        return false;
+        return Made::no;
+    }
+    if (pet_background) {
+        imported.text =
+            say(Id::how_over_pet_background, imported.text, kit::colour_text(*background));
     }
     say_line(say(Id::frame_made, messages::shown_path(target), messages::shown_path(source),
                  imported.text));
-    return true;
+    return Made::yes;
+}
+
+// The background of the pet a frame goes into: what its folder's frames
+// agree on.
+std::optional<Colour> pet_background_for(const fs::path& target) {
+    std::error_code error;
+    const pet::Folder folder =
+        pet::Folder::open(target.has_parent_path() ? target.parent_path() : fs::path("."), error);
+    return folder ? kit::folder_background(folder) : std::nullopt;
 }
 
 }  // namespace
@@ -112,11 +131,38 @@ int frame(const FrameArguments& arguments) {
         }
     }
     int status = kGood;
+    std::vector<std::size_t> wanting;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (!make_frame(messages::path_from_utf8(arguments.images[i]), targets[i], background,
-                        arguments.force)) {
+        switch (make_frame(messages::path_from_utf8(arguments.images[i]), targets[i], background,
+                           false, arguments.force)) {
+            case Made::yes:
+                break;
+            case Made::no:
+                status = kProblem;
+                break;
+            case Made::wants_background:
+                wanting.push_back(i);
+                break;
+        }
+    }
+    // Pictures with pixels that are not opaque are laid over the pet's own
+    // background where its frames agree on one; the rest are named in one
+    // line, for --background.
+    std::vector<std::string> still_wanting;
+    for (const std::size_t i : wanting) {
+        const auto colour = pet_background_for(targets[i]);
+        const fs::path source = messages::path_from_utf8(arguments.images[i]);
+        const Made made = colour ? make_frame(source, targets[i], colour, true, arguments.force)
+                                 : Made::wants_background;
+        if (made == Made::wants_background) {
+            still_wanting.push_back(messages::shown_path(source));
+        }
+        if (made != Made::yes) {
             status = kProblem;
         }
+    }
+    if (!still_wanting.empty()) {
+        complain(say(Id::background_needed, kit::listed(still_wanting), still_wanting.size()));
     }
     return status;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/console.hpp"
+#include "format/layout.hpp"
 #include "kit/import.hpp"
 #include "kit/sheet_layout.hpp"
 #include "messages/language.hpp"
@@ -54,6 +55,15 @@ CLI::Validator colour_validator() {
                 return kit::parse_colour(text) ? std::string() : words(Id::usage_colour);
             },
             "RRGGBB"};
+}
+
+// A direction by its name, front to front2, as its row.
+CLI::Validator direction_validator() {
+    return {[](std::string& text) {
+                return pet::row_named(text) < pet::kRowCount ? std::string()
+                                                             : words(Id::usage_direction);
+            },
+            "DIRECTION"};
 }
 
 CLI::Validator scale_validator() {
@@ -107,6 +117,14 @@ const Command kCommands[] = {
          command.add_option("FOLDER", arguments.split.folder, words(Id::help_split_folder));
          command.add_option("--background", arguments.split.background, words(Id::help_background))
              ->check(colour_validator());
+         command
+             .add_option_function<std::string>(
+                 "--row",
+                 [&arguments](const std::string& name) {
+                     arguments.split.row = pet::row_named(name);
+                 },
+                 words(Id::help_split_row))
+             ->check(direction_validator());
          command.add_flag("--force", arguments.split.force, words(Id::help_force));
      },
      [](const Arguments& arguments) { return split(arguments.split); }},

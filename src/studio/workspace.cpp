@@ -295,7 +295,7 @@ Answer Workspace::put_picture(std::string_view name, std::string_view picture,
 Answer Workspace::put_sheet(std::string_view picture, std::string_view background, bool confirmed,
                             Language language) {
     const kit::Split split = kit::split_picture(picture, background_of(background));
-    if (!split.frames) {
+    if (!split.done()) {
         std::string reasons = "[";
         for (const Message& text : split.text) {
             reasons += (reasons.size() > 1 ? "," : "") + json(text, language);
@@ -313,32 +313,31 @@ Answer Workspace::put_sheet(std::string_view picture, std::string_view backgroun
     }
     std::vector<fs::path> targets;
     std::vector<pet::FileToWrite> files;
-    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+    for (const auto& [frame, made] : split.frames) {
         targets.push_back(folder_ / pet::frame_file(frame));
-        files.push_back(
-            {std::string(pet::frame_file(frame)), [&split, frame](pet::OutputFile& out) {
-                 return out.write(pet::encode_frame((*split.frames)[frame]));
-             }});
+        files.push_back({std::string(pet::frame_file(frame)), [&made = made](pet::OutputFile& out) {
+                             return out.write(pet::encode_frame(made));
+                         }});
     }
     if (!confirmed) {
         std::vector<std::string> replaces;
         for (const std::size_t frame : pet::already_there(targets)) {
             if (fs::is_directory(targets[frame], error)) {
-                return failed_write(pet::frame_file(frame),
+                return failed_write(files[frame].name,
                                     pet::make_error_code(pet::FileError::folder), language);
             }
-            replaces.emplace_back(pet::frame_file(frame));
+            replaces.emplace_back(files[frame].name);
         }
         return {200, "{\"replaces\":" + names_json(replaces) + "}"};
     }
     Change change;
-    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
-        const std::string& name = files[frame].name;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const std::string& name = files[index].name;
         change.push_back(save(name));
         if (change.back().before.error) {
             return cannot_keep(name, change.back().before.error, language);
         }
-        change.back().after.bytes = pet::encode_frame((*split.frames)[frame]);
+        change.back().after.bytes = pet::encode_frame(split.frames[index].second);
     }
     const pet::SetWritten written = pet::write_together(folder, files, {true, false});
     if (written.error) {

@@ -421,6 +421,64 @@ TEST(Frame, SeeThroughPixelsAreLaidOverTheBackground) {
     }
 }
 
+// With no background named, pictures with pixels that are not opaque are
+// laid over the one the pet's frames agree on as palette entry 0; where they
+// agree on none, the run names every such picture in one line, and the
+// other pictures are made all the same.
+TEST(Frame, SeeThroughPicturesTakeThePetsOwnBackground) {
+    Truecolour source = colours_of(picture(3, varied));
+    source.pixels[0].alpha = 0;
+    const Rgba background{0x10, 0x20, 0x30};
+    Truecolour shown = source;
+    shown.pixels[0] = background;
+    // A frame of the pet whose palette entry 0 is the background, and
+    // another whose entry 0 is not.
+    bitmap::Palette palette{};
+    palette[0] = {background.red, background.green, background.blue};
+    const std::string with_background = bitmap::encode(bitmap::Pixels{}, palette);
+    palette[0] = {1, 1, 1};
+    const std::string without = bitmap::encode(bitmap::Pixels{}, palette);
+    const std::string opaque = images::png(colours_of(picture(2, varied)), images::PngColours::rgb);
+
+    {
+        SCOPED_TRACE("frames agreeing on a background");
+        PetFolder folder;
+        folder.write("f03.bmp", with_background);
+        folder.write("f04.bmp", with_background);
+        folder.write("f01.png", images::png(source, images::PngColours::rgba));
+        Snapshot expected = folder.snapshot();
+        expected["f01.bmp"] = file_entry(frame_by_first_appearance(shown, background));
+        const RunResult result = folder.run(petkit({"frame", "f01.png"}));
+        EXPECT_EQ(result.out,
+                  message_line("f01.bmp: a frame from f01.png, 4 colours, its pixels that are not "
+                               "opaque laid over the pet's background #102030, palette entry 0 "
+                               "of its frames"));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+    {
+        SCOPED_TRACE("frames agreeing on none");
+        PetFolder folder;
+        folder.write("f03.bmp", with_background);
+        folder.write("f04.bmp", without);
+        folder.write("f01.png", images::png(source, images::PngColours::rgba));
+        folder.write("f02.png", images::png(source, images::PngColours::rgba));
+        folder.write("r01.png", opaque);
+        const Snapshot before = folder.snapshot();
+        const RunResult result = folder.run(petkit({"frame", "f01.png", "r01.png", "f02.png"}));
+        EXPECT_EQ(result.err,
+                  message_line("f01.png and f02.png have pixels that are not opaque, and the "
+                               "pet's frames agree on no background for them: name the colour "
+                               "to lay them over with --background RRGGBB; it becomes palette "
+                               "entry 0 of the frames"));
+        EXPECT_EQ(result.status, 1);
+        Snapshot expected = before;
+        expected["r01.bmp"] = folder.snapshot()["r01.bmp"];
+        EXPECT_NE(expected["r01.bmp"], "");
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
 struct Refusal {
     const char* name;
     const char* file;
@@ -453,9 +511,9 @@ std::vector<Refusal> refusals() {
          [see_through](const PetFolder& f) {
              f.write("see.png", images::png(see_through, images::PngColours::rgba));
          },
-         "see.png has 2 pixels that are not opaque, and petkit cannot know what shows through "
-         "them: name the colour of the pet's background with --background RRGGBB; it becomes "
-         "palette entry 0 of the frame"},
+         "see.png has pixels that are not opaque, and the pet's frames agree on no background for "
+         "them: name the colour to lay them over with --background RRGGBB; it becomes palette "
+         "entry 0 of the frames"},
         {"not a picture", "notes.txt", [](const PetFolder& f) { f.write("notes.txt", "hello"); },
          "notes.txt is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
         {"run-length compressed bitmap", "rle.bmp",

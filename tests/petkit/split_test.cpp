@@ -31,11 +31,13 @@ std::uint8_t index_at(std::size_t frame, std::size_t x, std::size_t y) {
 }
 
 // A picture of the twenty frames placed by `place` (the top left corner of
-// frame k), each enlarged `scale` times, on a grey ground.
+// frame k), each enlarged `scale` times, on a grey ground; or of those from
+// `first` up to `end`.
 Truecolour sheet_of(std::size_t width, std::size_t height, std::size_t scale,
-                    const std::function<std::pair<std::size_t, std::size_t>(std::size_t)>& place) {
+                    const std::function<std::pair<std::size_t, std::size_t>(std::size_t)>& place,
+                    std::size_t first = 0, std::size_t end = kFrameCount) {
     Truecolour sheet{width, height, std::vector<Rgba>(width * height, Rgba{128, 128, 128})};
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+    for (std::size_t frame = first; frame < end; ++frame) {
         const auto [left, top] = place(frame);
         for (std::size_t y = 0; y < kSide * scale; ++y) {
             for (std::size_t x = 0; x < kSide * scale; ++x) {
@@ -103,6 +105,39 @@ TEST(Split, EveryLayoutGivesTheTwentyFrames) {
                       return std::pair{std::size_t{0}, k * 64};
                   }),
          "a strip of 20 frames one above the other"},
+        // Frame order is left to right, then down, whatever the grid.
+        {"5×4 grid",
+         sheet_of(320, 256, 1,
+                  [](std::size_t k) {
+                      return std::pair{k % 5 * 64, k / 5 * 64};
+                  }),
+         "a 5×4 grid of frames"},
+        {"2×10 grid enlarged 2×",
+         sheet_of(256, 1280, 2,
+                  [](std::size_t k) {
+                      return std::pair{k % 2 * 128, k / 2 * 128};
+                  }),
+         "a 2×10 grid of frames, enlarged 2×"},
+        {"10×2 grid",
+         sheet_of(640, 128, 1,
+                  [](std::size_t k) {
+                      return std::pair{k % 10 * 64, k / 10 * 64};
+                  }),
+         "a 10×2 grid of frames"},
+        // As an editor lays out a sheet with a border around each tile: a
+        // margin of 1 and 2 between tiles.
+        {"4×5 grid, 2 apart and 1 from the edges",
+         sheet_of(1 + 4 * 64 + 3 * 2 + 1, 1 + 5 * 64 + 4 * 2 + 1, 1,
+                  [](std::size_t k) {
+                      return std::pair{1 + k % 4 * 66, 1 + k / 4 * 66};
+                  }),
+         "a 4×5 grid of frames, 2 pixels apart and 1 from the edges"},
+        {"5×4 grid enlarged 2×, 6 apart and 3 from the edges",
+         sheet_of(3 + 5 * 128 + 4 * 6 + 3, 3 + 4 * 128 + 3 * 6 + 3, 2,
+                  [](std::size_t k) {
+                      return std::pair{3 + k % 5 * 134, 3 + k / 5 * 134};
+                  }),
+         "a 5×4 grid of frames, enlarged 2×, 6 pixels apart and 3 from the edges"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -118,6 +153,236 @@ TEST(Split, EveryLayoutGivesTheTwentyFrames) {
         with_folder["out"] = "dir";
         EXPECT_TRUE(same_folder(with_folder, folder.snapshot()));
     }
+}
+
+// Frame k of the test's pet as a palette picture of its four colours,
+// enlarged `scale` times.
+Indexed frame_picture(std::size_t frame, std::size_t scale = 1) {
+    const std::size_t side = kSide * scale;
+    Indexed picture{side, side, {}, std::vector<std::uint8_t>(side * side)};
+    for (std::size_t index = 0; index < 4; ++index) {
+        picture.palette.push_back(colour_of(frame, index));
+    }
+    for (std::size_t y = 0; y < side; ++y) {
+        for (std::size_t x = 0; x < side; ++x) {
+            picture.indices[y * side + x] = index_at(frame, x / scale, y / scale);
+        }
+    }
+    return picture;
+}
+
+TEST(Split, AnimatedGifOfTwentyIsASheet) {
+    for (const std::size_t scale : {std::size_t{1}, std::size_t{2}}) {
+        SCOPED_TRACE("enlarged " + std::to_string(scale) + "×");
+        std::vector<Indexed> frames;
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            frames.push_back(frame_picture(frame, scale));
+        }
+        PetFolder folder;
+        folder.write("pet.gif", images::animated_gif(frames));
+        const Snapshot expected = with_frames(folder.snapshot());
+        const RunResult result = folder.run(petkit({"split", "pet.gif"}));
+        EXPECT_EQ(result.out,
+                  message_line("split pet.gif into .: 20 frame images from an animated GIF of 20 "
+                               "frames"));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// A direction's four frames, as a strip or an animated GIF, fill that
+// direction's row and no other frame.
+TEST(Split, ADirectionsFourFramesFillItsRow) {
+    const std::size_t right = 1;
+    const std::size_t back = 3;
+    const auto strip = [](std::size_t row, bool side_by_side) {
+        return sheet_of(
+            side_by_side ? 256 : 64, side_by_side ? 64 : 256, 1,
+            [side_by_side, row](std::size_t k) {
+                // sheet_of draws frame k at the place given for it:
+                // only the row's four are inside the picture.
+                const std::size_t step = k - row * 4;
+                return side_by_side ? std::pair{step * 64, std::size_t{0}}
+                                    : std::pair{std::size_t{0}, step * 64};
+            },
+            row * 4, row * 4 + 4);
+    };
+    struct Row {
+        const char* name;
+        std::string file;
+        std::string bytes;
+        const char* direction;
+        std::size_t row;
+    };
+    std::vector<Indexed> four;
+    for (std::size_t step = 0; step < 4; ++step) {
+        four.push_back(frame_picture(right * 4 + step));
+    }
+    const Row rows[] = {
+        {"a strip side by side", "right.png",
+         images::png(strip(right, true), images::PngColours::rgb), "right", right},
+        {"a strip one above the other", "back.png",
+         images::png(strip(back, false), images::PngColours::rgb), "back", back},
+        {"an animated GIF of four", "right.gif", images::animated_gif(four), "right", right},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write(row.file, row.bytes);
+        Snapshot expected = folder.snapshot();
+        for (std::size_t step = 0; step < 4; ++step) {
+            const std::size_t frame = row.row * 4 + step;
+            expected[std::string(frame_file(frame))] = file_entry(expected_frame(frame));
+        }
+        // Without a direction it says which to name.
+        expect_unchanged(
+            folder, petkit({"split", row.file}), "", 1,
+            message_line(row.file + " holds one direction's four frames: name the direction "
+                                    "with --row (front, right, left, back or front2)"));
+        const RunResult result = folder.run(petkit({"split", row.file, "--row", row.direction}));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// Frame k as petkit makes it from a picture whose pixels outside `inside`
+// (left, top, right, bottom) are see-through, laid over `background`: the
+// background takes entry 0, the frame's colours follow as they first appear.
+std::string expected_frame_over(std::size_t frame, Rgba background,
+                                std::array<std::size_t, 4> inside) {
+    bitmap::Palette palette{};
+    bitmap::Pixels pixels{};
+    palette[0] = {background.red, background.green, background.blue};
+    std::map<int, std::uint8_t> order{{-1, 0}};
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::size_t x = i % kSide;
+        const std::size_t y = i / kSide;
+        const bool in = x >= inside[0] && x < inside[2] && y >= inside[1] && y < inside[3];
+        const int index = in ? index_at(frame, x, y) : -1;
+        const auto [found, added] = order.insert({index, static_cast<std::uint8_t>(order.size())});
+        if (added) {
+            const Rgba c = colour_of(frame, static_cast<std::size_t>(index));
+            palette[found->second] = {c.red, c.green, c.blue};
+        }
+        pixels[i] = found->second;
+    }
+    return bitmap::encode(pixels, palette);
+}
+
+// An Aseprite sheet of the twenty frames trimmed to their middle, packed
+// five to a row in the order `order` gives, and its JSON's "frames" (hash
+// or array) and "frameTags".
+struct AsepriteCase {
+    Truecolour picture;
+    std::string json;
+};
+constexpr std::array<std::size_t, 4> kTrimmed = {6, 4, 58, 62};  // left, top, right, bottom
+
+AsepriteCase aseprite_sheet(const std::vector<std::size_t>& order, bool hash,
+                            const std::string& tags) {
+    const std::size_t width = kTrimmed[2] - kTrimmed[0];
+    const std::size_t height = kTrimmed[3] - kTrimmed[1];
+    Truecolour picture{5 * width, 4 * height,
+                       std::vector<Rgba>(20 * width * height, Rgba{0, 0, 0, 0})};
+    std::string frames;
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        const std::size_t frame = order[at];
+        const std::size_t left = at % 5 * width;
+        const std::size_t top = at / 5 * height;
+        for (std::size_t y = 0; y < height; ++y) {
+            for (std::size_t x = 0; x < width; ++x) {
+                picture.pixels[(top + y) * picture.width + left + x] =
+                    colour_of(frame, index_at(frame, kTrimmed[0] + x, kTrimmed[1] + y));
+            }
+        }
+        const std::string name = "\"pet " + std::to_string(at) + ".aseprite\"";
+        frames += std::string(at == 0 ? "" : ",") + (hash ? name + ":" : "") + "{" +
+                  (hash ? "" : "\"filename\":" + name + ",") +
+                  "\"frame\":{\"x\":" + std::to_string(left) + ",\"y\":" + std::to_string(top) +
+                  ",\"w\":" + std::to_string(width) + ",\"h\":" + std::to_string(height) +
+                  "},\"rotated\":false,\"trimmed\":true,\"spriteSourceSize\":{\"x\":" +
+                  std::to_string(kTrimmed[0]) + ",\"y\":" + std::to_string(kTrimmed[1]) +
+                  ",\"w\":" + std::to_string(width) + ",\"h\":" + std::to_string(height) +
+                  "},\"sourceSize\":{\"w\":64,\"h\":64},\"duration\":100}";
+    }
+    const std::string json = std::string("{\"frames\":") + (hash ? "{" : "[") + frames +
+                             (hash ? "}" : "]") +
+                             ",\"meta\":{\"app\":\"https://www.aseprite.org/\",\"image\":"
+                             "\"pet.png\",\"format\":\"RGBA8888\",\"frameTags\":[" +
+                             tags + "]}}";
+    return {picture, json};
+}
+
+TEST(Split, AsepriteSheetsGiveTheirFramesWhereTheirJsonSays) {
+    const Rgba background{16, 32, 48};
+    std::vector<std::size_t> in_order(kFrameCount);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        in_order[frame] = frame;
+    }
+    // The directions in another order, each tagged: right first, then back,
+    // front, front2 and left, by their Japanese names.
+    std::vector<std::size_t> by_tags;
+    for (const std::size_t row : {1, 3, 0, 4, 2}) {
+        for (std::size_t step = 0; step < 4; ++step) {
+            by_tags.push_back(row * 4 + step);
+        }
+    }
+    const std::string tags =
+        R"({"name":"右","from":0,"to":3},{"name":"後ろ","from":4,"to":7},)"
+        R"({"name":"正面","from":8,"to":11},{"name":"正面2","from":12,"to":15},)"
+        R"({"name":"左","from":16,"to":19},{"name":"walk","from":0,"to":19})";
+    struct Row {
+        const char* name;
+        AsepriteCase sheet;
+    };
+    const Row rows[] = {
+        // Eleven frames and more: "pet 10" must not come before "pet 2".
+        {"frames as a hash, in order", aseprite_sheet(in_order, true, "")},
+        {"frames as an array, by direction tags", aseprite_sheet(by_tags, false, tags)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write("pet.png", images::png(row.sheet.picture, images::PngColours::rgba));
+        folder.write("pet.json", row.sheet.json);
+        Snapshot expected = folder.snapshot();
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            expected[std::string(frame_file(frame))] =
+                file_entry(expected_frame_over(frame, background, kTrimmed));
+        }
+        const RunResult result =
+            folder.run(petkit({"split", "pet.json", "--background", "102030"}));
+        EXPECT_EQ(result.out, message_line("split pet.json into .: 20 frame images from an "
+                                           "Aseprite sheet of 20 frames"));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// Pixels that are not opaque, with no background named, are laid over the
+// background the pet's frames agree on, palette entry 0.
+TEST(Split, SeeThroughFramesTakeThePetsOwnBackground) {
+    const AsepriteCase sheet = aseprite_sheet(
+        [] {
+            std::vector<std::size_t> order(kFrameCount);
+            for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+                order[frame] = frame;
+            }
+            return order;
+        }(),
+        false, "");
+    PetFolder folder;
+    folder.write("pet.png", images::png(sheet.picture, images::PngColours::rgba));
+    folder.write("pet.json", sheet.json);
+    ASSERT_EQ(folder.run(petkit({"split", "pet.json", "--background", "102030"})).status, 0);
+    const Snapshot before = folder.snapshot();
+    const RunResult result = folder.run(petkit({"split", "pet.json", "--force"}));
+    EXPECT_EQ(result.out,
+              message_line("split pet.json into .: 20 frame images from an Aseprite sheet of 20 "
+                           "frames, its pixels that are not opaque laid over the pet's background "
+                           "#102030, palette entry 0 of its frames"));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
 TEST(Split, IndexedSheetGivesEveryFrameItsPaletteAndIndices) {
@@ -199,6 +464,11 @@ void sheet_crossing_out_f04(const PetFolder& f, bool erase_names) {
     }
 }
 
+const std::string kLayoutsRead =
+    "petkit split reads the twenty frames as a grid of 4×5 of them (a direction a row), 5×4, "
+    "2×10, 10×2, 20×1 or 1×20, each frame 64×64 or enlarged a whole number of times, perhaps "
+    "evenly spaced; as a sheet petkit sheet drew; or as an animated GIF of twenty frames";
+
 TEST(Split, RefusalsWriteNothing) {
     const Truecolour grid = sheet_of(256, 320, 1, [](std::size_t k) {
         return std::pair{k % 4 * 64, k / 4 * 64};
@@ -218,25 +488,67 @@ TEST(Split, RefusalsWriteNothing) {
                                             images::PngColours::rgb));
          },
          {"split", "odd.png"},
-         "odd.png is 300×300; petkit split reads a grid of 4 frames across and 5 down (256×320), a "
-         "strip of the 20 frames (1280×64 or 64×1280), or a sheet petkit sheet drew (324×344), "
-         "each perhaps enlarged a whole number of times"},
+         "odd.png is 300×300; " + kLayoutsRead},
         // Refused from its header, before any pixel is looked for.
         {"a size of no layout, its header alone",
          [](const PetFolder& f) { f.write("odd.png", images::png_with_data(5503, 5504, "")); },
          {"split", "odd.png"},
-         "odd.png is 5503×5504; petkit split reads a grid of 4 frames across and 5 down "
-         "(256×320), a strip of the 20 frames (1280×64 or 64×1280), or a sheet petkit sheet drew "
-         "(324×344), each perhaps enlarged a whole number of times"},
+         "odd.png is 5503×5504; " + kLayoutsRead},
+        // A folder with no frames gives no background to lay them over.
         {"a frame that is not opaque",
          [&see_through](const PetFolder& f) {
              f.write("see.png", images::png(see_through, images::PngColours::rgba));
          },
          {"split", "see.png"},
-         "see.png, at r03.bmp (frame 6), has 1 pixel that is not opaque, and petkit cannot know "
-         "what "
-         "shows through it: name the colour of the pet's background with --background RRGGBB; it "
-         "becomes palette entry 0 of the frame"},
+         "see.png has pixels that are not opaque, and the pet's frames agree on no background for "
+         "them: name the colour to lay them over with --background RRGGBB; it becomes palette "
+         "entry 0 of the frames"},
+        {"a size of the grids, but not one colour between them",
+         [](const PetFolder& f) {
+             Truecolour grid =
+                 sheet_of(1 + 4 * 64 + 3 * 2 + 1, 1 + 5 * 64 + 4 * 2 + 1, 1, [](std::size_t k) {
+                     return std::pair{1 + k % 4 * 66, 1 + k / 4 * 66};
+                 });
+             grid.pixels[70] = Rgba{1, 2, 3};  // on the margin
+             f.write("bordered.png", images::png(grid, images::PngColours::rgb));
+         },
+         {"split", "bordered.png"},
+         "bordered.png is 264×330, the size of a 4×5 grid of frames, 2 pixels apart and 1 from "
+         "the edges, but what lies between its frames is neither one colour nor see-through"},
+        {"an Aseprite sheet with a frame rotated",
+         [](const PetFolder& f) {
+             f.write("pet.json", R"({"frames":[{"frame":{"x":0,"y":0,"w":64,"h":64},)"
+                                 R"("rotated":true}],"meta":{"image":"pet.png"}})");
+         },
+         {"split", "pet.json"},
+         "pet.json has its frame 0 rotated in the picture, which petkit does not read: export the "
+         "sheet without rotating frames"},
+        {"an Aseprite sheet naming a picture elsewhere",
+         [](const PetFolder& f) {
+             f.write("pet.json", R"({"frames":[{"frame":{"x":0,"y":0,"w":64,"h":64}}],)"
+                                 R"("meta":{"image":"../pet.png"}})");
+         },
+         {"split", "pet.json"},
+         "pet.json names its picture \"../pet.png\", which is no file beside it; petkit reads "
+         "only a picture beside the JSON"},
+        {"an Aseprite sheet tagging three frames a direction",
+         [](const PetFolder& f) {
+             f.write("pet.json", R"({"frames":[{"frame":{"x":0,"y":0,"w":64,"h":64}},)"
+                                 R"({"frame":{"x":0,"y":0,"w":64,"h":64}},)"
+                                 R"({"frame":{"x":0,"y":0,"w":64,"h":64}}],)"
+                                 R"("meta":{"image":"pet.png","frameTags":)"
+                                 R"([{"name":"left","from":0,"to":2}]}})");
+         },
+         {"split", "pet.json"},
+         "pet.json has a tag \"left\" of 3 frames; a direction has 4"},
+        {"an animated GIF of three",
+         [](const PetFolder& f) {
+             f.write("three.gif",
+                     images::animated_gif({frame_picture(0), frame_picture(1), frame_picture(2)}));
+         },
+         {"split", "three.gif"},
+         "three.gif is an animated GIF of 3 frames of 64×64; petkit split reads one of 20 frames, "
+         "each 64×64 or enlarged a whole number of times"},
         {"frames already there",
          [&grid](const PetFolder& f) {
              f.write("grid.png", images::png(grid, images::PngColours::rgb));

@@ -293,27 +293,30 @@ std::string png(const Truecolour& picture, PngColours colours) {
     return png_file(picture.width, picture.height, type, rows);
 }
 
-std::string gif(const Indexed& picture, std::size_t frames, unsigned table_bits) {
-    std::string out = "GIF89a";
-    put_le(out, static_cast<std::uint32_t>(picture.width), 2);
-    put_le(out, static_cast<std::uint32_t>(picture.height), 2);
-    // A global colour table of 2^table_bits entries, 8 bits a channel.
-    out += static_cast<char>(0xf0 | (table_bits - 1));
-    out += std::string(2, '\0');
-    for (std::size_t i = 0; i < (std::size_t{1} << table_bits); ++i) {
-        const Rgba colour = i < picture.palette.size() ? picture.palette[i] : Rgba{};
+namespace {
+
+// A colour table of 256 entries, 8 bits a channel.
+void put_colour_table(std::string& out, const std::vector<Rgba>& palette, std::size_t entries) {
+    for (std::size_t i = 0; i < entries; ++i) {
+        const Rgba colour = i < palette.size() ? palette[i] : Rgba{};
         out += {static_cast<char>(colour.red), static_cast<char>(colour.green),
                 static_cast<char>(colour.blue)};
     }
-    const std::string screen = out;
-    out += ',';
+}
+
+// An image: its descriptor (`flags` saying whether a colour table of its
+// own follows), then codes of 9 bits, each pixel's index as it is; a clear
+// code every so often keeps the decoder's table, and so the code size, from
+// growing.
+std::string gif_image(const Indexed& picture, unsigned char flags) {
+    std::string out = ",";
     put_le(out, 0, 4);
     put_le(out, static_cast<std::uint32_t>(picture.width), 2);
     put_le(out, static_cast<std::uint32_t>(picture.height), 2);
-    out += '\0';
-    const std::size_t image_at = screen.size();
-    // Codes of 9 bits, each pixel's index as it is; a clear code every so
-    // often keeps the decoder's table, and so the code size, from growing.
+    out += static_cast<char>(flags);
+    if ((flags & 0x80) != 0) {
+        put_colour_table(out, picture.palette, 256);
+    }
     constexpr std::uint32_t kClear = 256;
     constexpr std::uint32_t kEnd = 257;
     constexpr std::size_t kCodesBetweenClears = 250;
@@ -345,9 +348,37 @@ std::string gif(const Indexed& picture, std::size_t frames, unsigned table_bits)
         out += static_cast<char>(block.size()) + block;
     }
     out += '\0';
-    const std::string image = out.substr(image_at);
-    for (std::size_t frame = 1; frame < frames; ++frame) {
+    return out;
+}
+
+std::string gif_screen(std::size_t width, std::size_t height, unsigned char flags) {
+    std::string out = "GIF89a";
+    put_le(out, static_cast<std::uint32_t>(width), 2);
+    put_le(out, static_cast<std::uint32_t>(height), 2);
+    out += static_cast<char>(flags);
+    out += std::string(2, '\0');
+    return out;
+}
+
+}  // namespace
+
+std::string gif(const Indexed& picture, std::size_t frames, unsigned table_bits) {
+    // A global colour table of 2^table_bits entries.
+    std::string out = gif_screen(picture.width, picture.height,
+                                 static_cast<unsigned char>(0xf0 | (table_bits - 1)));
+    put_colour_table(out, picture.palette, std::size_t{1} << table_bits);
+    const std::string image = gif_image(picture, 0);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
         out += image;
+    }
+    out += ';';
+    return out;
+}
+
+std::string animated_gif(const std::vector<Indexed>& frames) {
+    std::string out = gif_screen(frames.front().width, frames.front().height, 0);
+    for (const Indexed& frame : frames) {
+        out += gif_image(frame, 0x87);
     }
     out += ';';
     return out;

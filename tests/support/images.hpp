@@ -61,6 +61,9 @@ std::string png(const Truecolour& picture, PngColours colours);
 // size make a raster that ends early); an animated one holds the picture as
 // each of its frames.
 std::string gif(const Indexed& picture, std::size_t frames = 1, unsigned table_bits = 8);
+// An animated GIF of these frames, all of one size, each with a colour
+// table of its own and shown whole.
+std::string animated_gif(const std::vector<Indexed>& frames);
 // An RGB PNG whose header says width × height and whose image data is
 // `stream`, a zlib stream of anything.
 std::string png_with_data(std::size_t width, std::size_t height, const std::string& stream);

@@ -1,0 +1,162 @@
+#include "kit/aseprite.hpp"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "kit/words.hpp"
+#include "messages/text.hpp"
+
+namespace kit {
+namespace {
+
+using nlohmann::ordered_json;
+
+// The names a direction's tag may have, in English or in Japanese, by row.
+constexpr std::array<std::array<std::string_view, 4>, pet::kRowCount> kTagNames = {{
+    {"front", "正面", "", ""},
+    {"right", "右", "", ""},
+    {"left", "左", "", ""},
+    {"back", "後ろ", "うしろ", ""},
+    {"front2", "front 2", "正面2", "正面 2"},
+}};
+
+std::optional<std::size_t> direction_named(std::string_view name) {
+    for (std::size_t row = 0; row < kTagNames.size(); ++row) {
+        for (const std::string_view known : kTagNames[row]) {
+            if (!known.empty() && name == known) {
+                return row;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A field of an object, if it is one and has it.
+const ordered_json* field(const ordered_json& object, const char* name) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto found = object.find(name);
+    return found != object.end() ? &*found : nullptr;
+}
+
+// A whole number of a JSON object's field, in range; nothing if it is not.
+std::optional<std::size_t> whole(const ordered_json& object, const char* name) {
+    const ordered_json* found = field(object, name);
+    if (found == nullptr || !found->is_number_integer()) {
+        return std::nullopt;
+    }
+    const auto value = found->get<std::int64_t>();
+    constexpr auto kLargest = std::int64_t{1} << 20;
+    if (value < 0 || value > kLargest) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(value);
+}
+
+struct Rectangle {
+    std::size_t x = 0, y = 0, width = 0, height = 0;
+};
+
+std::optional<Rectangle> rectangle(const ordered_json& object, const char* name, bool placed) {
+    const ordered_json* found = field(object, name);
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    const ordered_json& part = *found;
+    const auto x = placed ? whole(part, "x") : std::optional<std::size_t>(0);
+    const auto y = placed ? whole(part, "y") : std::optional<std::size_t>(0);
+    const auto width = whole(part, "w");
+    const auto height = whole(part, "h");
+    if (!x || !y || !width || !height) {
+        return std::nullopt;
+    }
+    return Rectangle{*x, *y, *width, *height};
+}
+
+AsepriteRead refused(Message why) { return {std::nullopt, std::move(why)}; }
+
+}  // namespace
+
+bool is_json(std::string_view bytes) {
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '{';
+}
+
+AsepriteRead read_aseprite(std::string_view json) {
+    const ordered_json root = ordered_json::parse(json, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        return refused(say(Id::aseprite_not_json));
+    }
+    const ordered_json* meta = field(root, "meta");
+    const ordered_json* image = meta != nullptr ? field(*meta, "image") : nullptr;
+    if (image == nullptr || !image->is_string()) {
+        return refused(say(Id::aseprite_no_picture));
+    }
+    AsepriteSheet sheet;
+    sheet.image = image->get<std::string>();
+    // A picture beside the JSON, never one elsewhere that the file could
+    // steer petkit to.
+    if (sheet.image.empty() || sheet.image == "." || sheet.image == ".." ||
+        sheet.image.find_first_of("/\\:") != std::string::npos) {
+        return refused(say(Id::aseprite_picture_elsewhere, messages::shown_utf8(sheet.image)));
+    }
+    const ordered_json* frames = field(root, "frames");
+    if (frames == nullptr || !(frames->is_object() || frames->is_array()) || frames->empty()) {
+        return refused(say(Id::aseprite_no_frames));
+    }
+    for (const auto& entry : frames->items()) {
+        const ordered_json& frame = entry.value();
+        const std::size_t number = sheet.frames.size();
+        const ordered_json* rotated = field(frame, "rotated");
+        if (rotated != nullptr && rotated->is_boolean() && rotated->get<bool>()) {
+            return refused(say(Id::aseprite_rotated, number));
+        }
+        const auto place = rectangle(frame, "frame", true);
+        const auto source = rectangle(frame, "sourceSize", false);
+        const auto at = rectangle(frame, "spriteSourceSize", true);
+        if (!place) {
+            return refused(say(Id::aseprite_bad_frame, number));
+        }
+        AsepriteFrame read{
+            place->x, place->y, place->width, place->height, place->width, place->height, 0, 0};
+        if (source && at) {
+            read.source_width = source->width;
+            read.source_height = source->height;
+            read.at_x = at->x;
+            read.at_y = at->y;
+        }
+        if (read.at_x + read.width > read.source_width ||
+            read.at_y + read.height > read.source_height) {
+            return refused(say(Id::aseprite_bad_frame, number));
+        }
+        sheet.frames.push_back(read);
+    }
+    const ordered_json* tags = field(*meta, "frameTags");
+    if (tags != nullptr && tags->is_array()) {
+        for (const ordered_json& tag : *tags) {
+            const ordered_json* name = field(tag, "name");
+            if (name == nullptr || !name->is_string()) {
+                continue;
+            }
+            const std::string tag_name = name->get<std::string>();
+            const auto row = direction_named(tag_name);
+            if (!row) {
+                continue;
+            }
+            const auto from = whole(tag, "from");
+            const auto to = whole(tag, "to");
+            if (!from || !to || *to < *from || *to >= sheet.frames.size()) {
+                return refused(say(Id::aseprite_bad_tag, messages::shown_utf8(tag_name)));
+            }
+            if (*to - *from + 1 != pet::kStepsPerRow) {
+                return refused(say(Id::aseprite_tag_frames, messages::shown_utf8(tag_name),
+                                   *to - *from + 1, pet::kStepsPerRow));
+            }
+            sheet.directions[*row] = *from;
+        }
+    }
+    return {std::move(sheet), {}};
+}
+
+}  // namespace kit

@@ -1,0 +1,23 @@
+// The pet's own background: what pictures with see-through pixels are laid
+// over where no background colour is named. A pet program that shows one
+// palette entry through finds it in the same place in every frame, entry 0,
+// so the colour the folder's good frames agree on there is the pet's
+// background so far.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "files/folder.hpp"
+#include "format/frame.hpp"
+
+namespace kit {
+
+// Palette entry 0 of the folder's good frames, where there is at least one
+// and they all agree on it.
+std::optional<pet::Colour> folder_background(const pet::Folder& folder);
+
+// "1A2B3C", as --background takes it.
+std::string colour_text(const pet::Colour& colour);
+
+}  // namespace kit
