@@ -59,7 +59,7 @@ bool BrowserOpening::open(const std::string& address) {
     for (int attempt = 0; attempt < pet::kMaxTempNameAttempts && parts_->folder.empty();
          ++attempt) {
         const fs::path folder =
-            fs::path(temp) / ("petkit-studio-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            fs::path(temp) / (L"petkit-studio-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(attempt));
         if (CreateDirectoryW(folder.c_str(), nullptr) != 0) {
             parts_->folder = folder;
