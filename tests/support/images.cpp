@@ -27,22 +27,16 @@ void put_be32(std::string& out, std::uint32_t value) {
 }
 
 // The file header, the information header of the layout's size (the fields
-// beyond the first 40 bytes: colour masks, then 00), the colour table, the
-// rows padded to four bytes each.
-std::string bitmap(std::size_t width, std::size_t height, std::uint16_t bits,
-                   const BmpLayout& layout, const std::string& table,
-                   const std::vector<std::string>& rows_top_first,
-                   const std::array<std::uint32_t, 4>& masks = {}) {
-    std::string rows;
-    for (std::size_t i = 0; i < rows_top_first.size(); ++i) {
-        const std::string& row =
-            rows_top_first[layout.top_down ? i : rows_top_first.size() - 1 - i];
-        rows += row + std::string((4 - row.size() % 4) % 4, '\0');
-    }
+// beyond the first 40 bytes: colour masks, then 00), the colour table and
+// the pixels as they are.
+std::string bitmap_file(std::size_t width, std::size_t height, std::uint16_t bits,
+                        std::uint32_t compression, const BmpLayout& layout,
+                        const std::string& table, const std::string& pixels,
+                        const std::array<std::uint32_t, 4>& masks = {}) {
     const std::uint32_t pixel_offset =
         14 + layout.info_size + static_cast<std::uint32_t>(table.size());
     std::string out = "BM";
-    put_le(out, pixel_offset + static_cast<std::uint32_t>(rows.size()), 4);
+    put_le(out, pixel_offset + static_cast<std::uint32_t>(pixels.size()), 4);
     put_le(out, 0, 4);
     put_le(out, pixel_offset, 4);
     put_le(out, layout.info_size, 4);
@@ -51,9 +45,8 @@ std::string bitmap(std::size_t width, std::size_t height, std::uint16_t bits,
     put_le(out, static_cast<std::uint32_t>(layout.top_down ? -signed_height : signed_height), 4);
     put_le(out, 1, 2);
     put_le(out, bits, 2);
-    const bool bit_fields = layout.info_size > 40 && masks[0] != 0;
-    put_le(out, bit_fields ? 3 : 0, 4);  // 3: the masks give the channels
-    put_le(out, static_cast<std::uint32_t>(rows.size()), 4);
+    put_le(out, compression, 4);
+    put_le(out, static_cast<std::uint32_t>(pixels.size()), 4);
     put_le(out, 2835, 4);
     put_le(out, 2835, 4);
     put_le(out, layout.colours_used, 4);
@@ -64,7 +57,23 @@ std::string bitmap(std::size_t width, std::size_t height, std::uint16_t bits,
         }
         out += std::string(layout.info_size - 56, '\0');
     }
-    return out + table + rows;
+    return out + table + pixels;
+}
+
+// An uncompressed bitmap: its rows padded to four bytes each.
+std::string bitmap(std::size_t width, std::size_t height, std::uint16_t bits,
+                   const BmpLayout& layout, const std::string& table,
+                   const std::vector<std::string>& rows_top_first,
+                   const std::array<std::uint32_t, 4>& masks = {}) {
+    std::string rows;
+    for (std::size_t i = 0; i < rows_top_first.size(); ++i) {
+        const std::string& row =
+            rows_top_first[layout.top_down ? i : rows_top_first.size() - 1 - i];
+        rows += row + std::string((4 - row.size() % 4) % 4, '\0');
+    }
+    const bool bit_fields = layout.info_size > 40 && masks[0] != 0;
+    // 3: the masks give the channels.
+    return bitmap_file(width, height, bits, bit_fields ? 3 : 0, layout, table, rows, masks);
 }
 
 constexpr std::array<std::uint32_t, 256> crc_table() {
@@ -185,9 +194,9 @@ std::vector<std::string> index_rows(const Indexed& picture, std::uint16_t bits) 
     return rows;
 }
 
-}  // namespace
-
-std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& layout) {
+// A palette bitmap's colour table: as many entries as the layout gives, or
+// as the depth indexes.
+std::string colour_table(const Indexed& picture, std::uint16_t bits, const BmpLayout& layout) {
     const std::size_t entries = layout.colours_used != 0 ? layout.colours_used : 1U << bits;
     std::string table;
     for (std::size_t i = 0; i < entries; ++i) {
@@ -195,7 +204,164 @@ std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& lay
         table += {static_cast<char>(colour.blue), static_cast<char>(colour.green),
                   static_cast<char>(colour.red), '\0'};
     }
-    return bitmap(picture.width, picture.height, bits, layout, table, index_rows(picture, bits));
+    return table;
+}
+
+// Run-length codes of a picture, rows bottom-up. A run of three pixels or
+// more of one index (at 4 bits, of two in turn) is one encoded run; the
+// pixels between runs are absolute runs where there are three or more,
+// encoded runs of one or two where fewer. Every row ends with an end of
+// line, and the last with an end of bitmap too. With `skip_zeros`, pixels
+// of index 0 are not coded where they can be skipped instead: four or more
+// in a row by a delta, the rest of a row by a delta up to the next pixel
+// that is not 0 where it lies no further left, else by an end of line, and
+// all that follow the last pixel that is not 0 by an end of bitmap.
+class RunLengthWriter {
+public:
+    RunLengthWriter(const Indexed& picture, std::uint16_t bits, bool skip_zeros)
+        : picture_(picture), nibbles_(bits == 4), skip_zeros_(skip_zeros) {}
+
+    std::string codes() {
+        const std::size_t width = picture_.width;
+        const std::size_t height = picture_.height;
+        std::size_t x = 0;
+        std::size_t row = 0;  // from the bottom
+        while (row < height) {
+            if (skip_zeros_) {
+                std::size_t next_x = x;
+                std::size_t next_row = row;
+                if (!next_not_zero(next_x, next_row)) {
+                    code(0, 1);
+                    return out_;
+                }
+                const bool far = next_row > row || next_x - x >= 4;
+                if (far && next_x >= x && next_x - x <= 255 && next_row - row <= 255) {
+                    code(0, 2);
+                    code(next_x - x, next_row - row);
+                    x = next_x;
+                    row = next_row;
+                } else if (next_row > row) {
+                    code(0, 0);
+                    x = 0;
+                    ++row;
+                    continue;
+                }
+            }
+            if (x == width) {
+                code(0, 0);
+                x = 0;
+                ++row;
+                continue;
+            }
+            if (const std::size_t run = run_at(x, row); run >= 3) {
+                code(run, pair_at(x, row));
+                x += run;
+                continue;
+            }
+            std::size_t end = x + 1;
+            while (end < width && end - x < 255 && run_at(end, row) < 3 && !skippable(end, row)) {
+                ++end;
+            }
+            if (end - x >= 3) {
+                absolute(x, end, row);
+            } else if (nibbles_) {
+                code(end - x, pair_at(x, row) & (end - x == 1 ? 0xf0 : 0xff));
+            } else {
+                for (std::size_t i = x; i < end; ++i) {
+                    code(1, index(i, row));
+                }
+            }
+            x = end;
+        }
+        code(0, 1);
+        return out_;
+    }
+
+private:
+    std::uint8_t index(std::size_t x, std::size_t row) const {
+        return picture_.indices[(picture_.height - 1 - row) * picture_.width + x];
+    }
+    // The byte of an encoded run from (x, row): its index, or at 4 bits the
+    // index there and the next one.
+    std::size_t pair_at(std::size_t x, std::size_t row) const {
+        if (!nibbles_) {
+            return index(x, row);
+        }
+        const std::size_t second = x + 1 < picture_.width ? index(x + 1, row) : 0;
+        return static_cast<std::size_t>(index(x, row) << 4) | second;
+    }
+    // How many pixels from (x, row) one encoded run can give.
+    std::size_t run_at(std::size_t x, std::size_t row) const {
+        const std::size_t period = nibbles_ ? 2 : 1;
+        std::size_t run = 1;
+        while (x + run < picture_.width && run < 255 &&
+               index(x + run, row) == index(x + run % period, row)) {
+            ++run;
+        }
+        return run;
+    }
+    bool skippable(std::size_t x, std::size_t row) const {
+        if (!skip_zeros_) {
+            return false;
+        }
+        std::size_t end = x;
+        while (end < picture_.width && index(end, row) == 0) {
+            ++end;
+        }
+        return end == picture_.width || end - x >= 4;
+    }
+    // Moves (x, row) on to the next pixel that is not 0, if there is one.
+    bool next_not_zero(std::size_t& x, std::size_t& row) const {
+        for (; row < picture_.height; ++row, x = 0) {
+            for (; x < picture_.width; ++x) {
+                if (index(x, row) != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    void absolute(std::size_t x, std::size_t end, std::size_t row) {
+        code(0, end - x);
+        std::string indices;
+        for (std::size_t i = x; i < end; ++i) {
+            if (!nibbles_) {
+                indices += static_cast<char>(index(i, row));
+            } else if ((i - x) % 2 == 0) {
+                indices += static_cast<char>(index(i, row) << 4);
+            } else {
+                indices.back() = static_cast<char>(indices.back() | index(i, row));
+            }
+        }
+        out_ += indices + std::string(indices.size() % 2, '\0');
+    }
+    void code(std::size_t first, std::size_t second) {
+        out_ += {static_cast<char>(first), static_cast<char>(second)};
+    }
+
+    const Indexed& picture_;
+    bool nibbles_;
+    bool skip_zeros_;
+    std::string out_;
+};
+
+}  // namespace
+
+std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& layout) {
+    return bitmap(picture.width, picture.height, bits, layout, colour_table(picture, bits, layout),
+                  index_rows(picture, bits));
+}
+
+std::string bmp_run_length(const Indexed& picture, std::uint16_t bits, bool skip_zeros,
+                           const BmpLayout& layout) {
+    return bmp_of_codes(picture, bits, RunLengthWriter(picture, bits, skip_zeros).codes(), layout);
+}
+
+std::string bmp_of_codes(const Indexed& picture, std::uint16_t bits, const std::string& codes,
+                         const BmpLayout& layout) {
+    // 1: RLE8, 2: RLE4.
+    return bitmap_file(picture.width, picture.height, bits, bits == 8 ? 1 : 2, layout,
+                       colour_table(picture, bits, layout), codes);
 }
 
 std::string bmp_os2(const Indexed& picture, std::uint16_t bits) {

@@ -1,7 +1,8 @@
 // The tests' own writers of the pictures people draw, small and plain, so
 // that every source kind petkit reads is made here from known pixels: BMP
-// of every depth and layout, PNG, GIF, TGA and PNM. None compresses, so
-// each is written in a few lines and checked by reading it.
+// of every depth and layout, PNG, GIF, TGA and PNM. None but the run-length
+// bitmap compresses, so each is written in a few lines and checked by
+// reading it.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,16 @@ struct BmpLayout {
 
 // An uncompressed bitmap of 1, 4 or 8 bits per pixel.
 std::string bmp(const Indexed& picture, std::uint16_t bits, const BmpLayout& layout = {});
+// A run-length bitmap of 8 (RLE8) or 4 bits per pixel (RLE4), its codes
+// those a careful writer chooses: runs, absolute runs, an end of line for
+// each row and an end of bitmap; with `skip_zeros`, deltas, ends of line
+// and an end of bitmap that skip pixels of index 0 too.
+std::string bmp_run_length(const Indexed& picture, std::uint16_t bits, bool skip_zeros = false,
+                           const BmpLayout& layout = {});
+// A run-length bitmap of the picture's size and colour table whose pixels
+// are `codes`, as they are.
+std::string bmp_of_codes(const Indexed& picture, std::uint16_t bits, const std::string& codes,
+                         const BmpLayout& layout = {});
 // An uncompressed OS/2 bitmap of 1, 4 or 8 bits per pixel: the 12-byte
 // header, and a colour table of every entry the depth indexes, three bytes
 // each.
