@@ -3,8 +3,9 @@
 # what is missing: tools/install.sh GROUP...
 #
 #   programs  building petpack and petkit (and the sample pet)
-#   tests     their tests: GoogleTest, the manual pages' checker, and the
-#             studio's browser tests (Node.js, npm, Chromium, a Japanese font)
+#   tests     their tests: GoogleTest, the manual pages' checker, ImageMagick,
+#             and the studio's browser tests (Node.js, npm, Chromium, a
+#             Japanese font)
 #   fuzz      the fuzz targets (clang and libFuzzer)
 #   windows   the Windows build and its tests (mingw-w64, zlib for it, wine)
 #
@@ -30,6 +31,8 @@ declare -A tests=(
   [/usr/bin/chromium]=chromium
   # Japanese text in that browser
   [/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf]=fonts-ipaexfont-gothic
+  # ImageMagick's convert writes the run-length bitmaps petkit frame reads
+  [/usr/bin/convert]=imagemagick
 )
 declare -A fuzz=(
   [clang++]=clang

@@ -3,14 +3,17 @@
 // without decoding, refuses what petkit will not decode, decodes, and
 // recovers the palette of an indexed source.
 //
-// Kinds: PNG, BMP (uncompressed, every depth and header), GIF (the first
-// frame), TGA and PNM (8-bit PPM and PGM). Refused before any pixel is
-// decoded: JPEG (it smears the flat colours a pixel drawing is made of),
-// run-length compressed BMP, 16-bit PNM, any picture whose size is not one
+// Kinds: PNG, BMP (uncompressed, every depth and header; run-length, RLE8
+// and RLE4), GIF (the first frame), TGA and PNM (8-bit PPM and PGM).
+// Refused before any pixel is decoded: JPEG (it smears the flat colours a
+// pixel drawing is made of), 16-bit PNM, any picture whose size is not one
 // that what it is read for may have (a frame, a sheet), a PNG whose image
 // data inflates to more than its size implies, and what stb_image would
 // fill in from memory it never set: a PNM or an uncompressed TGA cut short,
 // and a palette BMP with pixels past the colour table that stb_image reads.
+// A run-length BMP is decoded here, not by stb_image, and refused where its
+// codes run past the picture or the colour table or end before the bitmap's
+// end.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,8 @@
 // depth and compression, then its colour table: four bytes an entry (blue,
 // green, red, 0), or three after the 12-byte OS/2 header, as many as the
 // header's colour count or else as the depth can index. The pixels are rows
-// of whole 4-byte words, the last of which a writer may leave unpadded.
+// of whole 4-byte words, the last of which a writer may leave unpadded, or
+// of a palette bitmap run-length codes, which petkit decodes itself.
 #include <algorithm>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct BmpHeader {
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::uint16_t bits = 0;
-    bool os2 = false;  // of the 12-byte OS/2 header
+    bool os2 = false;         // of the 12-byte OS/2 header
+    bool run_length = false;  // RLE8 or RLE4
     std::uint64_t pixels_at = 0;
     std::uint64_t pixels_size = 0;  // what the size needs, 0 where no depth stb_image reads
     // Of a palette bitmap: how many entries of its colour table stb_image
@@ -53,8 +55,12 @@ Refusal read_header(std::string_view file, BmpHeader& header) {
         const pet::InfoHeader info = pet::read_info_header(file.substr(kInfoAt));
         constexpr std::uint32_t kRle8 = 1;
         constexpr std::uint32_t kRle4 = 2;
-        if (info.compression == kRle8 || info.compression == kRle4) {
-            return say(Id::picture_run_length);
+        header.run_length = info.compression == kRle8 || info.compression == kRle4;
+        // Each compression has its one depth, and its rows are stored
+        // bottom-up only.
+        if (header.run_length &&
+            (info.bits_per_pixel != (info.compression == kRle8 ? 8 : 4) || info.height < 0)) {
+            return unreadable();
         }
         header.width = info.width;
         // Negative for rows stored top-down.
@@ -64,7 +70,8 @@ Refusal read_header(std::string_view file, BmpHeader& header) {
     const unsigned bits = header.bits;
     const std::int64_t pixels_at = pet::load_le32(at(file, kPixelOffset));
     header.pixels_at = static_cast<std::uint64_t>(pixels_at);
-    if (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) {
+    if (!header.run_length &&
+        (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) {
         const auto width = static_cast<std::uint64_t>(std::max<std::int64_t>(header.width, 0));
         const auto height = static_cast<std::uint64_t>(std::max<std::int64_t>(header.height, 0));
         const std::uint64_t row_size = (width * bits + 7) / 8;
@@ -81,13 +88,19 @@ Refusal read_header(std::string_view file, BmpHeader& header) {
     header.table_read = table_room < 0 ? -1 : table_room / (header.os2 ? 3 : 4);
     // More than 256 (bytes between the table and the pixels): stb_image
     // gives up on the bitmap as corrupt.
-    if (header.table_read > static_cast<std::int64_t>(pet::kColourCount)) {
+    if (!header.run_length && header.table_read > static_cast<std::int64_t>(pet::kColourCount)) {
         return say(Id::picture_bmp_gap);
     }
     const std::size_t most = std::size_t{1} << bits;
     const std::uint32_t stated = header.os2 ? 0 : pet::load_le32(at(file, kInfoAt + kColoursUsed));
-    const std::size_t count = stated == 0 ? most : std::min<std::size_t>(stated, most);
+    std::size_t count = stated == 0 ? most : std::min<std::size_t>(stated, most);
     header.colours = static_cast<std::int64_t>(count);
+    // Of a run-length bitmap petkit reads the entries that lie before its
+    // pixels, as stb_image does of the others.
+    if (header.run_length) {
+        count =
+            std::min(count, static_cast<std::size_t>(std::max<std::int64_t>(header.table_read, 0)));
+    }
     const std::size_t entry_size = header.os2 ? 3 : 4;
     const std::size_t table_at = kInfoAt + info_size;
     if (table_at > file.size() || (file.size() - table_at) / entry_size < count) {
@@ -142,6 +155,104 @@ Refusal judge_indices(std::string_view file, const BmpHeader& header) {
     return std::nullopt;
 }
 
+// Run-length pixels, rows bottom-up, are pairs of bytes: a count of pixels
+// and the index of them all (RLE4: the two indices of its nibbles, drawn in
+// turn, the high one first), or 0 and an escape. Escape 0 ends the row, 1
+// the bitmap, 2 moves right and up by the next two bytes, and 3 to 255 are
+// that many indices as they are (RLE4: two a byte, the high nibble first)
+// in bytes padded to an even count.
+PictureRead decode_run_length(std::string_view file, const BmpHeader& header) {
+    if (!header.palette || header.pixels_at > file.size()) {
+        return refused(say(Id::picture_cut_short));
+    }
+    const std::vector<Rgba>& palette = *header.palette;
+    if (palette.empty()) {
+        return refused(say(Id::picture_bad_index));
+    }
+    const auto width = static_cast<std::size_t>(header.width);
+    const auto height = static_cast<std::size_t>(header.height);
+    // Windows leaves the pixels that a move or an early end of a row or of
+    // the bitmap skips as they were: the background the bitmap is drawn on.
+    // A frame needs a colour for each; entry 0 is where petkit puts a pet's
+    // background colour, and what ImageMagick reads them as, so a skipped
+    // pixel is entry 0.
+    Image image{width, height, std::vector<Rgba>(width * height, palette[0])};
+    const bool nibbles = header.bits == 4;
+    std::size_t x = 0;
+    std::size_t y = 0;  // counted from the bottom row
+    std::size_t place = static_cast<std::size_t>(header.pixels_at);
+    // Draws `count` pixels at the cursor, the k-th of index `index_of(k)`.
+    const auto draw = [&](std::size_t count, const auto& index_of) -> Refusal {
+        if (y >= height || width - x < count) {
+            return say(Id::picture_damaged);
+        }
+        Rgba* row = &image.pixels[(height - 1 - y) * width];
+        for (std::size_t k = 0; k < count; ++k) {
+            const unsigned index = index_of(k);
+            if (index >= palette.size()) {
+                return say(Id::picture_bad_index);
+            }
+            row[x + k] = palette[index];
+        }
+        x += count;
+        return std::nullopt;
+    };
+    for (bool ended = false; !ended;) {
+        if (file.size() - place < 2) {
+            return refused(say(Id::picture_cut_short));
+        }
+        const unsigned count = *at(file, place);
+        const unsigned code = *at(file, place + 1);
+        place += 2;
+        Refusal refusal;
+        if (count != 0) {
+            refusal = draw(count, [code, nibbles](std::size_t k) {
+                return nibbles ? (k % 2 == 0 ? code >> 4 : code & 0xfu) : code;
+            });
+        } else if (code == 0) {
+            if (y >= height) {
+                refusal = say(Id::picture_damaged);
+            }
+            x = 0;
+            ++y;
+        } else if (code == 1) {
+            ended = true;
+        } else if (code == 2) {
+            if (file.size() - place < 2) {
+                return refused(say(Id::picture_cut_short));
+            }
+            const std::size_t right = *at(file, place);
+            const std::size_t up = *at(file, place + 1);
+            place += 2;
+            if (width - x < right || height - y <= up) {
+                refusal = say(Id::picture_damaged);
+            }
+            x += right;
+            y += up;
+        } else {
+            const std::size_t bytes = nibbles ? (code + 1) / 2 : code;
+            const std::size_t padded = bytes + bytes % 2;
+            if (file.size() - place < padded) {
+                return refused(say(Id::picture_cut_short));
+            }
+            const unsigned char* indices = at(file, place);
+            refusal = draw(code, [indices, nibbles](std::size_t k) {
+                const unsigned byte = indices[nibbles ? k / 2 : k];
+                return nibbles ? (k % 2 == 0 ? byte >> 4 : byte & 0xfu) : byte;
+            });
+            place += padded;
+        }
+        if (refusal) {
+            return refused(std::move(*refusal));
+        }
+    }
+    SourcePicture picture;
+    picture.kind = SourcePicture::Kind::bmp;
+    picture.image = std::move(image);
+    picture.palette = palette;
+    return {std::move(picture), {}};
+}
+
 }  // namespace
 
 PictureRead read_bmp(std::string_view file, const SizeRule& rule) {
@@ -154,7 +265,13 @@ PictureRead read_bmp(std::string_view file, const SizeRule& rule) {
     if (!refusal) {
         refusal = judge_data_present(file, header.pixels_at, header.pixels_size);
     }
-    if (!refusal && (header.bits == 1 || header.bits == 4 || header.bits == 8)) {
+    if (refusal) {
+        return refused(std::move(*refusal));
+    }
+    if (header.run_length) {
+        return decode_run_length(file, header);
+    }
+    if (header.bits == 1 || header.bits == 4 || header.bits == 8) {
         refusal = judge_indices(file, header);
     }
     if (refusal) {

@@ -137,7 +137,6 @@ enum class Id : std::uint16_t {
     how_indices_kept,
     how_colours,
     how_reduced,
-    picture_run_length,
     picture_unknown,
     picture_size,
     picture_undecodable,

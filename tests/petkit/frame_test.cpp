@@ -2,6 +2,7 @@
 // an indexed one with its palette and indices; refusals write nothing.
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -234,6 +235,104 @@ TEST(Frame, EverySourceKindGivesItsFramePixelForPixel) {
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// A picture of 16 colours whose rows give a run-length bitmap every code:
+// runs of one index and of two in turn, stretches of other indices of odd
+// and even lengths, and pixels of index 0 that can be skipped: within a
+// row, from a row's end to further right in a row above, from a row's end
+// to the start of the next, and over the top rows.
+Indexed run_length_picture() {
+    Indexed out = picture(16, varied);
+    const auto set = [&out](std::size_t y, std::size_t from, std::size_t to, auto index_of) {
+        for (std::size_t x = from; x < to; ++x) {
+            out.indices[y * kSide + x] = static_cast<std::uint8_t>(index_of(x));
+        }
+    };
+    for (std::size_t y = 0; y < kSide; ++y) {
+        set(y, 8, 16, [y](std::size_t) { return y % 15 + 1; });
+        set(y, 23, 33, [](std::size_t x) { return x % 2 == 0 ? 6 : 11; });
+    }
+    for (std::size_t y = 40; y < 48; ++y) {
+        set(y, 40, 50, [](std::size_t) { return 0; });
+    }
+    set(30, 50, kSide, [](std::size_t) { return 0; });
+    set(29, 0, kSide, [](std::size_t) { return 0; });
+    set(28, 0, 56, [](std::size_t x) { return x == 55 ? 3 : 0; });
+    set(20, 60, kSide, [](std::size_t) { return 0; });
+    set(19, 0, 1, [](std::size_t) { return 1; });
+    for (std::size_t y = 0; y < 4; ++y) {
+        set(y, 0, kSide, [](std::size_t) { return 0; });
+    }
+    return out;
+}
+
+// ImageMagick's own run-length bitmap of the picture, made from a palette
+// PNG of it; nothing where ImageMagick is not installed.
+std::optional<std::string> imagemagick_run_length(const Indexed& source) {
+    const std::string convert = "/usr/bin/convert";
+    if (kOnWindows || !std::filesystem::exists(convert)) {
+        return std::nullopt;
+    }
+    PetFolder scratch;
+    scratch.write("a.png", images::png(source));
+    RunOptions options;
+    options.program = convert;
+    options.arguments = {"a.png", "-compress", "RLE", "BMP3:a.bmp"};
+    const RunResult result = scratch.run(options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return scratch.read("a.bmp");
+}
+
+TEST(Frame, RunLengthBitmapsKeepTheirPaletteAndIndices) {
+    const Indexed source = run_length_picture();
+    // ImageMagick writes RLE8 only, with a colour table of 256 entries: the
+    // picture's, then black.
+    Indexed padded = source;
+    padded.palette.resize(256, Rgba{0, 0, 0});
+    Indexed enlarged{kSide * 2, kSide * 2, source.palette, {}};
+    for (std::size_t y = 0; y < kSide * 2; ++y) {
+        for (std::size_t x = 0; x < kSide * 2; ++x) {
+            enlarged.indices.push_back(source.indices[(y / 2) * kSide + x / 2]);
+        }
+    }
+    struct Row {
+        const char* name;
+        std::optional<std::string> bytes;  // none where ImageMagick is not installed
+        const Indexed& frame;              // the frame's palette and indices
+        std::string how;
+    };
+    const std::string kept_16 = "palette of 16 colours and its indices kept";
+    const Row rows[] = {
+        {"RLE8 by ImageMagick", imagemagick_run_length(source), padded,
+         "palette of 256 colours and its indices kept"},
+        {"RLE8 with every code", images::bmp_run_length(source, 8, true, {40, false, 16}), source,
+         kept_16},
+        {"RLE4 with every code", images::bmp_run_length(source, 4, true), source, kept_16},
+        {"RLE4 enlarged 2×, every row ended", images::bmp_run_length(enlarged, 4), source,
+         "128×128, read as 64×64 enlarged 2×, " + kept_16},
+    };
+    std::string not_run;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.bytes) {
+            not_run += std::string(not_run.empty() ? "" : ", ") + row.name;
+            continue;
+        }
+        PetFolder folder;
+        folder.write("a.bmp", *row.bytes);
+        Snapshot expected = folder.snapshot();
+        expected["frame.bmp"] = file_entry(frame_keeping_indices(row.frame));
+        const RunResult result = folder.run(petkit({"frame", "a.bmp", "-o", "frame.bmp"}));
+        EXPECT_EQ(result.out, message_line("frame.bmp: a frame from a.bmp, " + row.how));
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+    if (!not_run.empty()) {
+        GTEST_SKIP() << "ImageMagick is not installed (tools/install.sh tests installs it): "
+                     << not_run << " not run";
     }
 }
 
@@ -516,14 +615,43 @@ std::vector<Refusal> refusals() {
          "entry 0 of the frames"},
         {"not a picture", "notes.txt", [](const PetFolder& f) { f.write("notes.txt", "hello"); },
          "notes.txt is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
-        {"run-length compressed bitmap", "rle.bmp",
+        // RLE4 is of 4 bits per pixel only, RLE8 of 8.
+        {"run-length bitmap of another depth than its compression's", "rle.bmp",
          [small](const PetFolder& f) {
              std::string rle = images::bmp(small, 8);
-             bitmap::put32(rle, 30, 1);
+             bitmap::put32(rle, 30, 2);
              f.write("rle.bmp", rle);
          },
-         "rle.bmp is a run-length compressed bitmap, which petkit cannot read; save it "
-         "uncompressed"},
+         "rle.bmp is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+        {"run-length bitmap with rows top-down", "rle.bmp",
+         [small](const PetFolder& f) {
+             f.write("rle.bmp", images::bmp_run_length(small, 8, false, {40, true, 0}));
+         },
+         "rle.bmp is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+        // After an end of line: 60 pixels, then 5 more.
+        {"run-length bitmap with a run past its row's end", "rle.bmp",
+         [small](const PetFolder& f) {
+             f.write("rle.bmp", images::bmp_of_codes(small, 8, "\0\0\x3c\x01\x05\x02\0\x01"s));
+         },
+         "rle.bmp holds image data that cannot be read: it is damaged"},
+        // From the bottom row, 64 rows up: one past the top.
+        {"run-length bitmap with a delta past its top row", "rle.bmp",
+         [small](const PetFolder& f) {
+             f.write("rle.bmp", images::bmp_of_codes(small, 8, "\0\x02\0\x40\0\x01"s));
+         },
+         "rle.bmp holds image data that cannot be read: it is damaged"},
+        // Without its last code, the end of bitmap.
+        {"run-length bitmap that ends before its end of bitmap", "rle.bmp",
+         [small](const PetFolder& f) {
+             const std::string rle = images::bmp_run_length(small, 4);
+             f.write("rle.bmp", rle.substr(0, rle.size() - 2));
+         },
+         "rle.bmp holds less image data than its size needs: it is cut short"},
+        {"run-length bitmap with a pixel past its colour table", "rle.bmp",
+         [past_sixteen](const PetFolder& f) {
+             f.write("rle.bmp", images::bmp_run_length(past_sixteen, 8, false, {40, false, 16}));
+         },
+         "rle.bmp has pixels of colours its colour table does not hold: it is damaged"},
         // A JPEG smears a pixel drawing's flat colours, and stb_image 2.27
         // overruns its buffers for some: every one is refused by its
         // signature, before any decoder sees it.
