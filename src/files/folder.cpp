@@ -106,6 +106,16 @@ Folder Folder::open(const fs::path& path, std::error_code& error) {
 
 fs::path Folder::full_path(std::string_view name) const { return full_path_ / fs::u8path(name); }
 
+std::string Folder::identity() const {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!valid_ || GetFileInformationByHandle(static_cast<HANDLE>(handle_), &information) == 0) {
+        return {};
+    }
+    return std::to_string(information.dwVolumeSerialNumber) + ":" +
+           std::to_string(information.nFileIndexHigh) + ":" +
+           std::to_string(information.nFileIndexLow);
+}
+
 std::error_code Folder::remove(std::string_view name) const {
     return DeleteFileW(full_path(name).c_str()) != 0 ? std::error_code() : last_system_error();
 }
@@ -360,6 +370,14 @@ int open_path(int start, const std::string& path, int flags, std::error_code& er
     // The path names the folder it starts from ("", ".", "/").
     error.clear();
     return folder;
+}
+
+std::string Folder::identity() const {
+    struct stat status {};
+    if (!valid_ || fstatat(fd_, ".", &status, 0) != 0) {
+        return {};
+    }
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
 }
 
 std::error_code Folder::remove(std::string_view name) const {

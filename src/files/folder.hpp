@@ -30,6 +30,10 @@ public:
     // The path it was opened by, for messages.
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
+    // What tells this folder from any other on the machine, whatever path
+    // names it: its device and file number. Empty where it cannot be had.
+    [[nodiscard]] std::string identity() const;
+
     // Removes the file of that name from this folder.
     [[nodiscard]] std::error_code remove(std::string_view name) const;
 

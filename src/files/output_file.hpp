@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ struct OutputOptions {
     // once committed, without reading it back (another program may have
     // written it since).
     std::string* record = nullptr;
+    // Where set, called once the whole file is written and on the disk,
+    // before it takes the target's name; its error fails the commit, and
+    // nothing is changed.
+    std::function<std::error_code()> before_commit = nullptr;
 };
 
 class OutputFile {

@@ -323,6 +323,9 @@ std::error_code OutputFile::commit(Commit kind) {
     if (!error && !p.direct && fsync(p.fd) != 0) {
         error = last_system_error();
     }
+    if (!error && p.options.before_commit) {
+        error = p.options.before_commit();
+    }
     const int closed = ::close(p.fd);
     p.fd = -1;
     if (closed != 0 && !error) {

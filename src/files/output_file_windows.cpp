@@ -451,9 +451,13 @@ std::error_code OutputFile::commit(Commit kind) {
     // that a power cut after the rename cannot leave an empty file there.
     if (FlushFileBuffers(p.file) == 0) {
         error = last_system_error();
-    } else if (!mark_for_deletion(p.file, false)) {
+    }
+    if (!error && p.options.before_commit) {
+        error = p.options.before_commit();
+    }
+    if (!error && !mark_for_deletion(p.file, false)) {
         error = last_system_error();
-    } else if (p.replaces) {
+    } else if (!error && p.replaces) {
         error = p.take_attributes();
     }
     if (!error) {

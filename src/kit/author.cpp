@@ -31,7 +31,8 @@ AuthorBytes author_bytes(std::string_view utf8) {
 // The template is closed before the new one takes its name: on Windows a
 // file held open stands in the way of a rename over it.
 std::error_code set_author_text(const pet::Folder& folder, std::string_view shift_jis,
-                                std::string* written) {
+                                std::string* written,
+                                std::function<std::error_code()> before_commit) {
     pet::InputFile input = pet::InputFile::open(folder, pet::kTemplateName);
     if (!input) {
         return input.error();
@@ -43,7 +44,9 @@ std::error_code set_author_text(const pet::Folder& folder, std::string_view shif
                    : make_error_code(pet::FileError::changed);
     }
     pet::OutputFile output;
-    if (auto error = output.open(folder, pet::kTemplateName, {true, false, written})) {
+    pet::OutputOptions options{true, false, written};
+    options.before_commit = std::move(before_commit);
+    if (auto error = output.open(folder, pet::kTemplateName, options)) {
         return error;
     }
     pet::CopyResult copied = output.copy_from(input, 0, lead.header_size);

@@ -114,25 +114,24 @@ InputReport judge_template_file(const pet::InputFile& input, Message subject,
             std::nullopt};
 }
 
-// A picture beside a missing frame, of its name, from which petkit frame
-// makes it; the first by name where there are several.
-std::optional<std::string> picture_beside(const pet::Folder& folder, std::size_t frame) {
-    const fs::path stem = fs::path(pet::frame_file(frame)).stem();
-    std::optional<std::string> found;
+}  // namespace
+
+FramePictures frame_pictures(const pet::Folder& folder) {
+    FramePictures pictures;
     std::error_code error;
     for (fs::directory_iterator entry(folder.path(), error), end; !error && entry != end;
          entry.increment(error)) {
         const fs::path& path = entry->path();
-        if (lower_case(path.stem().string()) == stem.string() &&
-            is_picture_extension(extension_of(path)) &&
-            (!found || messages::shown_path(path.filename()) < *found)) {
-            found = messages::shown_path(path.filename());
+        const std::string name = messages::path_utf8(path.filename());
+        const std::size_t frame =
+            pet::frame_index(lower_case(messages::path_utf8(path.stem())) + ".bmp");
+        if (frame < kFrameCount && is_picture_extension(extension_of(path)) &&
+            (!pictures[frame] || name < *pictures[frame])) {
+            pictures[frame] = name;
         }
     }
-    return found;
+    return pictures;
 }
-
-}  // namespace
 
 std::size_t FolderReport::bad_inputs() const {
     const auto bad = [](const InputReport& input) { return input.verdict != Verdict::good; };
@@ -147,6 +146,7 @@ Message FolderReport::sum() const {
 
 FolderReport judge_folder(const pet::Folder& folder) {
     FolderReport report;
+    const FramePictures pictures = frame_pictures(folder);
     report.template_report =
         judge_template_file(pet::InputFile::open(folder, pet::kTemplateName),
                             say(Id::text, pet::kTemplateName), &report.author_text);
@@ -156,8 +156,9 @@ FolderReport judge_folder(const pet::Folder& folder) {
         const pet::FrameFile image = pet::read_frame_file(folder, name, pet::kFrameHeaderSize);
         input = judge_frame_file(image, frame_subject(frame));
         if (input.verdict == Verdict::missing) {
-            if (const auto picture = picture_beside(folder, frame)) {
-                input.findings = {say(Id::missing_with_picture, *picture)};
+            if (pictures[frame]) {
+                input.findings = {
+                    say(Id::missing_with_picture, messages::shown_utf8(*pictures[frame]))};
             }
         } else if (input.verdict == Verdict::bad && !image.error) {
             input.hint = say(Id::hint_remake, name);

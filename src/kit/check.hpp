@@ -37,6 +37,12 @@ struct FolderReport {
     [[nodiscard]] messages::Message sum() const;
 };
 
+// The pictures in the folder named like the frames (f01.png, R02.GIF), of
+// the kinds petkit frame reads, by frame; the first by name where a frame
+// has several.
+using FramePictures = std::array<std::optional<std::string>, pet::kFrameCount>;
+FramePictures frame_pictures(const pet::Folder& folder);
+
 // Judges the inputs petpack would read in the folder, in petpack's order.
 FolderReport judge_folder(const pet::Folder& folder);
 

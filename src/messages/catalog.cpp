@@ -275,6 +275,9 @@ constexpr Entry kCatalog[] = {
      "{0}, its pixels that are not opaque laid over the pet's background #{1}, palette entry 0 "
      "of its frames",
      "{0}。不透明でないピクセルは、ペットのフレームのパレット 0 番の背景色 #{1} に重ねました"},
+    {MESSAGE(how_over_chosen_background),
+     "{0}, its pixels that are not opaque laid over #{1}, the background chosen for this folder",
+     "{0}。不透明でないピクセルは、このフォルダー用に選んだ背景色 #{1} に重ねました"},
     {MESSAGE(background_needed),
      "{0} {1?has|have} pixels that are not opaque, and the pet's frames agree on no background "
      "for them: name the colour to lay them over with --background RRGGBB; it becomes palette "
@@ -510,8 +513,8 @@ constexpr Entry kCatalog[] = {
      "{0} はどのフレームの名前でもありません。f01.png〜f14.png "
      "のように、フレームと同じ名前を付けてください"},
     {MESSAGE(studio_frame_written), "{0}: {1}", "{0}: {1}"},
-    {MESSAGE(studio_sheet_written), "wrote the 20 frames from {0}",
-     "{0} から 20 個のフレームを書きました"},
+    {MESSAGE(studio_sheet_written), "wrote {0|frame|frames} from {1}",
+     "{1} からフレーム {0} 個を書きました"},
     {MESSAGE(studio_author_written), "author text set to {0}", "作者名を {0} にしました"},
     {MESSAGE(studio_pack_done), "wrote pet.ZRV: {0} bytes", "pet.ZRV を書きました: {0} バイト"},
     {MESSAGE(studio_undo_kept),
@@ -523,6 +526,32 @@ constexpr Entry kCatalog[] = {
      "{0} は {1} MiB "
      "を超えていて、スタジオが元に戻すために覚えておける大きさを超えています。何も変更していません"
      "（コンソールの petkit なら変更できます）"},
+    {MESSAGE(studio_picture_became), "{0} became {1}: {2}", "{0} から {1} を作りました（{2}）"},
+    {MESSAGE(studio_wants_background),
+     "{0} {1?has|have} pixels that are not opaque: choose the colour of the pet's background to "
+     "lay them over",
+     "{0} には不透明でないピクセルがあります。重ねるペットの背景色を選んでください"},
+    {MESSAGE(studio_journal_set_aside),
+     "The undo record of this folder could not be trusted, and is set aside in {0}; the changes "
+     "it held can no longer be undone",
+     "このフォルダーの「元に戻す」の記録が信頼できないため、{0} に移しました。記録にあった変更は元に"
+     "戻せません"},
+    {MESSAGE(studio_undo_next), "Undo takes back {0}", "元に戻すと、{0}を取り消します"},
+    {MESSAGE(studio_undone_back), "{0} {1?is|are} back as {1?it was|they were} before {2}",
+     "{0} を{2}の前に戻しました"},
+    {MESSAGE(studio_undone_gone), "{0} {1?is|are} gone again, as before {2}",
+     "{2}の前と同じく、{0} はなくなりました"},
+    {MESSAGE(undo_what_frames), "the {0|frame|frames} made at {1}", "{1} に作ったフレーム {0} 個"},
+    {MESSAGE(undo_what_sheet), "the frames made from a sheet at {0}",
+     "{0} にシートから作ったフレーム"},
+    {MESSAGE(undo_what_author), "the author text set at {0}", "{0} に変えた作者名"},
+    {MESSAGE(undo_what_pack), "the pack at {0}", "{0} のまとめ"},
+    {MESSAGE(undo_what_mirror), "the mirrored frames made at {0}", "{0} に左右反転で作ったフレーム"},
+    {MESSAGE(undo_what_palette), "the frames given one palette at {0}",
+     "{0} にパレットをそろえたフレーム"},
+    {MESSAGE(template_no_marker_or_terminator),
+     "petpack found no marker \"AUTHOR\" with an author text after it",
+     "petpack が目印 \"AUTHOR\" とその後の作者名を見つけられませんでした"},
 
     {MESSAGE(page_title), "petkit studio", "petkit スタジオ"},
     {MESSAGE(page_folder), "Folder", "フォルダー"},

@@ -1,6 +1,8 @@
 #include "studio/routes.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "format/layout.hpp"
 #include "messages/language.hpp"
@@ -107,10 +109,29 @@ void parse_target(std::string_view target, Request& request) {
     }
 }
 
+// What a change brings in its address beside its body.
+Asked asked_of(const Request& request) {
+    return {language_of(request), request.parameter("action"), request.parameter("background")};
+}
+
+// "0,4,7": frame numbers; nothing where any is not one.
+std::optional<std::vector<std::size_t>> frames_listed(const std::string& text) {
+    std::vector<std::size_t> frames;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(',', at), text.size());
+        const auto frame = frame_in(std::string_view(text).substr(at, end - at), "");
+        if (!frame) {
+            return std::nullopt;
+        }
+        frames.push_back(*frame);
+        at = end + 1;
+    }
+    return frames;
+}
+
 Routed route(const Request& request, Workspace& workspace) {
     const messages::Language language = language_of(request);
     const std::string& path = request.path;
-    const std::string_view api = "/api/";
     if (request.method == "GET") {
         if (const auto file = page_file(path)) {
             Response response;
@@ -142,30 +163,51 @@ Routed route(const Request& request, Workspace& workspace) {
         }
         return {not_found()};
     }
-    const std::string background = request.parameter("background");
+    const Asked asked = asked_of(request);
     if (request.method == "PUT" && path.rfind(kFramePath, 0) == 0) {
         const auto frame = frame_in(std::string_view(path).substr(kFramePath.size()), "");
         if (!frame) {
             return {not_found()};
         }
-        return {json_response(workspace.put_frame(*frame, request.body, background, language))};
+        return {json_response(
+            workspace.put_frame(*frame, request.parameter("name"), request.body, asked))};
     }
     if (request.method == "PUT" && path == "/api/picture") {
-        return {json_response(
-            workspace.put_picture(request.parameter("name"), request.body, background, language))};
+        return {
+            json_response(workspace.put_picture(request.parameter("name"), request.body, asked))};
     }
-    if (request.method != "POST" || path.rfind(api, 0) != 0) {
+    if (request.method != "POST") {
         return {not_found()};
     }
     if (path == "/api/sheet") {
-        return {json_response(workspace.put_sheet(request.body, background,
-                                                  request.parameter("confirm") == "1", language))};
+        std::optional<std::size_t> row;
+        if (const std::string name = request.parameter("row"); !name.empty()) {
+            row = pet::row_named(name);
+            if (*row >= pet::kRowCount) {
+                return {not_found()};
+            }
+        }
+        const std::string json_size = request.parameter("json");
+        if (json_size.size() > 9 ||
+            json_size.find_first_not_of("0123456789") != std::string::npos) {
+            return {not_found()};
+        }
+        return {json_response(
+            workspace.put_sheet(request.body, json_size.empty() ? 0 : std::stoul(json_size), row,
+                                request.parameter("confirm") == "1", asked))};
+    }
+    if (path == "/api/make-frames") {
+        const auto frames = frames_listed(request.parameter("frames"));
+        if (!frames) {
+            return {not_found()};
+        }
+        return {json_response(workspace.make_frames(*frames, asked))};
     }
     if (path == "/api/author") {
-        return {json_response(workspace.set_author(request.body, language))};
+        return {json_response(workspace.set_author(request.body, asked))};
     }
     if (path == "/api/pack") {
-        return {json_response(workspace.pack(language))};
+        return {json_response(workspace.pack(asked))};
     }
     if (path == "/api/undo") {
         return {json_response(workspace.undo(language))};

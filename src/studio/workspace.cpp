@@ -1,9 +1,14 @@
 #include "studio/workspace.hpp"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
 #include "files/errors.hpp"
@@ -15,12 +20,15 @@
 #include "format/frame.hpp"
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
+#include "kit/aseprite.hpp"
 #include "kit/author.hpp"
+#include "kit/background.hpp"
 #include "kit/check.hpp"
 #include "kit/import.hpp"
 #include "kit/png_writer.hpp"
 #include "kit/split.hpp"
 #include "kit/words.hpp"
+#include "messages/findings.hpp"
 #include "messages/shift_jis.hpp"
 #include "messages/text.hpp"
 #include "messages/utf8.hpp"
@@ -58,8 +66,12 @@ std::string messages_json(const std::vector<Message>& list, Language language) {
     return out + "]";
 }
 
-Answer done(const Message& message, Language language) {
-    return {200, "{\"done\":" + json(message, language) + "}"};
+std::string names_json(const std::vector<std::string>& names) {
+    std::string out = "[";
+    for (const std::string& name : names) {
+        out += (out.size() > 1 ? "," : "") + json_string(name);
+    }
+    return out + "]";
 }
 
 Answer refused(const Message& message, Language language) {
@@ -81,36 +93,107 @@ Answer cannot_keep(std::string_view name, const std::error_code& error, Language
     return failed_write(name, error, language);
 }
 
-std::string names_json(const std::vector<std::string>& names) {
-    std::string out = "[";
-    for (const std::string& name : names) {
-        out += (out.size() > 1 ? "," : "") + json_string(name);
-    }
-    return out + "]";
-}
-
 // The frame a picture's name names, by its stem: "R02.gif" is r02.bmp.
 std::optional<std::size_t> frame_named(std::string_view name) {
-    const auto stem_text = fs::u8path(name).stem().u8string();
-    std::string stem(stem_text.begin(), stem_text.end());
+    std::string stem = messages::path_utf8(fs::u8path(name).stem());
     for (char& c : stem) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
-        if (fs::path(pet::frame_file(frame)).stem().string() == stem) {
-            return frame;
-        }
-    }
-    return std::nullopt;
+    const std::size_t frame = pet::frame_index(stem + ".bmp");
+    return frame < pet::kFrameCount ? std::optional<std::size_t>(frame) : std::nullopt;
 }
 
-std::optional<pet::Colour> background_of(std::string_view text) {
-    return text.empty() ? std::nullopt : kit::parse_colour(text);
+std::int64_t now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// "12:04", in the machine's own time.
+std::string clock_time(std::int64_t time) {
+    const auto seconds = static_cast<std::time_t>(time);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
+    localtime_r(&seconds, &local);
+#endif
+    char text[sizeof "00:00"];
+    std::snprintf(text, sizeof text, "%02u:%02u", static_cast<unsigned>(local.tm_hour) % 24u,
+                  static_cast<unsigned>(local.tm_min) % 60u);
+    return text;
+}
+
+// What a change took back by undo is: "the pack at 12:04".
+Message what_changed(const Change& change, std::size_t files) {
+    const std::string at = clock_time(change.time);
+    switch (change.kind) {
+        case ChangeKind::frames:
+            return say(Id::undo_what_frames, files, at);
+        case ChangeKind::sheet:
+            return say(Id::undo_what_sheet, at);
+        case ChangeKind::author:
+            return say(Id::undo_what_author, at);
+        case ChangeKind::pack:
+            return say(Id::undo_what_pack, at);
+        case ChangeKind::mirror:
+            return say(Id::undo_what_mirror, at);
+        case ChangeKind::palette:
+            break;
+    }
+    return say(Id::undo_what_palette, at);
+}
+
+// The newest changes that make one step of undo: those of the page's last
+// action, or the newest change alone where it names none.
+std::size_t newest_step(const std::vector<Change>& changes) {
+    if (changes.empty()) {
+        return 0;
+    }
+    const std::string& action = changes.back().action;
+    std::size_t count = 1;
+    while (!action.empty() && count < changes.size() &&
+           changes[changes.size() - 1 - count].action == action) {
+        ++count;
+    }
+    return count;
+}
+
+// Why the packing run did not pack, in the page's words: the file it stopped
+// at, and what is wrong with it.
+Message pack_failure(const petpack::Outcome& outcome) {
+    switch (*outcome.failure) {
+        case petpack::Failure::template_unreadable:
+            return say(Id::name_predicate, pet::kTemplateName, kit::predicate(outcome.error));
+        case petpack::Failure::template_malformed:
+            return say(Id::subject_finding, pet::kTemplateName,
+                       say(Id::template_no_marker_or_terminator));
+        case petpack::Failure::frame_missing:
+            return say(Id::name_predicate, pet::frame_file(outcome.frame),
+                       kit::predicate(outcome.error));
+        case petpack::Failure::output_unavailable:
+        case petpack::Failure::write_failed:
+            break;
+    }
+    return say(Id::cannot_write, pet::kPetName, kit::reason(outcome.error));
 }
 
 }  // namespace
 
-Workspace::Workspace(fs::path folder) : folder_(std::move(folder)) {}
+// Where a background came from: the page, the pet's frames, or the user's
+// earlier choice for this folder.
+struct Workspace::Background {
+    pet::Colour colour;
+    Id how = Id::none;  // what is said of it, of the how of the frame made
+};
+
+Workspace::Workspace(fs::path folder)
+    : folder_(std::move(folder)), journal_([this] {
+          std::error_code error;
+          return Journal(pet::Folder::open(folder_, error), set_aside_);
+      }()) {
+    summarize_undo();
+}
 
 std::string Workspace::marker() const {
     // FNV-1a over what tells each file apart from the one before it, or its
@@ -121,8 +204,7 @@ std::string Workspace::marker() const {
             hash = (hash ^ ((value >> shift) & 0xff)) * 0x100000001b3;
         }
     };
-    for (const std::string_view name : pet::file_names) {
-        const fs::path path = folder_ / fs::u8path(name);
+    const auto mix_file = [&](const fs::path& path) {
 #ifdef _WIN32
         std::error_code error;
         const auto size = fs::file_size(path, error);
@@ -136,7 +218,7 @@ std::string Workspace::marker() const {
         struct stat status {};
         if (stat(path.c_str(), &status) != 0) {
             mix(~std::uint64_t{0});
-            continue;
+            return;
         }
         for (const auto value :
              {static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size),
@@ -147,8 +229,25 @@ std::string Workspace::marker() const {
             mix(value);
         }
 #endif
+    };
+    for (const std::string_view name : pet::file_names) {
+        mix_file(folder_ / fs::u8path(name));
     }
-    mix(undo_steps_.load());
+    // A picture saved again beside its frame shows too.
+    std::error_code error;
+    if (const pet::Folder folder = pet::Folder::open(folder_, error)) {
+        for (const auto& picture : kit::frame_pictures(folder)) {
+            if (picture) {
+                mix_file(folder_ / fs::u8path(*picture));
+            } else {
+                mix(0);
+            }
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(summary_mutex_);
+        mix(summary_.steps);
+    }
     char text[sizeof "0123456789abcdef"];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
@@ -164,23 +263,55 @@ Answer Workspace::state(Language language) const {
                          "}"};
     }
     const kit::FolderReport report = kit::judge_folder(folder);
+    const kit::FramePictures pictures = kit::frame_pictures(folder);
+    UndoSummary undo;
+    {
+        const std::lock_guard<std::mutex> lock(summary_mutex_);
+        undo = summary_;
+    }
+    const auto background = fallback_background();
     std::string out =
         "{\"marker\":" + json_string(marker()) +
         ",\"folder\":" + json_string(messages::shown_path(folder_)) +
-        ",\"undo\":" + std::to_string(undo_steps_.load()) +
+        ",\"undo\":" + std::to_string(undo.steps) +
+        ",\"undo_next\":" + (undo.next ? json(*undo.next, language) : "null") + ",\"background\":" +
+        (background ? json_string(kit::colour_text(background->colour)) : "null") +
         ",\"template\":{\"verdict\":" + json_string(verdict_name(report.template_report.verdict)) +
         ",\"findings\":" + messages_json(report.template_report.findings, language) +
         ",\"author\":" + (report.author_text ? json_string(*report.author_text) : "null") +
         "},\"frames\":[";
+    std::size_t waiting = 0;
     for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
         const kit::InputReport& input = report.frames[frame];
-        out += std::string(frame == 0 ? "" : ",") + "{\"frame\":" + std::to_string(frame) +
-               ",\"name\":" + json_string(pet::frame_file(frame)) +
-               ",\"row\":" + json_string(pet::kRowNames[frame / pet::kStepsPerRow]) +
-               ",\"verdict\":" + json_string(verdict_name(input.verdict)) +
-               ",\"findings\":" + messages_json(input.findings, language) + "}";
+        const fs::path frame_path = folder_ / fs::u8path(pet::frame_file(frame));
+        // A picture beside the frame is waiting where its frame is missing,
+        // or older than it: saved again since the frame was made.
+        bool newer = false;
+        if (pictures[frame]) {
+            std::error_code missing;
+            const auto made = fs::last_write_time(frame_path, missing);
+            newer = missing ||
+                    fs::last_write_time(folder_ / fs::u8path(*pictures[frame]), error) > made;
+            waiting += newer ? 1 : 0;
+        }
+        std::error_code unversioned;
+        const auto version = fs::last_write_time(frame_path, unversioned);
+        out +=
+            std::string(frame == 0 ? "" : ",") + "{\"frame\":" + std::to_string(frame) +
+            ",\"name\":" + json_string(pet::frame_file(frame)) +
+            ",\"row\":" + json_string(pet::kRowNames[frame / pet::kStepsPerRow]) +
+            ",\"verdict\":" + json_string(verdict_name(input.verdict)) + ",\"version\":" +
+            json_string(unversioned ? "none" : std::to_string(version.time_since_epoch().count())) +
+            ",\"source\":" + (pictures[frame] ? json_string(*pictures[frame]) : "null") +
+            ",\"source_newer\":" + (newer ? "true" : "false") +
+            ",\"findings\":" + messages_json(input.findings, language) + "}";
     }
-    return {200, out + "]}"};
+    out += "],\"waiting\":" + std::to_string(waiting);
+    if (set_aside_) {
+        out += ",\"journal_set_aside\":" +
+               json(say(Id::studio_journal_set_aside, messages::shown_path(*set_aside_)), language);
+    }
+    return {200, out + "}"};
 }
 
 std::optional<std::string> Workspace::frame_png(std::size_t frame) const {
@@ -205,7 +336,7 @@ std::optional<std::string> Workspace::frame_png(std::size_t frame) const {
     return kit::encode_png(shown);
 }
 
-Workspace::Content Workspace::read(std::string_view name) const {
+Content Workspace::read(std::string_view name) const {
     Content content;
     const pet::Folder folder = pet::Folder::open(folder_, content.error);
     if (!folder) {
@@ -229,87 +360,283 @@ Workspace::Content Workspace::read(std::string_view name) const {
     return content;
 }
 
-Workspace::Saved Workspace::save(std::string_view name) const {
-    return {std::string(name), read(name), {}};
-}
+Saved Workspace::save(std::string_view name) const { return {std::string(name), read(name), {}}; }
 
-void Workspace::remember(Change change) {
-    changes_.push_back(std::move(change));
-    // The oldest changes go once all that is kept passes the limit: they
-    // can no longer be undone, and the newest always can.
-    while (changes_.size() > 1 && kept_size() > kMostKeptInAll) {
-        changes_.erase(changes_.begin());
-    }
-    undo_steps_ = changes_.size();
-}
-
-std::size_t Workspace::kept_size() const {
-    std::size_t size = 0;
-    for (const Change& change : changes_) {
-        for (const Saved& saved : change) {
-            size += (saved.before.bytes ? saved.before.bytes->size() : 0) +
-                    (saved.after.bytes ? saved.after.bytes->size() : 0);
+std::optional<Workspace::Background> Workspace::fallback_background() const {
+    std::error_code error;
+    if (const pet::Folder folder = pet::Folder::open(folder_, error)) {
+        if (const auto colour = kit::folder_background(folder)) {
+            return Background{*colour, Id::how_over_pet_background};
         }
     }
-    return size;
+    if (const auto chosen = journal_.background()) {
+        if (const auto colour = kit::parse_colour(*chosen)) {
+            return Background{*colour, Id::how_over_chosen_background};
+        }
+    }
+    return std::nullopt;
 }
 
-Answer Workspace::put_frame(std::size_t frame, std::string_view picture,
-                            std::string_view background, Language language) {
+std::error_code Workspace::keep(Change change) {
+    change.time = now();
+    const std::error_code error = journal_.add(std::move(change));
+    summarize_undo();
+    return error;
+}
+
+void Workspace::summarize_undo() {
+    UndoSummary summary;
+    std::vector<Change> changes = journal_.changes();
+    while (!changes.empty()) {
+        const std::size_t step = newest_step(changes);
+        if (summary.steps == 0) {
+            std::size_t files = 0;
+            for (std::size_t i = changes.size() - step; i < changes.size(); ++i) {
+                files += changes[i].files.size();
+            }
+            summary.next = say(Id::studio_undo_next, what_changed(changes.back(), files));
+        }
+        ++summary.steps;
+        changes.resize(changes.size() - step);
+    }
+    const std::lock_guard<std::mutex> lock(summary_mutex_);
+    summary_ = std::move(summary);
+}
+
+Answer Workspace::write_frames(const std::vector<std::pair<std::size_t, std::string>>& pictures,
+                               const Asked& asked) {
+    // Each picture as a frame, laid over the background the page named, or
+    // else over the pet's own where pixels are not opaque.
+    std::optional<pet::Colour> named;
+    if (!asked.background.empty()) {
+        named = kit::parse_colour(asked.background);
+        if (named) {
+            journal_.remember_background(kit::colour_text(*named));
+        }
+    }
+    std::optional<Background> fallback;
+    bool fallback_sought = false;
+    struct Made {
+        std::size_t frame;
+        std::string picture;
+        std::string bytes;
+        Message how;
+    };
+    std::vector<Made> made;
+    std::vector<Message> refusals;
+    std::vector<std::string> wanting;
+    for (const auto& [frame, name] : pictures) {
+        Message why_not;
+        const std::string shown = messages::shown_utf8(name);
+        const auto file = kit::read_picture_file(folder_ / fs::u8path(name), why_not);
+        if (!file) {
+            refusals.push_back(say(Id::name_predicate, shown, why_not));
+            continue;
+        }
+        kit::Imported imported = kit::import_picture(*file, named);
+        if (!imported.picture && imported.wants_background) {
+            if (!fallback_sought) {
+                fallback = fallback_background();
+                fallback_sought = true;
+            }
+            if (fallback) {
+                imported = kit::import_picture(*file, fallback->colour);
+                if (imported.picture) {
+                    imported.text =
+                        say(fallback->how, imported.text, kit::colour_text(fallback->colour));
+                }
+            } else {
+                wanting.push_back(name);
+                continue;
+            }
+        }
+        if (!imported.picture) {
+            refusals.push_back(say(Id::name_predicate, shown, imported.text));
+            continue;
+        }
+        made.push_back({frame, name, pet::encode_frame(*imported.picture), imported.text});
+    }
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder) {
+        return failed_write(messages::shown_path(folder_), error, asked.language);
+    }
+    std::string done = "[";
+    if (!made.empty()) {
+        Change change{asked.action, ChangeKind::frames, 0, {}};
+        std::vector<pet::FileToWrite> files;
+        for (const Made& one : made) {
+            Saved saved = save(pet::frame_file(one.frame));
+            if (saved.before.error) {
+                return cannot_keep(saved.name, saved.before.error, asked.language);
+            }
+            saved.after.bytes = one.bytes;
+            change.files.push_back(std::move(saved));
+            files.push_back(
+                {std::string(pet::frame_file(one.frame)),
+                 [&bytes = one.bytes](pet::OutputFile& out) { return out.write(bytes); }});
+        }
+        if (auto failed = keep(change)) {
+            return failed_write(pet::frame_file(made.front().frame), failed, asked.language);
+        }
+        const pet::SetWritten written = pet::write_together(folder, files, {true, false});
+        if (written.error) {
+            // Nothing of it stays but what it replaced already, which the
+            // journal keeps to undo.
+            Change replaced{asked.action, ChangeKind::frames, 0, {}};
+            for (const std::size_t index : written.replaced) {
+                replaced.files.push_back(std::move(change.files[index]));
+            }
+            journal_.forget_newest();
+            if (!replaced.files.empty()) {
+                (void)keep(std::move(replaced));
+            }
+            summarize_undo();
+            return {500, "{\"refused\":" +
+                             json(kit::set_not_written(written, ".", files), asked.language) + "}"};
+        }
+        for (const Made& one : made) {
+            done += (done.size() > 1 ? "," : "") +
+                    json(say(Id::studio_picture_became, messages::shown_utf8(one.picture),
+                             kit::frame_subject(one.frame), one.how),
+                         asked.language);
+        }
+    }
+    std::string out =
+        "{\"done\":" + done + "],\"refused\":" + messages_json(refusals, asked.language);
+    if (!wanting.empty()) {
+        std::vector<std::string> shown;
+        for (const std::string& name : wanting) {
+            shown.push_back(messages::shown_utf8(name));
+        }
+        out += ",\"wants_background\":" + names_json(wanting) + ",\"ask\":" +
+               json(say(Id::studio_wants_background, kit::listed(shown), shown.size()),
+                    asked.language);
+    }
+    const int status = made.empty() && (!refusals.empty() || !wanting.empty()) ? 422 : 200;
+    return {status, out + "}"};
+}
+
+Answer Workspace::put_frame(std::size_t frame, std::string_view name, std::string_view picture,
+                            const Asked& asked) {
     if (frame >= pet::kFrameCount) {
         return {404, "{}"};
     }
-    const kit::Imported imported = kit::import_picture(picture, background_of(background));
-    if (!imported.picture) {
-        return refused(imported.text, language);
+    // The picture comes with the request, not from the folder: it is
+    // judged here, and written as one change like any other.
+    std::optional<pet::Colour> named =
+        asked.background.empty() ? std::nullopt : kit::parse_colour(asked.background);
+    if (named) {
+        journal_.remember_background(kit::colour_text(*named));
     }
-    const std::string_view name = pet::frame_file(frame);
+    const std::string shown = messages::shown_utf8(name);
+    kit::Imported imported = kit::import_picture(picture, named);
+    if (!imported.picture && imported.wants_background) {
+        if (const auto fallback = fallback_background()) {
+            imported = kit::import_picture(picture, fallback->colour);
+            if (imported.picture) {
+                imported.text =
+                    say(fallback->how, imported.text, kit::colour_text(fallback->colour));
+            }
+        } else {
+            return {422, "{\"done\":[],\"refused\":[],\"wants_background\":[" +
+                             json_string(std::string(name)) + "],\"ask\":" +
+                             json(say(Id::studio_wants_background, shown, 1), asked.language) +
+                             "}"};
+        }
+    }
+    if (!imported.picture) {
+        return {422, "{\"done\":[],\"refused\":[" +
+                         json(say(Id::name_predicate, shown, imported.text), asked.language) +
+                         "]}"};
+    }
+    const std::string_view file = pet::frame_file(frame);
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
-    Saved saved = save(name);
+    Saved saved = save(file);
     if (saved.before.error) {
-        return cannot_keep(name, saved.before.error, language);
+        return cannot_keep(file, saved.before.error, asked.language);
     }
     const std::string written = pet::encode_frame(*imported.picture);
+    saved.after.bytes = written;
     if (!error) {
-        error = pet::write_whole_file(folder, name, written, {true, false});
+        error = keep({asked.action, ChangeKind::frames, 0, {std::move(saved)}});
+    }
+    if (!error) {
+        error = pet::write_whole_file(folder, file, written, {true, false});
+        if (error) {
+            journal_.forget_newest();
+            summarize_undo();
+        }
     }
     if (error) {
-        return failed_write(name, error, language);
+        return failed_write(file, error, asked.language);
     }
-    saved.after.bytes = written;
-    remember({std::move(saved)});
-    return done(say(Id::studio_frame_written, name, imported.text), language);
+    return {200, "{\"done\":[" +
+                     json(say(Id::studio_picture_became, shown, kit::frame_subject(frame),
+                              imported.text),
+                          asked.language) +
+                     "],\"refused\":[]}"};
 }
 
-Answer Workspace::put_picture(std::string_view name, std::string_view picture,
-                              std::string_view background, Language language) {
+Answer Workspace::put_picture(std::string_view name, std::string_view picture, const Asked& asked) {
     const auto frame = frame_named(name);
     if (!frame) {
-        return refused(say(Id::studio_not_a_frame_name, messages::shown_path(fs::u8path(name))),
-                       language);
+        return {422, "{\"done\":[],\"refused\":[" +
+                         json(say(Id::studio_not_a_frame_name, messages::shown_utf8(name)),
+                              asked.language) +
+                         "]}"};
     }
-    return put_frame(*frame, picture, background, language);
+    return put_frame(*frame, name, picture, asked);
 }
 
-Answer Workspace::put_sheet(std::string_view picture, std::string_view background, bool confirmed,
-                            Language language) {
-    const kit::Split split = kit::split_picture(picture, background_of(background));
+Answer Workspace::put_sheet(std::string_view body, std::size_t json_size,
+                            std::optional<std::size_t> row, bool confirmed, const Asked& asked) {
+    std::optional<pet::Colour> named =
+        asked.background.empty() ? std::nullopt : kit::parse_colour(asked.background);
+    std::optional<kit::AsepriteSheet> aseprite;
+    if (json_size != 0) {
+        if (json_size > body.size()) {
+            return refused(say(Id::aseprite_not_json), asked.language);
+        }
+        kit::AsepriteRead read = kit::read_aseprite(body.substr(0, json_size));
+        if (!read.sheet) {
+            return {422, "{\"refused\":[" + json(read.refusal, asked.language) + "]}"};
+        }
+        aseprite = std::move(read.sheet);
+    }
+    const auto split_with = [&](const std::optional<pet::Colour>& colour) {
+        return aseprite ? kit::split_aseprite(*aseprite, body.substr(json_size), colour, row)
+                        : kit::split_picture(body, colour, row);
+    };
+    kit::Split split = split_with(named);
+    std::optional<Background> fallback;
+    if (!split.done() && split.wants_background && !named) {
+        fallback = fallback_background();
+        if (!fallback) {
+            return {422, "{\"refused\":[],\"wants_background\":true,\"ask\":" +
+                             json(say(Id::studio_wants_background, say(Id::text, ""), 1),
+                                  asked.language) +
+                             "}"};
+        }
+        split = split_with(fallback->colour);
+    }
     if (!split.done()) {
         std::string reasons = "[";
         for (const Message& text : split.text) {
-            reasons += (reasons.size() > 1 ? "," : "") + json(text, language);
+            reasons += (reasons.size() > 1 ? "," : "") + json(text, asked.language);
         }
         for (const auto& [frame, text] : split.refused_parts) {
-            reasons += (reasons.size() > 1 ? "," : "") +
-                       json(say(Id::subject_finding, kit::frame_subject(frame), text), language);
+            reasons +=
+                (reasons.size() > 1 ? "," : "") +
+                json(say(Id::subject_finding, kit::frame_subject(frame), text), asked.language);
         }
         return {422, "{\"refused\":" + reasons + "]}"};
     }
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
     if (!folder) {
-        return failed_write(messages::shown_path(folder_), error, language);
+        return failed_write(messages::shown_path(folder_), error, asked.language);
     }
     std::vector<fs::path> targets;
     std::vector<pet::FileToWrite> files;
@@ -321,99 +648,165 @@ Answer Workspace::put_sheet(std::string_view picture, std::string_view backgroun
     }
     if (!confirmed) {
         std::vector<std::string> replaces;
-        for (const std::size_t frame : pet::already_there(targets)) {
-            if (fs::is_directory(targets[frame], error)) {
-                return failed_write(files[frame].name,
-                                    pet::make_error_code(pet::FileError::folder), language);
+        for (const std::size_t index : pet::already_there(targets)) {
+            if (fs::is_directory(targets[index], error)) {
+                return failed_write(files[index].name, pet::make_error_code(pet::FileError::folder),
+                                    asked.language);
             }
-            replaces.emplace_back(files[frame].name);
+            replaces.emplace_back(files[index].name);
         }
         return {200, "{\"replaces\":" + names_json(replaces) + "}"};
     }
-    Change change;
+    if (named) {
+        journal_.remember_background(kit::colour_text(*named));
+    }
+    Change change{asked.action, ChangeKind::sheet, 0, {}};
     for (std::size_t index = 0; index < files.size(); ++index) {
-        const std::string& name = files[index].name;
-        change.push_back(save(name));
-        if (change.back().before.error) {
-            return cannot_keep(name, change.back().before.error, language);
+        change.files.push_back(save(files[index].name));
+        if (change.files.back().before.error) {
+            return cannot_keep(files[index].name, change.files.back().before.error, asked.language);
         }
-        change.back().after.bytes = pet::encode_frame(split.frames[index].second);
+        change.files.back().after.bytes = pet::encode_frame(split.frames[index].second);
+    }
+    if (auto failed = keep(change)) {
+        return failed_write(files.front().name, failed, asked.language);
     }
     const pet::SetWritten written = pet::write_together(folder, files, {true, false});
     if (written.error) {
-        // The frames replaced before the failure hold the sheet's now: their
-        // earlier bytes are kept, so that an undo brings them back.
-        Change replaced;
+        // The frames replaced before the failure hold the sheet's now: the
+        // journal keeps their earlier bytes, so that an undo brings them
+        // back.
+        Change replaced{asked.action, ChangeKind::sheet, 0, {}};
         for (const std::size_t index : written.replaced) {
-            replaced.push_back(std::move(change[index]));
+            replaced.files.push_back(std::move(change.files[index]));
         }
-        if (!replaced.empty()) {
-            remember(std::move(replaced));
+        journal_.forget_newest();
+        if (!replaced.files.empty()) {
+            (void)keep(std::move(replaced));
         }
-        return {500,
-                "{\"refused\":" + json(kit::set_not_written(written, ".", files), language) + "}"};
+        summarize_undo();
+        return {500, "{\"refused\":" +
+                         json(kit::set_not_written(written, ".", files), asked.language) + "}"};
     }
-    remember(std::move(change));
-    return done(say(Id::studio_sheet_written, split.text.front()), language);
+    Message how = split.text.front();
+    if (fallback) {
+        how = say(fallback->how, how, kit::colour_text(fallback->colour));
+    }
+    return {200, "{\"done\":" +
+                     json(say(Id::studio_sheet_written, files.size(), how), asked.language) + "}"};
 }
 
-Answer Workspace::set_author(std::string_view text, Language language) {
+Answer Workspace::make_frames(const std::vector<std::size_t>& frames, const Asked& asked) {
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder) {
+        return failed_write(messages::shown_path(folder_), error, asked.language);
+    }
+    const kit::FramePictures beside = kit::frame_pictures(folder);
+    std::vector<std::pair<std::size_t, std::string>> pictures;
+    for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+        if (!beside[frame]) {
+            continue;
+        }
+        const bool listed = std::find(frames.begin(), frames.end(), frame) != frames.end();
+        std::error_code missing;
+        const auto made =
+            fs::last_write_time(folder_ / fs::u8path(pet::frame_file(frame)), missing);
+        const bool waiting =
+            missing || fs::last_write_time(folder_ / fs::u8path(*beside[frame]), error) > made;
+        if (frames.empty() ? waiting : listed) {
+            pictures.emplace_back(frame, *beside[frame]);
+        }
+    }
+    return write_frames(pictures, asked);
+}
+
+Answer Workspace::set_author(std::string_view text, const Asked& asked) {
     const kit::AuthorBytes bytes = kit::author_bytes(text);
     if (!bytes.shift_jis) {
-        return refused(bytes.refusal, language);
+        return refused(bytes.refusal, asked.language);
     }
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
     Saved saved = save(pet::kTemplateName);
     if (saved.before.error) {
-        return cannot_keep(pet::kTemplateName, saved.before.error, language);
+        return cannot_keep(pet::kTemplateName, saved.before.error, asked.language);
     }
+    // The change is kept, with what it writes, once the new template is
+    // written whole, before it takes org.bin's name.
     std::string written;
+    bool kept = false;
     if (!error) {
-        error = kit::set_author_text(folder, *bytes.shift_jis, &written);
+        error = kit::set_author_text(folder, *bytes.shift_jis, &written, [&]() {
+            saved.after.bytes = written;
+            const std::error_code failed = keep({asked.action, ChangeKind::author, 0, {saved}});
+            kept = !failed;
+            return failed;
+        });
+    }
+    if (error && kept) {
+        journal_.forget_newest();
+        summarize_undo();
     }
     if (error == pet::FileError::changed) {
-        return refused(say(Id::author_no_text, pet::kTemplateName), language);
+        return refused(say(Id::author_no_text, pet::kTemplateName), asked.language);
     }
     if (error) {
-        return failed_write(pet::kTemplateName, error, language);
+        return failed_write(pet::kTemplateName, error, asked.language);
     }
-    saved.after.bytes = std::move(written);
-    remember({std::move(saved)});
     // As it now reads: Shift_JIS keeps some characters as their look-alikes.
-    return done(say(Id::studio_author_written,
-                    messages::value(messages::shift_jis_to_utf8(*bytes.shift_jis))),
-                language);
+    return {200, "{\"done\":" +
+                     json(say(Id::studio_author_written,
+                              messages::value(messages::shift_jis_to_utf8(*bytes.shift_jis))),
+                          asked.language) +
+                     "}"};
 }
 
-Answer Workspace::pack(Language language) {
+Answer Workspace::pack(const Asked& asked) {
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
     if (!folder) {
-        return failed_write(pet::kPetName, error, language);
+        return failed_write(pet::kPetName, error, asked.language);
     }
     Saved saved = save(pet::kPetName);
     if (saved.before.error) {
-        return cannot_keep(pet::kPetName, saved.before.error, language);
+        return cannot_keep(pet::kPetName, saved.before.error, asked.language);
     }
     // Unlike petpack, the studio writes pet.ZRV only as a regular file: a
     // FIFO's open would hold every other request until it had a reader.
+    // The pack is kept to undo, with the pet it wrote, before it replaces
+    // the one there.
     std::string written;
-    const petpack::Outcome outcome = petpack::run_packer(folder, {true, false, &written});
-    const std::string warnings = messages_json(petpack::warning_messages(outcome), language);
-    if (const auto message = petpack::failure_message(outcome)) {
-        return {200, "{\"outcome\":\"failed\",\"message\":" + json(*message, language) +
-                         ",\"warnings\":" + warnings + "}"};
+    bool kept = false;
+    pet::OutputOptions options{true, false, &written};
+    options.before_commit = [&]() {
+        saved.after.bytes = written;
+        const std::error_code failed = keep({asked.action, ChangeKind::pack, 0, {saved}});
+        kept = !failed;
+        return failed;
+    };
+    const petpack::Outcome outcome = petpack::run_packer(folder, options);
+    const std::string warnings = messages_json(petpack::warning_messages(outcome), asked.language);
+    if (!outcome.packed()) {
+        if (kept) {
+            journal_.forget_newest();
+            summarize_undo();
+        }
+        // The page's words for it, and petpack's own, as it prints it.
+        return {
+            200,
+            "{\"outcome\":\"failed\",\"message\":" + json(pack_failure(outcome), asked.language) +
+                ",\"petpack\":" + json(*petpack::failure_message(outcome), asked.language) +
+                ",\"warnings\":" + warnings + "}"};
     }
-    saved.after.bytes = std::move(written);
-    remember({std::move(saved)});
     return {200, "{\"outcome\":\"done\",\"message\":" +
-                     json(say(Id::studio_pack_done, outcome.size), language) + ",\"size\":" +
+                     json(say(Id::studio_pack_done, outcome.size), asked.language) + ",\"size\":" +
                      std::to_string(outcome.size) + ",\"warnings\":" + warnings + "}"};
 }
 
 Answer Workspace::undo(Language language) {
-    if (changes_.empty()) {
+    const std::size_t step = newest_step(journal_.changes());
+    if (step == 0) {
         return {200, "{\"undone\":[]}"};
     }
     std::error_code error;
@@ -421,36 +814,66 @@ Answer Workspace::undo(Language language) {
     if (!folder) {
         return failed_write(messages::shown_path(folder_), error, language);
     }
-    Change& change = changes_.back();
-    std::vector<std::string> undone;
+    std::vector<std::string> back;
+    std::vector<std::string> gone;
     std::vector<std::string> kept;
-    std::size_t at = 0;
-    for (; at < change.size(); ++at) {
-        const Saved& saved = change[at];
-        // A file that no longer holds what the change left in it was changed
-        // since, by hand or by another program: that is newer work, and it
-        // stays as it is.
-        if (!read(saved.name).same_as(saved.after)) {
-            kept.push_back(saved.name);
-            continue;
+    std::optional<Message> what;
+    for (std::size_t taken = 0; taken < step; ++taken) {
+        const Change& change = journal_.changes().back();
+        if (!what) {
+            std::size_t files = 0;
+            const auto& changes = journal_.changes();
+            for (std::size_t i = changes.size() - step; i < changes.size(); ++i) {
+                files += changes[i].files.size();
+            }
+            what = what_changed(change, files);
         }
-        error = saved.before.bytes
-                    ? pet::write_whole_file(folder, saved.name, *saved.before.bytes, {true, false})
-                    : folder.remove(saved.name);
+        std::vector<Saved> left;
+        for (std::size_t at = change.files.size(); at-- > 0;) {
+            const Saved& saved = change.files[at];
+            // A file that no longer holds what the change left in it was
+            // changed since, by hand or by another program: that is newer
+            // work, and it stays as it is.
+            if (!read(saved.name).same_as(saved.after)) {
+                kept.push_back(saved.name);
+                continue;
+            }
+            error = saved.before.bytes ? pet::write_whole_file(folder, saved.name,
+                                                               *saved.before.bytes, {true, false})
+                                       : folder.remove(saved.name);
+            if (error) {
+                left.assign(change.files.begin(),
+                            change.files.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+                break;
+            }
+            (saved.before.bytes ? back : gone).push_back(saved.name);
+        }
         if (error) {
-            break;
+            // What was undone or kept is done with; the rest may be tried
+            // again.
+            const std::string failed = left.back().name;
+            (void)journal_.keep_newest(std::move(left));
+            summarize_undo();
+            return failed_write(failed, error, language);
         }
-        undone.push_back(saved.name);
+        journal_.forget_newest();
     }
-    if (error) {
-        // What was undone or kept is done with; the rest may be tried again.
-        change.erase(change.begin(), change.begin() + static_cast<std::ptrdiff_t>(at));
-        return failed_write(change.front().name, error, language);
+    summarize_undo();
+    std::sort(back.begin(), back.end());
+    std::sort(gone.begin(), gone.end());
+    std::vector<std::string> undone = back;
+    undone.insert(undone.end(), gone.begin(), gone.end());
+    std::vector<Message> said;
+    if (!back.empty()) {
+        said.push_back(say(Id::studio_undone_back, kit::listed(back), back.size(), *what));
     }
-    changes_.pop_back();
-    undo_steps_ = changes_.size();
-    std::string out = "{\"undone\":" + names_json(undone);
+    if (!gone.empty()) {
+        said.push_back(say(Id::studio_undone_gone, kit::listed(gone), gone.size(), *what));
+    }
+    std::string out =
+        "{\"undone\":" + names_json(undone) + ",\"said\":" + messages_json(said, language);
     if (!kept.empty()) {
+        std::sort(kept.begin(), kept.end());
         out += ",\"kept\":" + json(say(Id::studio_undo_kept, kit::listed(kept)), language);
     }
     return {200, out + "}"};

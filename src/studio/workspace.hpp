@@ -1,23 +1,24 @@
 // The folder the studio serves, and what the page may do to it: the same
 // operations as petkit's commands and petpack, each answered as JSON in the
-// page's language, and every change kept so that it can be undone. The
-// changes are made one at a time on a thread of their own; state(),
-// marker() and frame_png() are answered on another meanwhile.
+// page's language, and every change kept in the undo journal so that it can
+// be undone. The changes are made one at a time on a thread of their own;
+// state(), marker() and frame_png() are answered on another meanwhile.
 //
 // The workspace writes only the folder's twenty frame files, org.bin and
-// pet.ZRV, by the names it knows, through the safe output file.
+// pet.ZRV, by the names it knows, through the safe output file, and only
+// where what it replaces can be kept to undo the change.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "messages/message.hpp"
+#include "studio/journal.hpp"
 
 namespace studio {
 
@@ -27,68 +28,82 @@ struct Answer {
     std::string json;
 };
 
+// What a request that changes the folder brings beside its body.
+struct Asked {
+    messages::Language language = messages::Language::english;
+    // The page's name for the user's action the request is part of: the
+    // requests of one action are undone as one.
+    std::string action;
+    // RRGGBB, the colour to lay pixels that are not opaque over, or empty.
+    std::string background;
+};
+
 // The largest file whose bytes the studio keeps to undo a change to it:
 // many times a pet of the largest templates in use.
 inline constexpr std::size_t kLargestKeptMiB = 16;
 inline constexpr std::size_t kLargestKept = kLargestKeptMiB * 1024 * 1024;
-// All that the changes kept for undo may hold, beyond the newest change:
-// hundreds of changes of frames and pets of the usual sizes.
-inline constexpr std::size_t kMostKeptInAll = 4 * kLargestKept;
 
 class Workspace {
 public:
     explicit Workspace(std::filesystem::path folder);
 
-    // Changes whenever any of the files the page shows changes, by size or
-    // time; cheap enough to poll.
+    // Where an undo journal that could not be trusted was set aside.
+    [[nodiscard]] const std::optional<std::filesystem::path>& journal_set_aside() const {
+        return set_aside_;
+    }
+
+    // Changes whenever any of the files the page shows changes, the
+    // pictures beside the frames too, or the undo steps; cheap enough to
+    // poll.
     [[nodiscard]] std::string marker() const;
 
     Answer state(messages::Language language) const;
     // Frame k as a PNG, if it is a good frame.
     [[nodiscard]] std::optional<std::string> frame_png(std::size_t frame) const;
 
-    Answer put_frame(std::size_t frame, std::string_view picture, std::string_view background,
-                     messages::Language language);
-    Answer put_picture(std::string_view name, std::string_view picture, std::string_view background,
-                       messages::Language language);
-    Answer put_sheet(std::string_view picture, std::string_view background, bool confirmed,
-                     messages::Language language);
-    Answer set_author(std::string_view text, messages::Language language);
-    Answer pack(messages::Language language);
+    // A picture for frame k; its file's name, for what is said of it.
+    Answer put_frame(std::size_t frame, std::string_view name, std::string_view picture,
+                     const Asked& asked);
+    // A picture for the frame its name names (f01.png, R02.GIF).
+    Answer put_picture(std::string_view name, std::string_view picture, const Asked& asked);
+    // A picture of all twenty frames, or of the four of the direction
+    // `row`; or, where `json_size` is not 0, an Aseprite sheet's JSON (its
+    // first json_size bytes) and its picture. Unconfirmed, it says which
+    // files it would replace and writes nothing.
+    Answer put_sheet(std::string_view body, std::size_t json_size, std::optional<std::size_t> row,
+                     bool confirmed, const Asked& asked);
+    // The frames of the pictures beside them (f01.png), those listed or all
+    // whose frames are missing or older than their pictures.
+    Answer make_frames(const std::vector<std::size_t>& frames, const Asked& asked);
+    Answer set_author(std::string_view text, const Asked& asked);
+    Answer pack(const Asked& asked);
     Answer undo(messages::Language language);
 
 private:
-    // A file's content as kept for undo: its bytes, nothing where there is
-    // no file, or why it cannot be kept (it cannot be read, is no regular
-    // file, or is larger than kLargestKept).
-    struct Content {
-        std::error_code error;
-        std::optional<std::string> bytes;
-
-        [[nodiscard]] bool same_as(const Content& other) const {
-            return !error && !other.error && bytes == other.bytes;
-        }
-    };
-    // A file as it was before a change and as the change left it.
-    struct Saved {
-        std::string name;
-        Content before;
-        Content after;
-    };
-    using Change = std::vector<Saved>;
-
+    struct Background;
     [[nodiscard]] Content read(std::string_view name) const;
     [[nodiscard]] Saved save(std::string_view name) const;
-    // Keeps a change that was made, with what it left in each file, and
-    // lets the oldest go beyond kMostKeptInAll.
-    void remember(Change change);
-    [[nodiscard]] std::size_t kept_size() const;
+    // The colour pictures that are not opaque are laid over where the page
+    // named none: the pet's own, or the one chosen for this folder before.
+    [[nodiscard]] std::optional<Background> fallback_background() const;
+    // Keeps a change in the journal, before it is made.
+    [[nodiscard]] std::error_code keep(Change change);
+    // Writes frames from pictures as one change; `wanting` gathers those
+    // that want a background no one named.
+    Answer write_frames(const std::vector<std::pair<std::size_t, std::string>>& pictures,
+                        const Asked& asked);
+    void summarize_undo();
 
     std::filesystem::path folder_;
-    // Changed on the thread of changes only; how many there are is read by
-    // the thread that answers the page.
-    std::vector<Change> changes_;  // newest last
-    std::atomic<std::size_t> undo_steps_{0};
+    std::optional<std::filesystem::path> set_aside_;
+    Journal journal_;  // the thread of changes' alone
+    // What the thread that answers the page reads of the journal.
+    struct UndoSummary {
+        std::size_t steps = 0;
+        std::optional<messages::Message> next;  // what the next undo takes back
+    };
+    mutable std::mutex summary_mutex_;
+    UndoSummary summary_;
 };
 
 }  // namespace studio

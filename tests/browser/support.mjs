@@ -73,6 +73,8 @@ for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
 export async function startStudio(folder) {
   const child = spawn(programs.petkit, ['studio', '--no-open', folder], {
     detached: true,
+    // The studio's undo journal beside the folder, not in the user's home.
+    env: { ...process.env, XDG_STATE_HOME: path.join(path.dirname(folder), 'state') },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   started.add(child);

@@ -695,7 +695,7 @@ TEST(Studio, UndoForgetsTheOldestChangesPastItsLimit) {
     EXPECT_NE(studio.send("GET", "/api/state").body.find("\"undo\":2,"), std::string::npos);
     const Snapshot packed = folder.snapshot();
     for (int undo = 0; undo < 2; ++undo) {
-        EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[\"pet.ZRV\"]}");
+        EXPECT_EQ(studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"pet.ZRV\"],", 0), 0u);
     }
     EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
     // Each pack gave the same pet, which the two undone packs put back.

@@ -376,6 +376,10 @@ Child start(const fs::path& root, const fs::path& folder, std::size_t /*index*/,
     if (options.user) {
         reachable.program = reachable_program(root, options.program);
     }
+    // What a program keeps between runs (the studio's undo journal) stays
+    // in the test's own folder, unless the case says where.
+    reachable.environment.insert(reachable.environment.begin(),
+                                 "XDG_STATE_HOME=" + (root / "state").string());
     const Command command(reachable);
     const fs::path start_folder =
         options.directory.empty() ? folder : folder / fs::u8path(options.directory);
@@ -411,6 +415,11 @@ std::size_t first_difference(std::string_view a, std::string_view b) {
 
 PetFolder::PetFolder() : root_(make_unique_directory()), folder_(root_ / "pet") {
     fs::create_directory(folder_);
+#ifdef _WIN32
+    // What a program keeps between runs (the studio's undo journal) stays in
+    // the test's own folder: the programs started from here inherit it.
+    SetEnvironmentVariableW(L"LOCALAPPDATA", (root_ / "state").c_str());
+#endif
 }
 
 PetFolder::~PetFolder() {

@@ -131,7 +131,7 @@ studio_run=$!
 # text with the wraps and the console's escape sequences taken out.
 printed() { tr -d '\r\n' <"$studio_out" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g'; }
 for _ in $(seq 300); do printed | grep -q 'Open that address' && break; sleep 0.1; done
-address=$(printed | grep -ao 'http://127.0.0.1:[0-9]*/?key=[0-9a-f]\{32\}' | head -1)
+address=$(printed | grep -ao 'http://127.0.0.1:[0-9]*/#key=[0-9a-f]\{32\}' | head -1)
 if [[ -z $address ]]; then
   fail "double-clicked petkit.exe served no studio: $(od -c "$studio_out" | head -5)"
   kill "$studio_run" 2>/dev/null || true

@@ -1,0 +1,335 @@
+#include "studio/journal.hpp"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "files/output_file.hpp"
+#include "format/layout.hpp"
+#include "messages/utf8.hpp"
+
+namespace studio {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr char kChangeFile[] = "change.json";
+constexpr char kFolderFile[] = "folder";
+constexpr char kBackgroundFile[] = "background";
+
+constexpr const char* kKindNames[] = {"frames", "sheet", "author", "pack", "mirror", "palette"};
+
+// Where the user's programs keep what they must remember between runs.
+std::optional<fs::path> state_root() {
+#ifdef _WIN32
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (local != nullptr && fs::path(local).is_absolute()) {
+        return fs::path(local) / "petkit" / "studio";
+    }
+#else
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && fs::path(state).is_absolute()) {
+        return fs::path(state) / "petkit" / "studio";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && fs::path(home).is_absolute()) {
+        return fs::path(home) / ".local" / "state" / "petkit" / "studio";
+    }
+#endif
+    return std::nullopt;
+}
+
+// The journal's own folder's name: FNV-1a of the pet folder's whole path.
+std::string folder_name(const fs::path& folder) {
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const char c : messages::path_utf8(folder)) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+    }
+    char name[sizeof "0123456789abcdef"];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+std::uint32_t crc_of(const std::string& bytes) {
+    return static_cast<std::uint32_t>(crc32(crc32(0, Z_NULL, 0),
+                                            reinterpret_cast<const Bytef*>(bytes.data()),
+                                            static_cast<uInt>(bytes.size())));
+}
+
+std::optional<std::string> read_whole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    return in.bad() ? std::nullopt : std::optional<std::string>(std::move(bytes));
+}
+
+std::error_code write_whole(const fs::path& folder, const std::string& name,
+                            const std::string& bytes) {
+    std::error_code error;
+    const pet::Folder opened = pet::Folder::open(folder, error);
+    return opened ? pet::write_whole_file(opened, name, bytes, {true, false}) : error;
+}
+
+// A field of an object of the type asked for, or nothing.
+const json* field(const json& object, const char* name) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto found = object.find(name);
+    return found != object.end() ? &*found : nullptr;
+}
+
+template <typename Number>
+std::optional<Number> number_in(const json& object, const char* name) {
+    const json* found = field(object, name);
+    if (found == nullptr || !found->is_number_integer()) {
+        return std::nullopt;
+    }
+    return found->get<Number>();
+}
+
+json content_json(const Content& content) {
+    if (!content.bytes) {
+        return nullptr;
+    }
+    return {{"size", content.bytes->size()}, {"crc", crc_of(*content.bytes)}};
+}
+
+// A change as change.json holds it, or nothing where it is damaged: a
+// name that is none of the pet's files, a content missing or not the size
+// and CRC it should be.
+std::optional<Change> read_entry(const fs::path& entry) {
+    const auto text = read_whole(entry / kChangeFile);
+    if (!text) {
+        return std::nullopt;
+    }
+    const json root = json::parse(*text, nullptr, false);
+    const json* files = field(root, "files");
+    const json* kind_name = field(root, "kind");
+    const json* action = field(root, "action");
+    const auto time = number_in<std::int64_t>(root, "time");
+    if (files == nullptr || !files->is_array() || kind_name == nullptr || !kind_name->is_string() ||
+        action == nullptr || !action->is_string() || !time) {
+        return std::nullopt;
+    }
+    Change change;
+    change.action = action->get<std::string>();
+    change.time = *time;
+    const std::string kind = kind_name->get<std::string>();
+    const auto named = std::find(std::begin(kKindNames), std::end(kKindNames), kind);
+    if (named == std::end(kKindNames)) {
+        return std::nullopt;
+    }
+    change.kind = static_cast<ChangeKind>(named - std::begin(kKindNames));
+    std::size_t index = 0;
+    for (const json& file : *files) {
+        const json* name = field(file, "name");
+        if (name == nullptr || !name->is_string()) {
+            return std::nullopt;
+        }
+        Saved saved;
+        saved.name = name->get<std::string>();
+        if (std::find(pet::file_names.begin(), pet::file_names.end(), saved.name) ==
+            pet::file_names.end()) {
+            return std::nullopt;
+        }
+        for (const auto& [side, content] :
+             {std::pair{"before", &saved.before}, std::pair{"after", &saved.after}}) {
+            const json* kept = field(file, side);
+            if (kept == nullptr || kept->is_null()) {
+                continue;
+            }
+            auto bytes = read_whole(entry / (std::to_string(index) + "." + side));
+            if (!bytes || number_in<std::size_t>(*kept, "size") != bytes->size() ||
+                number_in<std::uint32_t>(*kept, "crc") != crc_of(*bytes)) {
+                return std::nullopt;
+            }
+            content->bytes = std::move(bytes);
+        }
+        change.files.push_back(std::move(saved));
+        ++index;
+    }
+    return change;
+}
+
+void make_private(const fs::path& folder) {
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ignored);
+}
+
+}  // namespace
+
+Journal::Journal(const pet::Folder& pet_folder, std::optional<fs::path>& set_aside) {
+    const auto root = state_root();
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(pet_folder.path(), error), error);
+    if (!root || error) {
+        return;
+    }
+    const fs::path here = *root / folder_name(folder);
+    // What tells this pet's folder from another made at the same path since.
+    const std::string identity = pet_folder.identity() + "\n" + messages::path_utf8(folder) + "\n";
+    const auto trusted = [&]() -> bool {
+        const auto kept = read_whole(here / kFolderFile);
+        if (!kept || *kept != identity) {
+            return false;
+        }
+        std::vector<std::uint64_t> numbers;
+        for (fs::directory_iterator entry(here, error), end; !error && entry != end;
+             entry.increment(error)) {
+            const std::string name = messages::path_utf8(entry->path().filename());
+            if (entry->is_directory(error) && !name.empty() &&
+                name.find_first_not_of("0123456789") == std::string::npos && name.size() < 19) {
+                numbers.push_back(std::stoull(name));
+            }
+        }
+        std::sort(numbers.begin(), numbers.end());
+        for (const std::uint64_t number : numbers) {
+            const fs::path entry = here / std::to_string(number);
+            if (!fs::exists(entry / kChangeFile, error)) {
+                // Never made: its files were still being written.
+                fs::remove_all(entry, error);
+                continue;
+            }
+            auto change = read_entry(entry);
+            if (!change) {
+                return false;
+            }
+            changes_.push_back(std::move(*change));
+            numbers_.push_back(number);
+            next_number_ = number + 1;
+        }
+        return true;
+    };
+    if (fs::exists(here, error) && !trusted()) {
+        changes_.clear();
+        numbers_.clear();
+        next_number_ = 1;
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        fs::path aside = here;
+        aside += ".set-aside-" + std::to_string(now);
+        fs::rename(here, aside, error);
+        if (error) {
+            return;
+        }
+        set_aside = aside;
+    }
+    fs::create_directories(here, error);
+    make_private(*root);
+    make_private(here);
+    if (error || (!fs::exists(here / kFolderFile) && write_whole(here, kFolderFile, identity))) {
+        changes_.clear();
+        numbers_.clear();
+        return;
+    }
+    if (const auto colour = read_whole(here / kBackgroundFile);
+        colour && colour->size() == 6 &&
+        colour->find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos) {
+        background_ = *colour;
+    }
+    root_ = here;
+}
+
+std::error_code Journal::write_entry(std::uint64_t number, const Change& change) const {
+    const fs::path entry = *root_ / std::to_string(number);
+    std::error_code error;
+    fs::create_directory(entry, error);
+    if (error) {
+        return error;
+    }
+    json files = json::array();
+    for (std::size_t index = 0; index < change.files.size(); ++index) {
+        const Saved& saved = change.files[index];
+        for (const auto& [side, content] :
+             {std::pair{"before", &saved.before}, std::pair{"after", &saved.after}}) {
+            if (content->bytes) {
+                if (auto failed =
+                        write_whole(entry, std::to_string(index) + "." + side, *content->bytes)) {
+                    return failed;
+                }
+            }
+        }
+        files.push_back({{"name", saved.name},
+                         {"before", content_json(saved.before)},
+                         {"after", content_json(saved.after)}});
+    }
+    const json root = {{"action", change.action},
+                       {"kind", kKindNames[static_cast<std::size_t>(change.kind)]},
+                       {"time", change.time},
+                       {"files", files}};
+    return write_whole(entry, kChangeFile, root.dump());
+}
+
+void Journal::remove_entry(std::uint64_t number) const {
+    if (root_) {
+        std::error_code ignored;
+        fs::remove_all(*root_ / std::to_string(number), ignored);
+    }
+}
+
+std::size_t Journal::kept_size() const {
+    std::size_t size = 0;
+    for (const Change& change : changes_) {
+        for (const Saved& saved : change.files) {
+            size += (saved.before.bytes ? saved.before.bytes->size() : 0) +
+                    (saved.after.bytes ? saved.after.bytes->size() : 0);
+        }
+    }
+    return size;
+}
+
+std::error_code Journal::add(Change change) {
+    const std::uint64_t number = next_number_++;
+    if (root_) {
+        if (auto error = write_entry(number, change)) {
+            remove_entry(number);
+            return error;
+        }
+    }
+    changes_.push_back(std::move(change));
+    numbers_.push_back(number);
+    // The oldest changes go once all that is kept passes the limit: they
+    // can no longer be undone, and the newest always can.
+    while (changes_.size() > 1 && kept_size() > kMostKept) {
+        remove_entry(numbers_.front());
+        changes_.erase(changes_.begin());
+        numbers_.erase(numbers_.begin());
+    }
+    return {};
+}
+
+void Journal::forget_newest() {
+    if (changes_.empty()) {
+        return;
+    }
+    remove_entry(numbers_.back());
+    changes_.pop_back();
+    numbers_.pop_back();
+}
+
+std::error_code Journal::keep_newest(std::vector<Saved> files) {
+    Change change = changes_.back();
+    change.files = std::move(files);
+    forget_newest();
+    return add(std::move(change));
+}
+
+void Journal::remember_background(const std::string& colour) {
+    background_ = colour;
+    if (root_) {
+        (void)write_whole(*root_, kBackgroundFile, colour);
+    }
+}
+
+}  // namespace studio

@@ -1,0 +1,96 @@
+// The studio's undo journal: every change the page made to the folder, with
+// what each file held before it and what the change left in it, so that
+// undo can put back the one and tell by the other a file changed since.
+//
+// It lives in the user's own state folder ($XDG_STATE_HOME or
+// ~/.local/state, %LOCALAPPDATA% on Windows; then petkit/studio/ and a name
+// made of the pet folder's path), never in the pet's folder, so that undo
+// outlives the studio: closed, killed, or the machine restarted. Each change
+// is a folder numbered in the order of the changes, holding each file's
+// content before and after it, then change.json, which names them with their
+// sizes and CRCs; every file is synced as it is written, change.json last,
+// and all before the change touches the pet's folder. A change without its
+// change.json was never made. A journal that is damaged, or that was kept
+// for another folder of that name, is set aside, never trusted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "files/folder.hpp"
+
+namespace studio {
+
+// A file's content as kept for undo: its bytes, or nothing where there is
+// no file; or why it cannot be kept (it cannot be read, is no regular
+// file, or is larger than the studio keeps).
+struct Content {
+    std::error_code error;
+    std::optional<std::string> bytes;
+
+    [[nodiscard]] bool same_as(const Content& other) const {
+        return !error && !other.error && bytes == other.bytes;
+    }
+};
+
+// A file as it was before a change and as the change left it.
+struct Saved {
+    std::string name;
+    Content before;
+    Content after;
+};
+
+enum class ChangeKind { frames, sheet, author, pack, mirror, palette };
+
+struct Change {
+    std::string action;  // the page's name for the user's action it is part of
+    ChangeKind kind = ChangeKind::frames;
+    std::int64_t time = 0;  // when it was made, in seconds since 1970
+    std::vector<Saved> files;
+};
+
+// All that the changes kept may hold: hundreds of changes of frames and pets
+// of the usual sizes. The oldest go past it; the newest stays.
+inline constexpr std::size_t kMostKeptMiB = 64;
+inline constexpr std::size_t kMostKept = kMostKeptMiB * 1024 * 1024;
+
+class Journal {
+public:
+    // The journal of the pet's folder, opened or made; kept in memory alone
+    // where no state folder can be had. A journal that cannot be trusted is
+    // set aside, and `set_aside` says where it went.
+    Journal(const pet::Folder& pet_folder, std::optional<std::filesystem::path>& set_aside);
+
+    // Keeps a change, on the disk and synced, before it is made. Nothing
+    // is kept, and the change must not be made, where this fails.
+    [[nodiscard]] std::error_code add(Change change);
+
+    [[nodiscard]] const std::vector<Change>& changes() const { return changes_; }  // newest last
+
+    // Forgets the newest change, once undone; or keeps only the files of it
+    // still to undo.
+    void forget_newest();
+    [[nodiscard]] std::error_code keep_newest(std::vector<Saved> files);
+
+    // The colour the user chose for pictures that are not opaque, RRGGBB.
+    [[nodiscard]] std::optional<std::string> background() const { return background_; }
+    void remember_background(const std::string& colour);
+
+private:
+    [[nodiscard]] std::error_code write_entry(std::uint64_t number, const Change& change) const;
+    void remove_entry(std::uint64_t number) const;
+    [[nodiscard]] std::size_t kept_size() const;
+
+    std::optional<std::filesystem::path> root_;  // on the disk, where it is
+    std::vector<Change> changes_;
+    std::vector<std::uint64_t> numbers_;  // of each change's folder
+    std::uint64_t next_number_ = 1;
+    std::optional<std::string> background_;
+};
+
+}  // namespace studio
