@@ -620,6 +620,179 @@ TEST(Studio, UndoRestoresEveryChangeNewestFirst) {
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
+// The undo journal outlives the studio: ended, or killed, a studio started
+// again on the folder undoes the changes made before, newest first.
+TEST(Studio, UndoOutlivesTheStudio) {
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    {
+        Studio studio(folder);
+        ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+        ASSERT_EQ(studio.send("POST", "/api/pack").status, 200);
+        // Killed as soon as it has answered: the journal was on the disk
+        // before the answer.
+        studio.process().stop();
+    }
+    Studio again(folder);
+    EXPECT_NE(again.send("GET", "/api/state").body.find("\"undo\":2,"), std::string::npos);
+    const Reply pack = again.send("POST", "/api/undo?lang=en");
+    EXPECT_NE(pack.body.find("pet.ZRV is gone again, as before the pack at "), std::string::npos)
+        << pack.body;
+    EXPECT_EQ(again.send("POST", "/api/undo").body.rfind("{\"undone\":[\"f01.bmp\"]", 0), 0u);
+    EXPECT_EQ(again.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
+// The journal's folder, beside the test's pet folder.
+fs::path journal_of(const PetFolder& folder) {
+    const fs::path studio = folder.path().parent_path() / "state" / "petkit" / "studio";
+    for (const fs::directory_entry& entry : fs::directory_iterator(studio)) {
+        if (entry.path().filename().string().find('.') == std::string::npos) {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
+// A journal that cannot be trusted is set aside and named, never acted on.
+TEST(Studio, AJournalThatCannotBeTrustedIsSetAside) {
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path& journal)> spoil;
+    };
+    const Row rows[] = {
+        {"a byte of a kept frame changed",
+         [](const fs::path& journal) {
+             std::fstream kept(journal / "1" / "0.before",
+                               std::ios::in | std::ios::out | std::ios::binary);
+             kept.seekp(100);
+             kept.put('\x7f');
+         }},
+        {"a change naming a file that is none of the pet's",
+         [](const fs::path& journal) {
+             std::ifstream in(journal / "1" / "change.json", std::ios::binary);
+             std::string change((std::istreambuf_iterator<char>(in)), {});
+             const std::size_t at = change.find("f01.bmp");
+             change.replace(at, 7, "../x.bm");
+             std::ofstream(journal / "1" / "change.json", std::ios::binary) << change;
+         }},
+        {"the journal of another folder once at this path",
+         [](const fs::path& journal) {
+             std::ofstream(journal / "folder", std::ios::binary) << "1:2\n/elsewhere\n";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        {
+            Studio studio(folder);
+            ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+        }
+        const fs::path journal = journal_of(folder);
+        row.spoil(journal);
+        const Snapshot before = folder.snapshot();
+        Studio again(folder);
+        const Reply state = again.send("GET", "/api/state?lang=en");
+        EXPECT_NE(state.body.find("\"undo\":0,"), std::string::npos) << state.body;
+        EXPECT_NE(state.body.find("could not be trusted, and is set aside in"), std::string::npos)
+            << state.body;
+        EXPECT_EQ(again.send("POST", "/api/undo").body, "{\"undone\":[]}");
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        EXPECT_TRUE(fs::exists(journal));
+    }
+}
+
+// The requests of one action of the user are one step of undo.
+TEST(Studio, OneActionIsOneStepOfUndo) {
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    Studio studio(folder);
+    ASSERT_EQ(studio.send("PUT", "/api/picture?name=f01.png&action=drop1", picture_png(1)).status,
+              200);
+    ASSERT_EQ(studio.send("PUT", "/api/picture?name=r02.png&action=drop1", picture_png(2)).status,
+              200);
+    const Snapshot after_first = folder.snapshot();
+    ASSERT_EQ(studio.send("PUT", "/api/picture?name=b03.png&action=drop2", picture_png(3)).status,
+              200);
+    const Reply state = studio.send("GET", "/api/state?lang=en");
+    EXPECT_NE(state.body.find("\"undo\":2,"), std::string::npos) << state.body;
+    EXPECT_NE(state.body.find("Undo takes back the 1 frame made at "), std::string::npos)
+        << state.body;
+    EXPECT_EQ(studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"b03.bmp\"]", 0), 0u);
+    EXPECT_TRUE(same_folder(after_first, folder.snapshot()));
+    EXPECT_EQ(
+        studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"f01.bmp\",\"r02.bmp\"]", 0),
+        0u);
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
+// Pictures named like the frames, beside org.bin: those whose frames are
+// missing or older are made, as one change, from the pictures themselves.
+TEST(Studio, PicturesBesideTheFramesBecomeFramesAsOneChange) {
+    PetFolder folder;
+    write_sample(folder);
+    folder.remove("f01.bmp");
+    folder.write("f01.png", picture_png(1));
+    folder.write("R02.png", picture_png(2));
+    folder.make_directory("made");
+    folder.write("made/a.png", picture_png(1));
+    folder.write("made/b.png", picture_png(2));
+    ASSERT_EQ(folder.run(petkit({"frame", "made/a.png", "made/b.png"})).status, 0);
+    Snapshot expected = folder.snapshot();
+    expected["f01.bmp"] = file_entry(folder.read("made/a.bmp"));
+    expected["r02.bmp"] = file_entry(folder.read("made/b.bmp"));
+    // r02.bmp is older than R02.png.
+    fs::last_write_time(folder.path() / "r02.bmp",
+                        fs::last_write_time(folder.path() / "R02.png") - std::chrono::seconds(5));
+    Studio studio(folder);
+    const Reply state = studio.send("GET", "/api/state");
+    EXPECT_NE(state.body.find("\"waiting\":2"), std::string::npos) << state.body;
+    EXPECT_NE(state.body.find("\"source\":\"R02.png\",\"source_newer\":true"), std::string::npos)
+        << state.body;
+    const Reply made = studio.send("POST", "/api/make-frames?action=make&lang=en");
+    EXPECT_EQ(made.status, 200) << made.body;
+    EXPECT_NE(made.body.find("R02.png became r02.bmp (frame 5): "), std::string::npos) << made.body;
+    EXPECT_EQ(folder.snapshot().at("f01.bmp"), expected.at("f01.bmp"));
+    EXPECT_EQ(folder.snapshot().at("r02.bmp"), expected.at("r02.bmp"));
+    EXPECT_NE(studio.send("GET", "/api/state").body.find("\"waiting\":0"), std::string::npos);
+    EXPECT_EQ(
+        studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"r02.bmp\",\"f01.bmp\"]", 0),
+        0u);
+}
+
+// A picture with pixels that are not opaque and no background: the studio
+// asks for one, then keeps the one chosen for the folder, across runs too.
+TEST(Studio, SeeThroughPicturesAskForABackgroundOnce) {
+    images::Truecolour see_through{64, 64, {}};
+    for (std::size_t i = 0; i < 64 * 64; ++i) {
+        see_through.pixels.push_back({static_cast<std::uint8_t>(i % 3 * 80), 9, 9,
+                                      static_cast<std::uint8_t>(i < 64 ? 0 : 255)});
+    }
+    const std::string picture = images::png(see_through, images::PngColours::rgba);
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    {
+        Studio studio(folder);
+        const Reply asked = studio.send("PUT", "/api/picture?name=f01.png&lang=en", picture);
+        EXPECT_EQ(asked.status, 422);
+        EXPECT_NE(asked.body.find("\"wants_background\":[\"f01.png\"]"), std::string::npos)
+            << asked.body;
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        EXPECT_EQ(studio.send("PUT", "/api/picture?name=f01.png&background=102030", picture).status,
+                  200);
+    }
+    Studio again(folder);
+    const Reply kept = again.send("PUT", "/api/picture?name=f02.png&lang=en", picture);
+    EXPECT_EQ(kept.status, 200) << kept.body;
+    EXPECT_NE(kept.body.find("laid over #102030, the background chosen for this folder"),
+              std::string::npos)
+        << kept.body;
+}
+
 // What was changed after the studio wrote it, by hand or by another
 // program, is newer work than the change an undo would take back: it stays.
 TEST(Studio, UndoLeavesAFileChangedSinceAsItIs) {
