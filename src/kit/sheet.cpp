@@ -10,6 +10,7 @@
 #include "files/input.hpp"
 #include "files/pet_files.hpp"
 #include "format/frame_header.hpp"
+#include "kit/frames.hpp"
 #include "kit/image_codec.hpp"
 #include "kit/sheet_layout.hpp"
 #include "kit/words.hpp"
@@ -37,19 +38,11 @@ constexpr std::size_t kTextHeight = 7;
 std::vector<Message> read_folder_frames(const pet::Folder& folder, SheetFrames& frames) {
     std::vector<Message> problems;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const pet::FrameFile image = pet::read_frame_file(folder, pet::frame_file(frame));
-        if (image.error) {
-            problems.push_back(say(Id::subject_finding, frame_subject(frame), fact(image.error)));
-            continue;
+        Message why_not;
+        frames[frame] = read_folder_frame(folder, frame, why_not);
+        if (!frames[frame]) {
+            problems.push_back(std::move(why_not));
         }
-        const auto faults = pet::judge_frame_image(image.bytes, image.size);
-        if (!faults.empty()) {
-            problems.push_back(say(Id::subject_finding, frame_subject(frame),
-                                   messages::frame_fault(faults.front())));
-            continue;
-        }
-        frames[frame] =
-            pet::decode_payload(std::string_view(image.bytes).substr(pet::kImageHeaderSize));
     }
     return problems;
 }
