@@ -17,10 +17,8 @@ namespace fs = std::filesystem;
 int author(const AuthorArguments& arguments) {
     const fs::path folder_path = messages::path_from_utf8(arguments.folder);
     const std::string template_name = messages::shown_in(folder_path, pet::kTemplateName);
-    std::error_code error;
-    const pet::Folder folder = pet::Folder::open(folder_path, error);
+    const pet::Folder folder = open_folder(folder_path);
     if (!folder) {
-        complain(say(Id::cannot_read, messages::shown_path(folder_path), kit::fact(error)));
         return kProblem;
     }
     if (arguments.text) {
@@ -29,7 +27,7 @@ int author(const AuthorArguments& arguments) {
             complain(bytes.refusal);
             return kProblem;
         }
-        error = kit::set_author_text(folder, *bytes.shift_jis);
+        const std::error_code error = kit::set_author_text(folder, *bytes.shift_jis);
         if (error) {
             complain(error == pet::FileError::changed
                          ? say(Id::author_no_text, template_name)

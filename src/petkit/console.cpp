@@ -1,6 +1,7 @@
 #include "petkit/console.hpp"
 
 #include "files/console.hpp"
+#include "messages/text.hpp"
 
 namespace petkit {
 namespace {
@@ -39,5 +40,14 @@ void report(bool good, const Message& subject, const Message& finding) {
 }
 
 void hint(const Message& message) { say_line(say(Id::hint_line, message)); }
+
+pet::Folder open_folder(const std::filesystem::path& path) {
+    std::error_code error;
+    pet::Folder folder = pet::Folder::open(path, error);
+    if (!folder) {
+        complain(say(Id::cannot_read, messages::shown_path(path), kit::fact(error)));
+    }
+    return folder;
+}
 
 }  // namespace petkit

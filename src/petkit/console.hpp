@@ -3,6 +3,9 @@
 // standard output and errors on standard error.
 #pragma once
 
+#include <filesystem>
+
+#include "files/folder.hpp"
 #include "kit/words.hpp"
 #include "messages/message.hpp"
 
@@ -31,5 +34,9 @@ void complain(const Message& message);
 void report(bool good, const Message& subject, const Message& finding);
 // A line under a report, on how to mend what it found.
 void hint(const Message& message);
+
+// The folder a command works in, opened; where it cannot be, an error says
+// why, and the folder returned is not open.
+pet::Folder open_folder(const std::filesystem::path& path);
 
 }  // namespace petkit
