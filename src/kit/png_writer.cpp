@@ -10,7 +10,7 @@ namespace kit {
 namespace {
 
 constexpr std::size_t kBytesPerPixel = 3;
-// Image data goes out in IDAT chunks of this size, and one last of the rest.
+// Image data goes out in chunks of this size, and one last of the rest.
 constexpr std::size_t kChunkDataSize = std::size_t{64} * 1024;
 
 // Row filters: a row stored as it is, or as its difference from the row
@@ -21,10 +21,20 @@ constexpr unsigned char kFilterUp = 2;
 
 }  // namespace
 
-struct PngWriter::Stream {
+std::string png_header(std::size_t width, std::size_t height, PngColourType type) {
+    constexpr unsigned char kBitDepth = 8;
+    std::string header;
+    append_be32(header, static_cast<std::uint32_t>(width));
+    append_be32(header, static_cast<std::uint32_t>(height));
+    // Then the compression, filter and interlace methods, all 0.
+    header += {static_cast<char>(kBitDepth), static_cast<char>(type), 0, 0, 0};
+    return png_chunk("IHDR", header);
+}
+
+struct PngImageData::Stream {
     z_stream z{};
     bool open = false;
-    std::string out;  // deflated bytes not yet in a chunk
+    std::string out;  // deflated bytes not yet handed on
 
     ~Stream() {
         if (open) {
@@ -33,31 +43,22 @@ struct PngWriter::Stream {
     }
 };
 
-PngWriter::PngWriter(Sink sink, std::size_t width, std::size_t height)
+PngImageData::PngImageData(Piece piece, std::size_t row_size)
     : stream_(std::make_unique<Stream>()),
-      sink_(std::move(sink)),
-      previous_(1 + width * kBytesPerPixel),
-      row_(1 + width * kBytesPerPixel) {
-    constexpr unsigned char kBitDepth = 8;
-    constexpr unsigned char kTrueColour = 2;
-    std::string header;
-    append_be32(header, static_cast<std::uint32_t>(width));
-    append_be32(header, static_cast<std::uint32_t>(height));
-    header += {static_cast<char>(kBitDepth), static_cast<char>(kTrueColour), 0, 0, 0};
+      piece_(std::move(piece)),
+      previous_(1 + row_size),
+      row_(1 + row_size) {
     if (deflateInit(&stream_->z, Z_DEFAULT_COMPRESSION) != Z_OK) {
         error_ = std::make_error_code(std::errc::not_enough_memory);
         return;
     }
     stream_->open = true;
-    error_ = sink_(kPngSignature);
-    if (!error_) {
-        error_ = sink_(png_chunk("IHDR", header));
-    }
 }
 
-PngWriter::~PngWriter() = default;
+PngImageData::~PngImageData() = default;
 
-std::error_code PngWriter::deflate_bytes(const unsigned char* bytes, std::size_t size, bool last) {
+std::error_code PngImageData::deflate_bytes(const unsigned char* bytes, std::size_t size,
+                                            bool last) {
     z_stream& z = stream_->z;
     z.next_in = const_cast<Bytef*>(bytes);
     z.avail_in = static_cast<uInt>(size);
@@ -74,8 +75,7 @@ std::error_code PngWriter::deflate_bytes(const unsigned char* bytes, std::size_t
         while (stream_->out.size() >= kChunkDataSize ||
                (last && status == Z_STREAM_END && !stream_->out.empty())) {
             const std::size_t step = std::min(stream_->out.size(), kChunkDataSize);
-            if (auto error =
-                    sink_(png_chunk("IDAT", std::string_view(stream_->out).substr(0, step)))) {
+            if (auto error = piece_(std::string_view(stream_->out).substr(0, step))) {
                 return error;
             }
             stream_->out.erase(0, step);
@@ -84,28 +84,52 @@ std::error_code PngWriter::deflate_bytes(const unsigned char* bytes, std::size_t
     return {};
 }
 
-std::error_code PngWriter::write_row(const unsigned char* rgb) {
+std::error_code PngImageData::write_row(const unsigned char* row) {
     if (error_) {
         return error_;
     }
-    const std::size_t pixels = row_.size() - 1;
-    const bool repeated = has_previous_ && std::memcmp(previous_.data() + 1, rgb, pixels) == 0;
-    std::memcpy(previous_.data() + 1, rgb, pixels);
+    const std::size_t size = row_.size() - 1;
+    const bool repeated = has_previous_ && std::memcmp(previous_.data() + 1, row, size) == 0;
+    std::memcpy(previous_.data() + 1, row, size);
     has_previous_ = true;
     if (repeated) {
         row_.assign(row_.size(), 0);
         row_[0] = kFilterUp;
     } else {
         row_[0] = kFilterNone;
-        std::memcpy(row_.data() + 1, rgb, pixels);
+        std::memcpy(row_.data() + 1, row, size);
     }
     error_ = deflate_bytes(row_.data(), row_.size(), false);
     return error_;
 }
 
-std::error_code PngWriter::finish() {
+std::error_code PngImageData::finish() {
     if (!error_) {
         error_ = deflate_bytes(nullptr, 0, true);
+    }
+    return error_;
+}
+
+PngWriter::PngWriter(Sink sink, std::size_t width, std::size_t height)
+    : sink_(std::move(sink)),
+      data_([this](std::string_view deflated) { return sink_(png_chunk("IDAT", deflated)); },
+            width * kBytesPerPixel) {
+    error_ = sink_(kPngSignature);
+    if (!error_) {
+        error_ = sink_(png_header(width, height, PngColourType::rgb));
+    }
+}
+
+std::error_code PngWriter::write_row(const unsigned char* rgb) {
+    if (!error_) {
+        error_ = data_.write_row(rgb);
+    }
+    return error_;
+}
+
+std::error_code PngWriter::finish() {
+    if (!error_) {
+        error_ = data_.finish();
     }
     if (!error_) {
         error_ = sink_(png_chunk("IEND", ""));
