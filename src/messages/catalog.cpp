@@ -402,6 +402,18 @@ constexpr Entry kCatalog[] = {
      "the text holds {0}, which is not UTF-8: give the text as your terminal shows it",
      "文字列に UTF-8 でないバイト {0} があります。端末に表示されるとおりに入力してください"},
 
+    {MESSAGE(nothing_written_for), "{0}; nothing was written", "{0}。何も書いていません"},
+    {MESSAGE(mirror_written), "wrote {0}: {1}, flipped left to right",
+     "{0} を書きました: {1} を左右反転したもの"},
+    {MESSAGE(help_mirror), "Make one direction's frames from another's, flipped left to right",
+     "ある向きのフレームを左右反転して、別の向きのフレームを作ります"},
+    {MESSAGE(help_mirror_from), "the direction to flip: front, right, left, back or front2",
+     "反転する向き: front、right、left、back、front2"},
+    {MESSAGE(help_mirror_to), "the direction to write", "書き出す向き"},
+    {MESSAGE(help_pet_folder), "the pet's folder (default: the current one)",
+     "ペットのフォルダー（省略時は現在のフォルダー）"},
+    {MESSAGE(usage_direction), "wants a direction: {0}", "向きは {0} のどれかで指定します"},
+
     {MESSAGE(help_petkit),
      "petkit: checks petpack's inputs, takes pets apart, makes frames, sheets and author texts",
      "petkit: petpack の入力を確かめ、ペットを展開し、フレーム・シート・作者名を作ります"},

@@ -212,6 +212,15 @@ enum class Id : std::uint16_t {
     author_not_shift_jis,
     author_not_utf8,
 
+    // mirror, palette, animate
+    nothing_written_for,
+    mirror_written,
+    help_mirror,
+    help_mirror_from,
+    help_mirror_to,
+    help_pet_folder,
+    usage_direction,
+
     // petkit's command line
     help_petkit,
     help_help,

@@ -58,6 +58,14 @@ struct SheetArguments {
 };
 int sheet(const SheetArguments& arguments);
 
+struct MirrorArguments {
+    std::string from;  // directions, as pet::kRowNames names them
+    std::string to;
+    std::string folder = ".";
+    bool force = false;
+};
+int mirror(const MirrorArguments& arguments);
+
 struct StudioArguments {
     std::string folder = ".";
     bool no_open = false;  // only print the address

@@ -38,6 +38,7 @@ struct Arguments {
     FrameArguments frame;
     SplitArguments split;
     SheetArguments sheet;
+    MirrorArguments mirror;
     AuthorArguments author;
     StudioArguments studio;
     std::string help_topic;
@@ -76,6 +77,21 @@ CLI::Validator scale_validator() {
                            : words(say(Id::usage_scale, kit::kMinScale, kit::kMaxScale));
             },
             "N"};
+}
+
+// One of the directions, by the names pet::kRowNames gives them.
+CLI::Validator direction_validator() {
+    return {[](const std::string& text) {
+                if (pet::row_named(text) < pet::kRowCount) {
+                    return std::string();
+                }
+                std::string names;
+                for (const std::string_view name : pet::kRowNames) {
+                    names += (names.empty() ? "" : ", ") + std::string(name);
+                }
+                return words(say(Id::usage_direction, names));
+            },
+            "DIRECTION"};
 }
 
 struct Command {
@@ -138,6 +154,18 @@ const Command kCommands[] = {
          command.add_flag("--force", arguments.sheet.force, words(Id::help_force));
      },
      [](const Arguments& arguments) { return sheet(arguments.sheet); }},
+    {"mirror", Id::help_mirror,
+     [](CLI::App& command, Arguments& arguments) {
+         command.add_option("FROM", arguments.mirror.from, words(Id::help_mirror_from))
+             ->required()
+             ->check(direction_validator());
+         command.add_option("TO", arguments.mirror.to, words(Id::help_mirror_to))
+             ->required()
+             ->check(direction_validator());
+         command.add_option("FOLDER", arguments.mirror.folder, words(Id::help_pet_folder));
+         command.add_flag("--force", arguments.mirror.force, words(Id::help_force));
+     },
+     [](const Arguments& arguments) { return mirror(arguments.mirror); }},
     {"author", Id::help_author,
      [](CLI::App& command, Arguments& arguments) {
          command.add_option("FOLDER", arguments.author.folder, words(Id::help_author_folder));
