@@ -10,6 +10,7 @@
 #include "files/pet_files.hpp"
 #include "format/frame_header.hpp"
 #include "format/template.hpp"
+#include "kit/palette.hpp"
 #include "kit/words.hpp"
 #include "messages/findings.hpp"
 #include "messages/shift_jis.hpp"
@@ -150,10 +151,15 @@ FolderReport judge_folder(const pet::Folder& folder) {
     report.template_report =
         judge_template_file(pet::InputFile::open(folder, pet::kTemplateName),
                             say(Id::text, pet::kTemplateName), &report.author_text);
+    // A good frame's colour table follows its headers: entry 0 is its first
+    // four bytes, blue, green, red and 0.
+    constexpr std::size_t kEntry0 = pet::kFrameHeaderSize;
+    std::array<std::optional<pet::Colour>, kFrameCount> entries0;
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         const std::string_view name = pet::frame_file(frame);
         InputReport& input = report.frames[frame];
-        const pet::FrameFile image = pet::read_frame_file(folder, name, pet::kFrameHeaderSize);
+        const pet::FrameFile image =
+            pet::read_frame_file(folder, name, kEntry0 + pet::kColourEntrySize);
         input = judge_frame_file(image, frame_subject(frame));
         if (input.verdict == Verdict::missing) {
             if (pictures[frame]) {
@@ -162,6 +168,25 @@ FolderReport judge_folder(const pet::Folder& folder) {
             }
         } else if (input.verdict == Verdict::bad && !image.error) {
             input.hint = say(Id::hint_remake, name);
+        } else if (input.verdict == Verdict::good) {
+            const auto byte = [&image](std::size_t at) {
+                return static_cast<std::uint8_t>(image.bytes[kEntry0 + at]);
+            };
+            entries0[frame] = pet::Colour{byte(2), byte(1), byte(0)};
+        }
+    }
+    std::vector<pet::Colour> good_entries0;
+    for (const auto& entry0 : entries0) {
+        if (entry0) {
+            good_entries0.push_back(*entry0);
+        }
+    }
+    if (const auto common = common_entry0(good_entries0)) {
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            if (entries0[frame] && *entries0[frame] != common->colour) {
+                report.notes[frame] = say(Id::entry0_differs, colour_text(*entries0[frame]),
+                                          common->frames, colour_text(common->colour));
+            }
         }
     }
     return report;

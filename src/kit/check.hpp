@@ -32,6 +32,9 @@ struct FolderReport {
     InputReport template_report;
     std::optional<std::string> author_text;  // the template's, in UTF-8, where it has one
     std::array<InputReport, pet::kFrameCount> frames;
+    // A remark on a good frame that leaves it good: a palette entry 0 that
+    // differs from the one most frames have.
+    std::array<std::optional<messages::Message>, pet::kFrameCount> notes;
 
     [[nodiscard]] std::size_t bad_inputs() const;
     [[nodiscard]] messages::Message sum() const;
@@ -43,7 +46,11 @@ struct FolderReport {
 using FramePictures = std::array<std::optional<std::string>, pet::kFrameCount>;
 FramePictures frame_pictures(const pet::Folder& folder);
 
-// Judges the inputs petpack would read in the folder, in petpack's order.
+// Judges the inputs petpack would read in the folder, in petpack's order,
+// and notes each good frame whose palette entry 0 is not the colour more of
+// the good frames have there than any other (where one colour is, in two
+// frames at least): a pet program that shows one entry through shows that
+// frame's differently.
 FolderReport judge_folder(const pet::Folder& folder);
 
 // A pet data file: the file itself, then each frame as far as the file goes.

@@ -1,6 +1,7 @@
 #include "kit/words.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "files/errors.hpp"
 #include "format/layout.hpp"
@@ -14,6 +15,16 @@ Message frame_subject(std::size_t frame) {
 
 Message pet_frame_subject(const std::string& pet, std::size_t frame) {
     return say(Id::pet_frame_subject, pet, frame, pet::frame_file(frame));
+}
+
+std::string colour_text(const pet::Colour& colour) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "#";
+    for (const std::uint8_t channel : {colour.red, colour.green, colour.blue}) {
+        text += kHex[channel >> 4];
+        text += kHex[channel & 0xf];
+    }
+    return text;
 }
 
 Message listed(const std::vector<std::string>& names) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/file_set.hpp"
+#include "format/frame.hpp"
 #include "messages/message.hpp"
 
 namespace kit {
@@ -30,6 +31,9 @@ Message predicate(const std::error_code& error);
 
 // Why a file could not be written: "the disk is full".
 Message reason(const std::error_code& error);
+
+// A colour as a line shows it, "#FF00FF": as --background takes it.
+std::string colour_text(const pet::Colour& colour);
 
 // Names in a list: "a, b and c".
 Message listed(const std::vector<std::string>& names);

@@ -405,6 +405,40 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(nothing_written_for), "{0}; nothing was written", "{0}。何も書いていません"},
     {MESSAGE(mirror_written), "wrote {0}: {1}, flipped left to right",
      "{0} を書きました: {1} を左右反転したもの"},
+    {MESSAGE(palette_needs_frame), "{0}; petkit palette needs all {1} frames",
+     "{0}。petkit palette には {1} 個すべてのフレームが必要です"},
+    {MESSAGE(palette_frame), "{0}: {1|colour|colours}, palette entry 0 {2}, palette {3}",
+     "{0}: {1} 色、パレットの 0 番は {2}、パレット {3}"},
+    {MESSAGE(palette_one), "the {0} frames share one palette and use {1|colour|colours}",
+     "{0} 個のフレームは 1 つのパレットを共有し、{1} 色を使っています"},
+    {MESSAGE(palette_several),
+     "the {0} frames have {1} palettes and use {2|colour|colours} together; petkit palette "
+     "--unify --force gives them one",
+     "{0} 個のフレームにはパレットが {1} 個あり、合わせて {2} 色を使っています。petkit palette "
+     "--unify --force で 1 つのパレットにそろえられます"},
+    {MESSAGE(palette_too_many),
+     "the {0} frames have {1} palettes and use {2} colours together, more than one palette "
+     "holds ({3})",
+     "{0} 個のフレームにはパレットが {1} 個あり、合わせて {2} 色を使っています。1 "
+     "つのパレットに入る色（{3} 色）より多くなっています"},
+    {MESSAGE(palette_already_one), "the {0} frames share one palette already; nothing was written",
+     "{0} 個のフレームはすでに 1 つのパレットを共有しています。何も書いていません"},
+    {MESSAGE(palette_unify_too_many),
+     "the {0} frames use {1} colours together, and one palette holds {2}; nothing was written",
+     "{0} 個のフレームは合わせて {1} 色を使っていて、1 つのパレットに入るのは {2} "
+     "色までです。何も書いていません"},
+    {MESSAGE(palette_unified),
+     "wrote {0|frame image|frame images} with one palette of {1|colour|colours}; palette entry 0 "
+     "is {2}, as it was in {3} of the {4} frames",
+     "フレーム画像 {0} 個を {1} 色の 1 つのパレットで書きました。パレットの 0 番は {2} "
+     "です（{4} 個のフレームのうち {3} 個と同じ）"},
+    {MESSAGE(palette_unified_no_entry0),
+     "wrote {0|frame image|frame images} with one palette of {1|colour|colours}; the frames had "
+     "no palette entry 0 in common",
+     "フレーム画像 {0} 個を {1} 色の 1 つのパレットで書きました。フレームに共通のパレットの 0 "
+     "番はありませんでした"},
+    {MESSAGE(entry0_differs), "palette entry 0 is {0}, where {1} other frames have {2}",
+     "パレットの 0 番が {0} です（ほかの {1} 個のフレームでは {2}）"},
     {MESSAGE(help_mirror), "Make one direction's frames from another's, flipped left to right",
      "ある向きのフレームを左右反転して、別の向きのフレームを作ります"},
     {MESSAGE(help_mirror_from), "the direction to flip: front, right, left, back or front2",
@@ -412,6 +446,12 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(help_mirror_to), "the direction to write", "書き出す向き"},
     {MESSAGE(help_pet_folder), "the pet's folder (default: the current one)",
      "ペットのフォルダー（省略時は現在のフォルダー）"},
+    {MESSAGE(help_palette),
+     "Show how the twenty frames use their palettes, or give them one palette",
+     "20 個のフレームのパレットの使い方を表示するか、1 つのパレットにそろえます"},
+    {MESSAGE(help_palette_unify),
+     "rewrite the twenty frames with one palette, every pixel keeping its colour",
+     "各ピクセルの色はそのままに、20 個のフレームを 1 つのパレットで書き直します"},
     {MESSAGE(usage_direction), "wants a direction: {0}", "向きは {0} のどれかで指定します"},
 
     {MESSAGE(help_petkit),

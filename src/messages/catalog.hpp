@@ -215,10 +215,22 @@ enum class Id : std::uint16_t {
     // mirror, palette, animate
     nothing_written_for,
     mirror_written,
+    palette_needs_frame,
+    palette_frame,
+    palette_one,
+    palette_several,
+    palette_too_many,
+    palette_already_one,
+    palette_unify_too_many,
+    palette_unified,
+    palette_unified_no_entry0,
+    entry0_differs,
     help_mirror,
     help_mirror_from,
     help_mirror_to,
     help_pet_folder,
+    help_palette,
+    help_palette_unify,
     usage_direction,
 
     // petkit's command line

@@ -35,8 +35,12 @@ int check(const CheckArguments& arguments) {
         }
         const kit::FolderReport judged = kit::judge_folder(folder);
         print(judged.template_report);
-        for (const kit::InputReport& frame : judged.frames) {
-            print(frame);
+        for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+            print(judged.frames[frame]);
+            // A note stays with its good line, which a quiet check leaves out.
+            if (judged.notes[frame] && !voice().quiet) {
+                hint(*judged.notes[frame]);
+            }
         }
         say_line(judged.sum());
         return judged.bad_inputs() == 0 ? kGood : kProblem;

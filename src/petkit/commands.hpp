@@ -66,6 +66,13 @@ struct MirrorArguments {
 };
 int mirror(const MirrorArguments& arguments);
 
+struct PaletteArguments {
+    std::string folder = ".";
+    bool unify = false;  // rewrite the frames with one palette
+    bool force = false;
+};
+int palette(const PaletteArguments& arguments);
+
 struct StudioArguments {
     std::string folder = ".";
     bool no_open = false;  // only print the address

@@ -39,6 +39,7 @@ struct Arguments {
     SplitArguments split;
     SheetArguments sheet;
     MirrorArguments mirror;
+    PaletteArguments palette;
     AuthorArguments author;
     StudioArguments studio;
     std::string help_topic;
@@ -166,6 +167,14 @@ const Command kCommands[] = {
          command.add_flag("--force", arguments.mirror.force, words(Id::help_force));
      },
      [](const Arguments& arguments) { return mirror(arguments.mirror); }},
+    {"palette", Id::help_palette,
+     [](CLI::App& command, Arguments& arguments) {
+         command.add_option("FOLDER", arguments.palette.folder, words(Id::help_pet_folder));
+         CLI::Option* const unify =
+             command.add_flag("--unify", arguments.palette.unify, words(Id::help_palette_unify));
+         command.add_flag("--force", arguments.palette.force, words(Id::help_force))->needs(unify);
+     },
+     [](const Arguments& arguments) { return palette(arguments.palette); }},
     {"author", Id::help_author,
      [](CLI::App& command, Arguments& arguments) {
          command.add_option("FOLDER", arguments.author.folder, words(Id::help_author_folder));

@@ -154,6 +154,67 @@ TEST(Check, SoundFramesOfOtherLengthsAndColourCounts) {
     }
 }
 
+// A frame whose palette entry 0 is not the colour most good frames have
+// there is noted under its line, and stays good.
+TEST(Check, NotesAPaletteEntry0OtherThanMostFramesHave) {
+    constexpr std::size_t kNone = kFrameCount;
+    struct Row {
+        const char* name;
+        bool quiet;
+        std::size_t magenta;     // frames before this one have entry 0 magenta, the others black
+        std::size_t faulty;      // a frame of 24 bits per pixel, or kNone
+        std::size_t noted_from;  // the frames noted, from this one on, or kNone
+        std::size_t others;      // how many frames the note says have magenta
+        const char* sum;
+        int status;
+    };
+    const Row rows[] = {
+        {"one frame of another colour", false, 19, kNone, 19, 19, "all 21 inputs are good", 0},
+        {"quiet leaves the note out with its line", true, 19, kNone, kNone, 0,
+         "all 21 inputs are good", 0},
+        {"two colours as many: neither is the others'", false, 10, kNone, kNone, 0,
+         "all 21 inputs are good", 0},
+        // Counted, the faulty frame's black would make ten of each.
+        {"a frame that is not right is not counted", false, 10, 19, 10, 10,
+         "1 of 21 inputs has problems", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Frames frames = default_frames();
+        std::vector<std::string> expected = sound_folder_lines();
+        for (std::size_t frame = kFrameCount; frame-- > 0;) {
+            // Entry 0 is the colour table's first four bytes: blue, green,
+            // red, 0.
+            const char red = frame < row.magenta ? '\xff' : '\0';
+            frames[frame][54] = red;
+            frames[frame][55] = '\0';
+            frames[frame][56] = red;
+            if (frame == row.faulty) {
+                bitmap::put16(frames[frame], 28, 24);
+                expected[1 + frame] = "BAD  " + frame_label(frame) +
+                                      ": 24 bits per pixel; a frame needs 8 (256 colours)";
+                expected.insert(expected.begin() + 2 + static_cast<std::ptrdiff_t>(frame),
+                                "     to make a frame of it: petkit frame " +
+                                    std::string(frame_file(frame)) + " --force");
+            } else if (frame >= row.noted_from) {
+                expected.insert(expected.begin() + 2 + static_cast<std::ptrdiff_t>(frame),
+                                "     palette entry 0 is #000000, where " +
+                                    std::to_string(row.others) + " other frames have #FF00FF");
+            }
+        }
+        if (row.quiet) {
+            expected.clear();
+        }
+        expected.push_back(row.sum);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead), frames);
+        expect_unchanged(folder,
+                         petkit(row.quiet ? std::vector<std::string>{"check", "--quiet"}
+                                          : std::vector<std::string>{"check"}),
+                         lines(expected), row.status);
+    }
+}
+
 TEST(Check, MissingInputsAreNamedWithTheirFrameNumber) {
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
