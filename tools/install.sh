@@ -3,9 +3,9 @@
 # what is missing: tools/install.sh GROUP...
 #
 #   programs  building petpack and petkit (and the sample pet)
-#   tests     their tests: GoogleTest, the manual pages' checker, ImageMagick,
-#             and the studio's browser tests (Node.js, npm, Chromium, a
-#             Japanese font)
+#   tests     their tests: GoogleTest, the manual pages' checker, ImageMagick
+#             and Pillow (independent readers of what petkit writes), and the
+#             studio's browser tests (Node.js, npm, Chromium, a Japanese font)
 #   fuzz      the fuzz targets (clang and libFuzzer)
 #   windows   the Windows build and its tests (mingw-w64, zlib for it, wine)
 #
@@ -26,6 +26,8 @@ declare -A tests=(
   [/usr/src/googletest/CMakeLists.txt]=googletest
   [script]=bsdutils
   [groff]=groff-base
+  # an independent reader of the GIFs and APNGs petkit animate writes
+  [/usr/lib/python3/dist-packages/PIL/Image.py]=python3-pil
   [node]=nodejs
   [npm]=npm
   [/usr/bin/chromium]=chromium

@@ -73,6 +73,16 @@ struct PaletteArguments {
 };
 int palette(const PaletteArguments& arguments);
 
+struct AnimateArguments {
+    std::string folder = ".";
+    std::string output;              // a .gif or .png file
+    std::optional<std::string> row;  // one direction alone; else the five side by side
+    std::size_t fps = 4;
+    std::size_t scale = 2;
+    bool force = false;
+};
+int animate(const AnimateArguments& arguments);
+
 struct StudioArguments {
     std::string folder = ".";
     bool no_open = false;  // only print the address

@@ -12,6 +12,7 @@
 
 #include "files/console.hpp"
 #include "format/layout.hpp"
+#include "kit/animate.hpp"
 #include "kit/import.hpp"
 #include "kit/sheet_layout.hpp"
 #include "messages/language.hpp"
@@ -40,6 +41,7 @@ struct Arguments {
     SheetArguments sheet;
     MirrorArguments mirror;
     PaletteArguments palette;
+    AnimateArguments animate;
     AuthorArguments author;
     StudioArguments studio;
     std::string help_topic;
@@ -59,23 +61,28 @@ CLI::Validator colour_validator() {
             "RRGGBB"};
 }
 
-// A direction by its name, front to front2, as its row.
-CLI::Validator direction_validator() {
-    return {[](std::string& text) {
-                return pet::row_named(text) < pet::kRowCount ? std::string()
-                                                             : words(Id::usage_direction);
-            },
-            "DIRECTION"};
+// A whole number from `least` to `most`, in decimal digits.
+bool whole_number_in(const std::string& text, std::size_t least, std::size_t most) {
+    const bool whole = !text.empty() && text.size() <= 2 &&
+                       text.find_first_not_of("0123456789") == std::string::npos;
+    const std::size_t number = whole ? std::stoul(text) : 0;
+    return number >= least && number <= most;
 }
 
 CLI::Validator scale_validator() {
     return {[](const std::string& text) {
-                const bool whole = !text.empty() && text.size() <= 2 &&
-                                   text.find_first_not_of("0123456789") == std::string::npos;
-                const std::size_t scale = whole ? std::stoul(text) : 0;
-                return scale >= kit::kMinScale && scale <= kit::kMaxScale
+                return whole_number_in(text, kit::kMinScale, kit::kMaxScale)
                            ? std::string()
                            : words(say(Id::usage_scale, kit::kMinScale, kit::kMaxScale));
+            },
+            "N"};
+}
+
+CLI::Validator fps_validator() {
+    return {[](const std::string& text) {
+                return whole_number_in(text, kit::kMinFps, kit::kMaxFps)
+                           ? std::string()
+                           : words(say(Id::usage_fps, kit::kMinFps, kit::kMaxFps));
             },
             "N"};
 }
@@ -175,6 +182,21 @@ const Command kCommands[] = {
          command.add_flag("--force", arguments.palette.force, words(Id::help_force))->needs(unify);
      },
      [](const Arguments& arguments) { return palette(arguments.palette); }},
+    {"animate", Id::help_animate,
+     [](CLI::App& command, Arguments& arguments) {
+         command.add_option("FOLDER", arguments.animate.folder, words(Id::help_pet_folder));
+         command
+             .add_option("-o,--output", arguments.animate.output, words(Id::help_animate_output))
+             ->required();
+         command.add_option("--row", arguments.animate.row, words(Id::help_animate_row))
+             ->check(direction_validator());
+         command.add_option("--fps", arguments.animate.fps, words(Id::help_animate_fps))
+             ->check(fps_validator());
+         command.add_option("--scale", arguments.animate.scale, words(Id::help_sheet_scale))
+             ->check(scale_validator());
+         command.add_flag("--force", arguments.animate.force, words(Id::help_force));
+     },
+     [](const Arguments& arguments) { return animate(arguments.animate); }},
     {"author", Id::help_author,
      [](CLI::App& command, Arguments& arguments) {
          command.add_option("FOLDER", arguments.author.folder, words(Id::help_author_folder));

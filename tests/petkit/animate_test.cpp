@@ -1,0 +1,306 @@
+// petkit animate: an animated GIF or APNG of one direction's frames, or of
+// the five side by side, read back by an independent reader (Pillow): the
+// frames, their delay, the looping, and every pixel at the scale.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/bitmap.hpp"
+#include "support/pet_folder.hpp"
+
+namespace pet::test {
+namespace {
+
+// A frame of the test's own, as its colours and indices.
+struct Drawn {
+    bitmap::Palette palette{};
+    bitmap::Pixels pixels{};
+};
+using DrawnFrames = std::array<Drawn, kFrameCount>;
+
+// Sixteen colours a frame, none shared with another frame, in palette
+// entries spread over the table, in a pattern that is not the same flipped.
+DrawnFrames few_colours() {
+    DrawnFrames frames;
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        Drawn& drawn = frames[k];
+        drawn.palette.fill({static_cast<std::uint8_t>(k), 0, 0});
+        for (std::size_t i = 0; i < 16; ++i) {
+            drawn.palette[(i * 7 + k) % 256] = {static_cast<std::uint8_t>(k * 12 + i),
+                                                static_cast<std::uint8_t>(i * 16),
+                                                static_cast<std::uint8_t>(255 - k)};
+        }
+        for (std::size_t y = 0; y < 64; ++y) {
+            for (std::size_t x = 0; x < 64; ++x) {
+                const std::size_t i = (x / 3 + y * y / 7 + k) % 16;
+                drawn.pixels[y * 64 + x] = static_cast<std::uint8_t>((i * 7 + k) % 256);
+            }
+        }
+    }
+    return frames;
+}
+
+// All 256 colours of a palette of each frame's own, at random: the LZW
+// table of a GIF fills and is cleared.
+DrawnFrames noise() {
+    DrawnFrames frames;
+    std::uint32_t state = 12345;
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        Drawn& drawn = frames[k];
+        for (std::size_t i = 0; i < 256; ++i) {
+            drawn.palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(k * 13),
+                                static_cast<std::uint8_t>(255 - i)};
+        }
+        for (std::size_t i = 0; i < drawn.pixels.size(); ++i) {
+            state = state * 1103515245u + 12345u;
+            drawn.pixels[i] = static_cast<std::uint8_t>(i < 256 ? i : state >> 24);
+        }
+    }
+    return frames;
+}
+
+Frames images_of(const DrawnFrames& frames) {
+    Frames images;
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        images[k] = bitmap::encode(frames[k].pixels, frames[k].palette);
+    }
+    return images;
+}
+
+// Frame `step` of the animation of `rows` side by side, enlarged `scale`
+// times, as red, green and blue bytes, the top row first.
+std::string expected_frame(const DrawnFrames& frames, const std::vector<std::size_t>& rows,
+                           std::size_t step, std::size_t scale) {
+    const std::size_t width = rows.size() * 64 * scale;
+    std::string rgb;
+    for (std::size_t y = 0; y < 64 * scale; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const Drawn& drawn = frames[rows[x / (64 * scale)] * 4 + step];
+            const auto& colour =
+                drawn.palette[drawn.pixels[(y / scale) * 64 + x % (64 * scale) / scale]];
+            rgb.append({static_cast<char>(colour[0]), static_cast<char>(colour[1]),
+                        static_cast<char>(colour[2])});
+        }
+    }
+    return rgb;
+}
+
+// Reads an animation with Pillow: says its format, mode, size, frames and
+// loop count, then each frame's duration in milliseconds, and writes each
+// frame's colours as decoded-K.rgb.
+constexpr char kReader[] = R"(
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1])
+said = [image.format, image.mode, image.size[0], image.size[1], image.n_frames, image.info.get('loop')]
+for k in range(image.n_frames):
+    image.seek(k)
+    said.append('%g' % image.info['duration'])
+    with open('decoded-%d.rgb' % k, 'wb') as out:
+        out.write(image.convert('RGB').tobytes())
+print(' '.join(str(s) for s in said))
+)";
+
+RunOptions pillow(std::vector<std::string> arguments) {
+    RunOptions options;
+    options.program = "/usr/bin/python3";
+    options.arguments = std::move(arguments);
+    return options;
+}
+
+// Why the animations cannot be read back here, if they cannot.
+std::string no_reader(const PetFolder& folder) {
+    if (kOnWindows) {
+        return "reads the animations back with Pillow, which the Windows tests do not have";
+    }
+    if (folder.run(pillow({"-c", "import PIL"})).status != 0) {
+        return "needs Pillow (Debian: python3-pil) to read the animations back";
+    }
+    return "";
+}
+
+const std::vector<std::size_t> kAllRows{0, 1, 2, 3, 4};
+
+TEST(Animate, EveryFrameIsExactAtItsScale) {
+    struct Row {
+        const char* name;
+        std::function<DrawnFrames()> frames;
+        std::function<void(const PetFolder&)> prepare;
+        std::vector<std::string> arguments;
+        std::string file;  // the animation, in the folder
+        std::string out;
+        std::vector<std::size_t> rows;  // shown, left to right
+        std::size_t scale;
+        std::string read;  // what Pillow says of it
+    };
+    const Row rows[] = {
+        {"GIF of one row, a frame of another missing",
+         few_colours,
+         [](const PetFolder& f) { f.remove("f03.bmp"); },
+         {"animate", "-o", "left.gif", "--row", "left", "--scale", "1"},
+         "left.gif",
+         "wrote left.gif: the left row's 4 frames, 4 a second at scale 1, looping",
+         {2},
+         1,
+         "GIF P 64 64 4 0 250 250 250 250"},
+        // 1/8 s is 12.5 hundredths, rounded to 13.
+        {"GIF of the five rows side by side, replacing one",
+         few_colours,
+         [](const PetFolder& f) { f.write("all.gif", "an older animation"); },
+         {"animate", "-o", "all.gif", "--fps", "8", "--scale", "3", "--force"},
+         "all.gif",
+         "wrote all.gif: the 5 rows side by side, 4 frames, 8 a second at scale 3, looping",
+         kAllRows,
+         3,
+         "GIF P 960 192 4 0 130 130 130 130"},
+        {"GIF of noise, whose codes widen to 12 bits and whose table is cleared",
+         noise,
+         [](const PetFolder& f) {
+             f.make_directory("pet");
+             for (std::size_t frame = 12; frame < 16; ++frame) {
+                 const std::string name(frame_file(frame));
+                 f.write("pet/" + name, f.read(name));
+             }
+         },
+         {"animate", "pet", "-o", "pet/noise.gif", "--row", "back", "--fps", "50"},
+         "pet/noise.gif",
+         "wrote pet/noise.gif: the back row's 4 frames, 50 a second at scale 2, looping",
+         {3},
+         2,
+         "GIF P 128 128 4 0 20 20 20 20"},
+        {"APNG of one row in one palette",
+         few_colours,
+         [](const PetFolder&) {},
+         {"animate", "-o", "front2.png", "--row", "front2", "--fps", "3"},
+         "front2.png",
+         "wrote front2.png: the front 2 row's 4 frames, 3 a second at scale 2, looping",
+         {4},
+         2,
+         "PNG P 128 128 4 0 333.333 333.333 333.333 333.333"},
+        {"APNG of the five rows in red, green and blue",
+         few_colours,
+         [](const PetFolder&) {},
+         {"animate", "-o", "ALL.PNG", "--scale", "1"},
+         "ALL.PNG",
+         "wrote ALL.PNG: the 5 rows side by side, 4 frames, 4 a second at scale 1, looping",
+         kAllRows,
+         1,
+         "PNG RGB 320 64 4 0 250 250 250 250"},
+        {"APNG of noise, each frame in several fdAT chunks",
+         noise,
+         [](const PetFolder&) {},
+         {"animate", "-o", "noise.png", "--scale", "6", "--fps", "1"},
+         "noise.png",
+         "wrote noise.png: the 5 rows side by side, 4 frames, 1 a second at scale 6, looping",
+         kAllRows,
+         6,
+         "PNG RGB 1920 384 4 0 1000 1000 1000 1000"},
+    };
+    if (const std::string why = no_reader(PetFolder()); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        const DrawnFrames drawn = row.frames();
+        folder.write_inputs(make_template(kPlainLead), images_of(drawn));
+        row.prepare(folder);
+        Snapshot expected = folder.snapshot();
+        const RunResult result = folder.run(petkit(row.arguments));
+        EXPECT_EQ(result.out, message_line(row.out));
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+        const std::string animation = folder.read(row.file);
+        expected[row.file] = file_entry(animation);
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+
+        const RunResult read = folder.run(pillow({"-c", kReader, row.file}));
+        EXPECT_EQ(read.status, 0) << read.err;
+        if (read.status != 0) {
+            continue;
+        }
+        EXPECT_EQ(read.out, row.read + "\n");
+        for (std::size_t step = 0; step < 4; ++step) {
+            SCOPED_TRACE("frame " + std::to_string(step));
+            EXPECT_TRUE(same_bytes(expected_frame(drawn, row.rows, step, row.scale),
+                                   folder.read("decoded-" + std::to_string(step) + ".rgb")));
+        }
+    }
+}
+
+TEST(Animate, RefusalsWriteNothing) {
+    struct Row {
+        const char* name;
+        std::function<DrawnFrames()> frames;
+        std::function<void(const PetFolder&)> spoil;
+        std::vector<std::string> arguments;
+        std::string err;
+        int status;
+    };
+    const auto see_help =
+        message_line("petkit help lists the commands; petkit help COMMAND tells more of one");
+    const Row rows[] = {
+        {"a frame missing",
+         few_colours,
+         [](const PetFolder& f) { f.remove("l03.bmp"); },
+         {"animate", "-o", "all.gif"},
+         message_line("l03.bmp (frame 10): missing; nothing was written"),
+         1},
+        {"a frame of the row not right",
+         few_colours,
+         [](const PetFolder& f) {
+             std::string image = f.read("r02.bmp");
+             bitmap::put16(image, 28, 24);  // bits per pixel
+             f.write("r02.bmp", image);
+         },
+         {"animate", "-o", "right.png", "--row", "right", "--force"},
+         message_line("r02.bmp (frame 5): 24 bits per pixel; a frame needs 8 (256 colours); "
+                      "nothing was written"),
+         1},
+        {"the animation there already",
+         few_colours,
+         [](const PetFolder& f) { f.write("walk.gif", "the user's own"); },
+         {"animate", "-o", "walk.gif", "--row", "front"},
+         message_line("cannot write walk.gif: it is already there (--force replaces it)"),
+         1},
+        {"more colours side by side than a GIF frame holds",
+         noise,
+         [](const PetFolder&) {},
+         {"animate", "-o", "all.gif"},
+         message_line("f01.bmp, r01.bmp, l01.bmp, b01.bmp and f11.bmp use 1280 colours together, "
+                      "and a GIF frame holds 256; write an APNG (.png), or one direction with "
+                      "--row"),
+         1},
+        {"neither a GIF's name nor a PNG's",
+         few_colours,
+         [](const PetFolder&) {},
+         {"animate", "-o", "walk.webp"},
+         message_line("walk.webp: petkit animate writes a GIF or an APNG; give a name that ends "
+                      "in .gif or .png"),
+         2},
+        {"more frames a second than a GIF shows",
+         few_colours,
+         [](const PetFolder&) {},
+         {"animate", "-o", "walk.gif", "--fps", "51"},
+         message_line("petkit: --fps: wants a whole number of frames a second from 1 to 50") +
+             see_help,
+         2},
+        {"no such direction",
+         few_colours,
+         [](const PetFolder&) {},
+         {"animate", "-o", "walk.gif", "--row", "up"},
+         message_line("petkit: --row: wants a direction: front, right, left, back, front2") +
+             see_help,
+         2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead), images_of(row.frames()));
+        row.spoil(folder);
+        expect_unchanged(folder, petkit(row.arguments), "", row.status, row.err);
+    }
+}
+
+}  // namespace
+}  // namespace pet::test
