@@ -25,7 +25,7 @@ std::optional<pet::Colour> folder_background(const pet::Folder& folder) {
     return agreed;
 }
 
-std::string colour_text(const pet::Colour& colour) {
+std::string colour_hex(const pet::Colour& colour) {
     char text[sizeof "RRGGBB"];
     std::snprintf(text, sizeof text, "%02X%02X%02X", colour.red, colour.green, colour.blue);
     return text;

@@ -17,7 +17,7 @@ namespace kit {
 // and they all agree on it.
 std::optional<pet::Colour> folder_background(const pet::Folder& folder);
 
-// "1A2B3C", as --background takes it.
-std::string colour_text(const pet::Colour& colour);
+// "1A2B3C", as the studio's page sends and keeps it.
+std::string colour_hex(const pet::Colour& colour);
 
 }  // namespace kit

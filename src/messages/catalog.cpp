@@ -272,12 +272,12 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(how_first_frame), "the first of the animated GIF's {0} frames, {1}",
      "アニメーション GIF の {0} コマのうち最初のコマ、{1}"},
     {MESSAGE(how_over_pet_background),
-     "{0}, its pixels that are not opaque laid over the pet's background #{1}, palette entry 0 "
+     "{0}, its pixels that are not opaque laid over the pet's background {1}, palette entry 0 "
      "of its frames",
-     "{0}。不透明でないピクセルは、ペットのフレームのパレット 0 番の背景色 #{1} に重ねました"},
+     "{0}。不透明でないピクセルは、ペットのフレームのパレット 0 番の背景色 {1} に重ねました"},
     {MESSAGE(how_over_chosen_background),
-     "{0}, its pixels that are not opaque laid over #{1}, the background chosen for this folder",
-     "{0}。不透明でないピクセルは、このフォルダー用に選んだ背景色 #{1} に重ねました"},
+     "{0}, its pixels that are not opaque laid over {1}, the background chosen for this folder",
+     "{0}。不透明でないピクセルは、このフォルダー用に選んだ背景色 {1} に重ねました"},
     {MESSAGE(background_needed),
      "{0} {1?has|have} pixels that are not opaque, and the pet's frames agree on no background "
      "for them: name the colour to lay them over with --background RRGGBB; it becomes palette "
@@ -563,8 +563,6 @@ constexpr Entry kCatalog[] = {
      "色は 16 進数 6 桁で指定します（RRGGBB または #RRGGBB）"},
     {MESSAGE(usage_scale), "wants a whole number from {0} to {1}",
      "{0} から {1} までの整数で指定します"},
-    {MESSAGE(usage_direction), "a direction is front, right, left, back or front2",
-     "向きは front、right、left、back、front2 のどれかです"},
     {MESSAGE(usage_no_command), "petkit has no command \"{0}\"",
      "petkit に \"{0}\" というコマンドはありません"},
     {MESSAGE(usage_did_you_mean), "petkit has no command \"{0}\"; did you mean {1}?",
@@ -613,7 +611,8 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(studio_journal_set_aside),
      "The undo record of this folder could not be trusted, and is set aside in {0}; the changes "
      "it held can no longer be undone",
-     "このフォルダーの「元に戻す」の記録が信頼できないため、{0} に移しました。記録にあった変更は元に"
+     "このフォルダーの「元に戻す」の記録が信頼できないため、{0} "
+     "に移しました。記録にあった変更は元に"
      "戻せません"},
     {MESSAGE(studio_undo_next), "Undo takes back {0}", "元に戻すと、{0}を取り消します"},
     {MESSAGE(studio_undone_back), "{0} {1?is|are} back as {1?it was|they were} before {2}",
@@ -625,7 +624,8 @@ constexpr Entry kCatalog[] = {
      "{0} にシートから作ったフレーム"},
     {MESSAGE(undo_what_author), "the author text set at {0}", "{0} に変えた作者名"},
     {MESSAGE(undo_what_pack), "the pack at {0}", "{0} のまとめ"},
-    {MESSAGE(undo_what_mirror), "the mirrored frames made at {0}", "{0} に左右反転で作ったフレーム"},
+    {MESSAGE(undo_what_mirror), "the mirrored frames made at {0}",
+     "{0} に左右反転で作ったフレーム"},
     {MESSAGE(undo_what_palette), "the frames given one palette at {0}",
      "{0} にパレットをそろえたフレーム"},
     {MESSAGE(template_no_marker_or_terminator),

@@ -281,7 +281,6 @@ enum class Id : std::uint16_t {
     help_studio_no_open,
     usage_colour,
     usage_scale,
-    usage_direction,
     usage_no_command,
     usage_did_you_mean,
     usage_see_help,

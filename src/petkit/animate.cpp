@@ -30,7 +30,7 @@ int animate(const AnimateArguments& arguments) {
     }
     std::optional<std::size_t> row;
     if (arguments.row) {
-        row = pet::row_index(*arguments.row);
+        row = pet::row_named(*arguments.row);
     }
     const kit::Animation animation = kit::read_animation(folder, row);
     if (!animation.problems.empty()) {

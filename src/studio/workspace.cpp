@@ -275,7 +275,7 @@ Answer Workspace::state(Language language) const {
         ",\"folder\":" + json_string(messages::shown_path(folder_)) +
         ",\"undo\":" + std::to_string(undo.steps) +
         ",\"undo_next\":" + (undo.next ? json(*undo.next, language) : "null") + ",\"background\":" +
-        (background ? json_string(kit::colour_text(background->colour)) : "null") +
+        (background ? json_string(kit::colour_hex(background->colour)) : "null") +
         ",\"template\":{\"verdict\":" + json_string(verdict_name(report.template_report.verdict)) +
         ",\"findings\":" + messages_json(report.template_report.findings, language) +
         ",\"author\":" + (report.author_text ? json_string(*report.author_text) : "null") +
@@ -411,7 +411,7 @@ Answer Workspace::write_frames(const std::vector<std::pair<std::size_t, std::str
     if (!asked.background.empty()) {
         named = kit::parse_colour(asked.background);
         if (named) {
-            journal_.remember_background(kit::colour_text(*named));
+            journal_.remember_background(kit::colour_hex(*named));
         }
     }
     std::optional<Background> fallback;
@@ -527,7 +527,7 @@ Answer Workspace::put_frame(std::size_t frame, std::string_view name, std::strin
     std::optional<pet::Colour> named =
         asked.background.empty() ? std::nullopt : kit::parse_colour(asked.background);
     if (named) {
-        journal_.remember_background(kit::colour_text(*named));
+        journal_.remember_background(kit::colour_hex(*named));
     }
     const std::string shown = messages::shown_utf8(name);
     kit::Imported imported = kit::import_picture(picture, named);
@@ -658,7 +658,7 @@ Answer Workspace::put_sheet(std::string_view body, std::size_t json_size,
         return {200, "{\"replaces\":" + names_json(replaces) + "}"};
     }
     if (named) {
-        journal_.remember_background(kit::colour_text(*named));
+        journal_.remember_background(kit::colour_hex(*named));
     }
     Change change{asked.action, ChangeKind::sheet, 0, {}};
     for (std::size_t index = 0; index < files.size(); ++index) {
