@@ -5,12 +5,15 @@
 namespace pet {
 
 SetWritten write_together(const Folder& folder, const std::vector<FileToWrite>& files,
-                          const OutputOptions& options) {
+                          const OutputOptions& options,
+                          const std::function<std::error_code()>& before_commit) {
     SetWritten written;
     std::vector<std::unique_ptr<OutputFile>> outputs;
     for (const FileToWrite& file : files) {
         auto output = std::make_unique<OutputFile>();
-        written.error = output->open(folder, file.name, options);
+        OutputOptions own = options;
+        own.record = file.record;
+        written.error = output->open(folder, file.name, own);
         if (!written.error) {
             written.error = file.write(*output);
         }
@@ -19,6 +22,12 @@ SetWritten write_together(const Folder& folder, const std::vector<FileToWrite>& 
             return written;
         }
         outputs.push_back(std::move(output));
+    }
+    if (before_commit) {
+        if (auto error = before_commit()) {
+            written.error = error;
+            return written;
+        }
     }
     std::size_t committed = 0;
     for (; committed < outputs.size(); ++committed) {

@@ -21,6 +21,8 @@ struct FileToWrite {
     std::string name;
     // Writes the file's whole content into its output.
     std::function<std::error_code(OutputFile& output)> write;
+    // Where set, every byte written is kept here too (see OutputOptions).
+    std::string* record = nullptr;
 };
 
 struct SetWritten {
@@ -30,8 +32,12 @@ struct SetWritten {
     std::vector<std::size_t> kept;      // new files it could not remove again
 };
 
+// `before_commit`, where given, is called once every file is written and on
+// the disk, before the first takes its name; its error fails them all, and
+// nothing is changed.
 SetWritten write_together(const Folder& folder, const std::vector<FileToWrite>& files,
-                          const OutputOptions& options);
+                          const OutputOptions& options,
+                          const std::function<std::error_code()>& before_commit = nullptr);
 // The same into the folder at `path`, made (with any missing parents) where
 // it is missing, and removed again unless the files are written.
 SetWritten write_together(const std::filesystem::path& path, const std::vector<FileToWrite>& files,

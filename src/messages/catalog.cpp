@@ -604,6 +604,8 @@ constexpr Entry kCatalog[] = {
      "を超えていて、スタジオが元に戻すために覚えておける大きさを超えています。何も変更していません"
      "（コンソールの petkit なら変更できます）"},
     {MESSAGE(studio_picture_became), "{0} became {1}: {2}", "{0} から {1} を作りました（{2}）"},
+    {MESSAGE(studio_mirrored), "the {0} frames, flipped left to right, are the {1} frames now",
+     "向き「{0}」のフレームを左右反転して、向き「{1}」のフレームにしました"},
     {MESSAGE(studio_wants_background),
      "{0} {1?has|have} pixels that are not opaque: choose the colour of the pet's background to "
      "lay them over",

@@ -302,6 +302,7 @@ enum class Id : std::uint16_t {
     studio_undo_kept,
     studio_too_large_to_keep,
     studio_picture_became,
+    studio_mirrored,
     studio_wants_background,
     studio_journal_set_aside,
     studio_undo_next,

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "format/layout.hpp"
+#include "kit/animate.hpp"
+#include "kit/sheet_layout.hpp"
 #include "messages/language.hpp"
 #include "messages/message.hpp"
 #include "studio/page.hpp"
@@ -109,6 +111,43 @@ void parse_target(std::string_view target, Request& request) {
     }
 }
 
+// A whole number from `least` to `most` of a parameter, or `otherwise`
+// where it is not given; nothing where it is not one.
+std::optional<std::size_t> whole_in(const Request& request, const char* name, std::size_t least,
+                                    std::size_t most, std::size_t otherwise) {
+    const std::string text = request.parameter(name);
+    if (text.empty()) {
+        return otherwise;
+    }
+    if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t number = std::stoul(text);
+    return number >= least && number <= most ? std::optional<std::size_t>(number) : std::nullopt;
+}
+
+// The preview as an animated GIF or APNG, to save.
+Response animation(const Request& request, const Workspace& workspace, bool gif) {
+    const auto fps = whole_in(request, "fps", kit::kMinFps, kit::kMaxFps, kit::kDefaultFps);
+    const auto scale =
+        whole_in(request, "scale", kit::kMinScale, kit::kMaxScale, kit::kDefaultScale);
+    std::optional<std::size_t> row;
+    if (const std::string name = request.parameter("row"); !name.empty()) {
+        row = pet::row_named(name);
+    }
+    if (!fps || !scale || (row && *row >= pet::kRowCount)) {
+        return not_found();
+    }
+    Workspace::Animation made = workspace.animation(row, *fps, *scale, gif, language_of(request));
+    if (!made.bytes) {
+        return json_response(made.refusal);
+    }
+    Response response;
+    response.content_type = gif ? "image/gif" : "image/png";
+    response.body = std::move(*made.bytes);
+    return response;
+}
+
 // What a change brings in its address beside its body.
 Asked asked_of(const Request& request) {
     return {language_of(request), request.parameter("action"), request.parameter("background")};
@@ -149,6 +188,9 @@ Routed route(const Request& request, Workspace& workspace) {
             Response response;
             response.body = "{\"marker\":" + messages::json_string(workspace.marker()) + "}";
             return {response};
+        }
+        if (path == "/api/animation.gif" || path == "/api/animation.png") {
+            return {animation(request, workspace, path == "/api/animation.gif")};
         }
         if (path.rfind(kFramePath, 0) == 0) {
             const auto frame = frame_in(std::string_view(path).substr(kFramePath.size()), ".png");
@@ -202,6 +244,18 @@ Routed route(const Request& request, Workspace& workspace) {
             return {not_found()};
         }
         return {json_response(workspace.make_frames(*frames, asked))};
+    }
+    if (path == "/api/mirror") {
+        const std::size_t from = pet::row_named(request.parameter("from"));
+        const std::size_t to = pet::row_named(request.parameter("to"));
+        if (from >= pet::kRowCount || to >= pet::kRowCount || from == to) {
+            return {not_found()};
+        }
+        return {
+            json_response(workspace.mirror(from, to, request.parameter("confirm") == "1", asked))};
+    }
+    if (path == "/api/palette") {
+        return {json_response(workspace.unify_palettes(asked))};
     }
     if (path == "/api/author") {
         return {json_response(workspace.set_author(request.body, asked))};

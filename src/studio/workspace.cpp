@@ -20,11 +20,14 @@
 #include "format/frame.hpp"
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
+#include "kit/animate.hpp"
 #include "kit/aseprite.hpp"
 #include "kit/author.hpp"
 #include "kit/background.hpp"
 #include "kit/check.hpp"
 #include "kit/import.hpp"
+#include "kit/mirror.hpp"
+#include "kit/palette.hpp"
 #include "kit/png_writer.hpp"
 #include "kit/split.hpp"
 #include "kit/words.hpp"
@@ -456,44 +459,16 @@ Answer Workspace::write_frames(const std::vector<std::pair<std::size_t, std::str
         }
         made.push_back({frame, name, pet::encode_frame(*imported.picture), imported.text});
     }
-    std::error_code error;
-    const pet::Folder folder = pet::Folder::open(folder_, error);
-    if (!folder) {
-        return failed_write(messages::shown_path(folder_), error, asked.language);
-    }
     std::string done = "[";
     if (!made.empty()) {
-        Change change{asked.action, ChangeKind::frames, 0, {}};
         std::vector<pet::FileToWrite> files;
         for (const Made& one : made) {
-            Saved saved = save(pet::frame_file(one.frame));
-            if (saved.before.error) {
-                return cannot_keep(saved.name, saved.before.error, asked.language);
-            }
-            saved.after.bytes = one.bytes;
-            change.files.push_back(std::move(saved));
             files.push_back(
                 {std::string(pet::frame_file(one.frame)),
                  [&bytes = one.bytes](pet::OutputFile& out) { return out.write(bytes); }});
         }
-        if (auto failed = keep(change)) {
-            return failed_write(pet::frame_file(made.front().frame), failed, asked.language);
-        }
-        const pet::SetWritten written = pet::write_together(folder, files, {true, false});
-        if (written.error) {
-            // Nothing of it stays but what it replaced already, which the
-            // journal keeps to undo.
-            Change replaced{asked.action, ChangeKind::frames, 0, {}};
-            for (const std::size_t index : written.replaced) {
-                replaced.files.push_back(std::move(change.files[index]));
-            }
-            journal_.forget_newest();
-            if (!replaced.files.empty()) {
-                (void)keep(std::move(replaced));
-            }
-            summarize_undo();
-            return {500, "{\"refused\":" +
-                             json(kit::set_not_written(written, ".", files), asked.language) + "}"};
+        if (auto failed = write_change(files, ChangeKind::frames, asked)) {
+            return *failed;
         }
         for (const Made& one : made) {
             done += (done.size() > 1 ? "," : "") +
@@ -550,27 +525,12 @@ Answer Workspace::put_frame(std::size_t frame, std::string_view name, std::strin
                          json(say(Id::name_predicate, shown, imported.text), asked.language) +
                          "]}"};
     }
-    const std::string_view file = pet::frame_file(frame);
-    std::error_code error;
-    const pet::Folder folder = pet::Folder::open(folder_, error);
-    Saved saved = save(file);
-    if (saved.before.error) {
-        return cannot_keep(file, saved.before.error, asked.language);
-    }
     const std::string written = pet::encode_frame(*imported.picture);
-    saved.after.bytes = written;
-    if (!error) {
-        error = keep({asked.action, ChangeKind::frames, 0, {std::move(saved)}});
-    }
-    if (!error) {
-        error = pet::write_whole_file(folder, file, written, {true, false});
-        if (error) {
-            journal_.forget_newest();
-            summarize_undo();
-        }
-    }
-    if (error) {
-        return failed_write(file, error, asked.language);
+    if (auto failed =
+            write_change({{std::string(pet::frame_file(frame)),
+                           [&written](pet::OutputFile& out) { return out.write(written); }}},
+                         ChangeKind::frames, asked)) {
+        return *failed;
     }
     return {200, "{\"done\":[" +
                      json(say(Id::studio_picture_became, shown, kit::frame_subject(frame),
@@ -660,33 +620,8 @@ Answer Workspace::put_sheet(std::string_view body, std::size_t json_size,
     if (named) {
         journal_.remember_background(kit::colour_hex(*named));
     }
-    Change change{asked.action, ChangeKind::sheet, 0, {}};
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        change.files.push_back(save(files[index].name));
-        if (change.files.back().before.error) {
-            return cannot_keep(files[index].name, change.files.back().before.error, asked.language);
-        }
-        change.files.back().after.bytes = pet::encode_frame(split.frames[index].second);
-    }
-    if (auto failed = keep(change)) {
-        return failed_write(files.front().name, failed, asked.language);
-    }
-    const pet::SetWritten written = pet::write_together(folder, files, {true, false});
-    if (written.error) {
-        // The frames replaced before the failure hold the sheet's now: the
-        // journal keeps their earlier bytes, so that an undo brings them
-        // back.
-        Change replaced{asked.action, ChangeKind::sheet, 0, {}};
-        for (const std::size_t index : written.replaced) {
-            replaced.files.push_back(std::move(change.files[index]));
-        }
-        journal_.forget_newest();
-        if (!replaced.files.empty()) {
-            (void)keep(std::move(replaced));
-        }
-        summarize_undo();
-        return {500, "{\"refused\":" +
-                         json(kit::set_not_written(written, ".", files), asked.language) + "}"};
+    if (auto failed = write_change(files, ChangeKind::sheet, asked)) {
+        return *failed;
     }
     Message how = split.text.front();
     if (fallback) {
@@ -719,6 +654,142 @@ Answer Workspace::make_frames(const std::vector<std::size_t>& frames, const Aske
         }
     }
     return write_frames(pictures, asked);
+}
+
+std::optional<Answer> Workspace::write_change(std::vector<pet::FileToWrite> files, ChangeKind kind,
+                                              const Asked& asked) {
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder) {
+        return failed_write(messages::shown_path(folder_), error, asked.language);
+    }
+    Change change{asked.action, kind, 0, {}};
+    std::vector<std::string> contents(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        change.files.push_back(save(files[index].name));
+        if (change.files.back().before.error) {
+            return cannot_keep(files[index].name, change.files.back().before.error, asked.language);
+        }
+        files[index].record = &contents[index];
+    }
+    bool kept = false;
+    const pet::SetWritten written = pet::write_together(folder, files, {true, false}, [&]() {
+        for (std::size_t index = 0; index < files.size(); ++index) {
+            change.files[index].after.bytes = contents[index];
+        }
+        const std::error_code failed = keep(change);
+        kept = !failed;
+        return failed;
+    });
+    if (written.error) {
+        if (kept) {
+            // What was replaced before the failure is kept to undo.
+            Change replaced{asked.action, kind, 0, {}};
+            for (const std::size_t index : written.replaced) {
+                replaced.files.push_back(std::move(change.files[index]));
+            }
+            journal_.forget_newest();
+            if (!replaced.files.empty()) {
+                (void)keep(std::move(replaced));
+            }
+            summarize_undo();
+        }
+        return Answer{
+            500, "{\"refused\":" + json(kit::set_not_written(written, ".", files), asked.language) +
+                     "}"};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+Answer done_answer(const Message& done, Language language) {
+    return {200, "{\"done\":" + json(done, language) + "}"};
+}
+
+}  // namespace
+
+Answer Workspace::mirror(std::size_t from, std::size_t to, bool confirmed, const Asked& asked) {
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder) {
+        return failed_write(messages::shown_path(folder_), error, asked.language);
+    }
+    const kit::Mirrored mirrored = kit::mirror_row(folder, from, to);
+    if (!mirrored.problems.empty()) {
+        return {422, "{\"refused\":" + messages_json(mirrored.problems, asked.language) + "}"};
+    }
+    if (!confirmed) {
+        return {200, "{\"replaces\":" + names_json(mirrored.existing) + "}"};
+    }
+    if (auto failed = write_change(mirrored.files, ChangeKind::mirror, asked)) {
+        return *failed;
+    }
+    return done_answer(say(Id::studio_mirrored, messages::row_words(from), messages::row_words(to)),
+                       asked.language);
+}
+
+Answer Workspace::unify_palettes(const Asked& asked) {
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder) {
+        return failed_write(messages::shown_path(folder_), error, asked.language);
+    }
+    const kit::Unified unified = kit::unify_palettes(folder);
+    if (!unified.problems.empty()) {
+        return {422, "{\"refused\":" + messages_json(unified.problems, asked.language) + "}"};
+    }
+    if (unified.already_one) {
+        return {200, "{\"done\":" +
+                         json(say(Id::palette_already_one, pet::kFrameCount), asked.language) +
+                         "}"};
+    }
+    if (unified.colours > pet::kColourCount) {
+        return {422, "{\"refused\":[" +
+                         json(say(Id::palette_unify_too_many, pet::kFrameCount, unified.colours,
+                                  pet::kColourCount),
+                              asked.language) +
+                         "]}"};
+    }
+    const Message done =
+        unified.entry0 ? say(Id::palette_unified, unified.files.size(), unified.colours,
+                             kit::colour_text(unified.entry0->colour), unified.entry0->frames,
+                             pet::kFrameCount)
+                       : say(Id::palette_unified_no_entry0, unified.files.size(), unified.colours);
+    if (auto failed = write_change(unified.files, ChangeKind::palette, asked)) {
+        return *failed;
+    }
+    return done_answer(done, asked.language);
+}
+
+Workspace::Animation Workspace::animation(std::optional<std::size_t> row, std::size_t fps,
+                                          std::size_t scale, bool gif, Language language) const {
+    std::error_code error;
+    const pet::Folder folder = pet::Folder::open(folder_, error);
+    if (!folder) {
+        return {std::nullopt, failed_write(messages::shown_path(folder_), error, language)};
+    }
+    const kit::Animation animation = kit::read_animation(folder, row);
+    if (!animation.problems.empty()) {
+        return {std::nullopt,
+                {422, "{\"refused\":" + messages_json(animation.problems, language) + "}"}};
+    }
+    if (gif) {
+        if (auto refusal = kit::gif_refusal(animation)) {
+            return {std::nullopt, {422, "{\"refused\":[" + json(*refusal, language) + "]}"}};
+        }
+    }
+    std::string bytes;
+    const auto sink = [&bytes](std::string_view part) {
+        bytes += part;
+        return std::error_code();
+    };
+    if (gif ? kit::write_gif(animation, fps, scale, sink)
+            : kit::write_apng(animation, fps, scale, sink)) {
+        return {std::nullopt,
+                failed_write("animation", std::make_error_code(std::errc::io_error), language)};
+    }
+    return {std::move(bytes), {}};
 }
 
 Answer Workspace::set_author(std::string_view text, const Asked& asked) {

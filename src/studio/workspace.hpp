@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_set.hpp"
 #include "messages/message.hpp"
 #include "studio/journal.hpp"
 
@@ -75,6 +76,20 @@ public:
     // The frames of the pictures beside them (f01.png), those listed or all
     // whose frames are missing or older than their pictures.
     Answer make_frames(const std::vector<std::size_t>& frames, const Asked& asked);
+    // Each of the direction `from`'s four frames flipped left to right, as
+    // the direction `to`'s. Unconfirmed, it says which files it would
+    // replace and writes nothing.
+    Answer mirror(std::size_t from, std::size_t to, bool confirmed, const Asked& asked);
+    // The twenty frames in one palette, every pixel keeping its colour.
+    Answer unify_palettes(const Asked& asked);
+    // The frames as an animated GIF or APNG, one direction's or all five
+    // side by side; or why not, as an answer.
+    struct Animation {
+        std::optional<std::string> bytes;
+        Answer refusal;
+    };
+    Animation animation(std::optional<std::size_t> row, std::size_t fps, std::size_t scale,
+                        bool gif, messages::Language language) const;
     Answer set_author(std::string_view text, const Asked& asked);
     Answer pack(const Asked& asked);
     Answer undo(messages::Language language);
@@ -92,6 +107,11 @@ private:
     // that want a background no one named.
     Answer write_frames(const std::vector<std::pair<std::size_t, std::string>>& pictures,
                         const Asked& asked);
+    // Writes a set of files as one change of that kind, kept with what they
+    // hold in the journal before the first replaces anything; the answer
+    // where it fails.
+    std::optional<Answer> write_change(std::vector<pet::FileToWrite> files, ChangeKind kind,
+                                       const Asked& asked);
     void summarize_undo();
 
     std::filesystem::path folder_;

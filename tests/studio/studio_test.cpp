@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "support/bitmap.hpp"
 #include "support/images.hpp"
 #include "support/pet_folder.hpp"
 
@@ -791,6 +792,71 @@ TEST(Studio, SeeThroughPicturesAskForABackgroundOnce) {
     EXPECT_NE(kept.body.find("laid over #102030, the background chosen for this folder"),
               std::string::npos)
         << kept.body;
+}
+
+// The studio mirrors a direction and gives the frames one palette as
+// petkit's commands do, each one step of undo, and saves the preview.
+TEST(Studio, MirrorPaletteAndAnimationAreThoseOfTheCommands) {
+    PetFolder folder;
+    // Frames of the same four colours, each in a palette of its own order.
+    Frames frames;
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        bitmap::Palette palette{};
+        bitmap::Pixels pixels{};
+        for (std::size_t entry = 0; entry < 4; ++entry) {
+            const auto colour = static_cast<std::uint8_t>((entry + frame) % 4 * 60);
+            palette[entry] = {colour, 20, static_cast<std::uint8_t>(255 - colour)};
+        }
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<std::uint8_t>((i / 3 + i / 64 + frame) % 4);
+        }
+        frames[frame] = bitmap::encode(pixels, palette);
+    }
+    folder.write_inputs(make_template(kPlainLead), frames);
+    const Snapshot before = folder.snapshot();
+    folder.make_directory("cli");
+    for (const std::string_view name : file_names) {
+        folder.write("cli/" + std::string(name), folder.read(std::string(name)));
+    }
+    ASSERT_EQ(folder.run(petkit({"mirror", "right", "left", "cli", "--force"})).status, 0);
+    Studio studio(folder);
+    const Reply asked = studio.send("POST", "/api/mirror?from=right&to=left&confirm=0");
+    EXPECT_EQ(asked.body, "{\"replaces\":[\"l01.bmp\",\"l02.bmp\",\"l03.bmp\",\"l04.bmp\"]}");
+    EXPECT_TRUE(same_folder(before, [&] {
+        Snapshot now = folder.snapshot();
+        for (auto it = now.begin(); it != now.end();) {
+            it = it->first.rfind("cli", 0) == 0 ? now.erase(it) : std::next(it);
+        }
+        return now;
+    }()));
+    ASSERT_EQ(studio.send("POST", "/api/mirror?from=right&to=left&confirm=1").status, 200);
+    for (const char* name : {"l01.bmp", "l02.bmp", "l03.bmp", "l04.bmp"}) {
+        EXPECT_EQ(folder.read(name), folder.read(std::string("cli/") + name)) << name;
+    }
+    ASSERT_EQ(folder.run(petkit({"palette", "cli", "--unify", "--force"})).status, 0);
+    ASSERT_EQ(studio.send("POST", "/api/palette").status, 200);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const std::string name(frame_file(frame));
+        EXPECT_EQ(folder.read(name), folder.read("cli/" + name)) << name;
+    }
+    const Reply gif = studio.send("GET", "/api/animation.gif?row=left&fps=8&scale=1");
+    EXPECT_EQ(gif.status, 200);
+    EXPECT_EQ(gif.message[http::field::content_type], "image/gif");
+    EXPECT_EQ(gif.body.rfind("GIF89a", 0), 0u);
+    ASSERT_EQ(folder
+                  .run(petkit({"animate", "cli", "-o", "cli.gif", "--row", "left", "--fps", "8",
+                               "--scale", "1"}))
+                  .status,
+              0);
+    EXPECT_TRUE(same_bytes(folder.read("cli.gif"), gif.body));
+    // Two steps, newest first: the palette, then the mirror.
+    EXPECT_NE(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_NE(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const std::string name(frame_file(frame));
+        EXPECT_EQ(file_entry(folder.read(name)), before.at(name)) << name;
+    }
 }
 
 // What was changed after the studio wrote it, by hand or by another
