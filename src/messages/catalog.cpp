@@ -495,6 +495,9 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(help_label_options_short), "OPTIONS", "オプション"},
     {MESSAGE(help_label_positionals), "Positionals", "引数"},
     {MESSAGE(help_label_required), "REQUIRED", "必須"},
+    {MESSAGE(help_label_options), "Options", "オプション"},
+    {MESSAGE(help_label_commands), "Subcommands", "コマンド"},
+    {MESSAGE(help_label_command), "SUBCOMMAND", "コマンド"},
     {MESSAGE(help_check),
      "Check the inputs petpack would read in a folder, or one pet data file, frame image or "
      "template",
@@ -574,6 +577,9 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(usage_error), "petkit: {0}", "petkit: {0}"},
     // CLI11's own words follow in English.
     {MESSAGE(usage_parse_error), "petkit: {0}", "petkit: コマンドラインが正しくありません（{0}）"},
+    {MESSAGE(usage_required), "{0} is required", "{0} を指定してください"},
+    {MESSAGE(usage_unexpected), "The following {1?argument was|arguments were} not expected: {0}",
+     "次の引数は使えません: {0}"},
     {MESSAGE(report_lost), "petkit: cannot write its report: {0}",
      "petkit: 結果を書き出せません: {0}"},
 

@@ -253,6 +253,9 @@ enum class Id : std::uint16_t {
     help_label_options_short,
     help_label_positionals,
     help_label_required,
+    help_label_options,
+    help_label_commands,
+    help_label_command,
     help_check,
     help_check_path,
     help_quiet,
@@ -286,6 +289,8 @@ enum class Id : std::uint16_t {
     usage_see_help,
     usage_error,
     usage_parse_error,
+    usage_required,
+    usage_unexpected,
     report_lost,
 
     // the studio, on the console

@@ -306,12 +306,41 @@ bool use_colour() {
     return (no_colour == nullptr || *no_colour == '\0') && pet::enable_colours(pet::Stream::output);
 }
 
+// CLI11's own words in its help, in the user's language: the labels its
+// formatter takes, and the names of the groups of options and commands.
 void translate_labels(CLI::App& app) {
     const auto formatter = app.get_formatter();
     formatter->label("Usage", words(Id::help_label_usage));
     formatter->label("OPTIONS", words(Id::help_label_options_short));
     formatter->label("Positionals", words(Id::help_label_positionals));
     formatter->label("REQUIRED", words(Id::help_label_required));
+    formatter->label("SUBCOMMAND", words(Id::help_label_command));
+    app.option_defaults()->group(words(Id::help_label_options));
+}
+
+// What CLI11 found wrong with the command line, in the user's language
+// where petkit knows its kind; CLI11's own text otherwise. CLI11 quotes
+// what it was given, which may hold any bytes.
+Message parse_error(const CLI::ParseError& error) {
+    const std::string what = messages::shown_utf8(error.what());
+    const auto after = [&what](std::string_view mark) {
+        const std::size_t at = what.find(mark);
+        return at == std::string::npos ? std::string() : what.substr(at + mark.size());
+    };
+    constexpr std::string_view kRequired = " is required";
+    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
+        what.size() > kRequired.size() &&
+        what.compare(what.size() - kRequired.size(), kRequired.size(), kRequired) == 0) {
+        return say(Id::usage_error,
+                   say(Id::usage_required, what.substr(0, what.size() - kRequired.size())));
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !after(": ").empty()) {
+        const std::string extras = after(": ");
+        const auto count =
+            static_cast<std::size_t>(std::count(extras.begin(), extras.end(), ' ')) + 1;
+        return say(Id::usage_error, say(Id::usage_unexpected, extras, count));
+    }
+    return say(Id::usage_parse_error, what);
 }
 
 // Writes what was printed, and says so on standard error if it could not
@@ -378,6 +407,9 @@ int run(int argc, const char* const* argv) {
         }
         CLI::App* const subcommand = app.add_subcommand(command.name, words(command.summary));
         subcommand->set_help_flag("-h,--help", words(Id::help_help));
+        subcommand->group(words(Id::help_label_commands));
+        // --lang may come after the command too.
+        subcommand->fallthrough();
         command.define(*subcommand, arguments);
         subcommand->callback([&status, &arguments, &command] {
             Voice quiet = voice();
@@ -387,6 +419,8 @@ int run(int argc, const char* const* argv) {
         });
     }
     CLI::App* const help = app.add_subcommand("help", words(Id::help_help_command));
+    help->group(words(Id::help_label_commands));
+    help->fallthrough();
     help->add_option("COMMAND", arguments.help_topic, words(Id::help_help_topic));
     help->callback([&app, &arguments, &status] {
         CLI::App* topic = &app;
@@ -429,8 +463,7 @@ int run(int argc, const char* const* argv) {
         app.exit(success);
         return with_output_checked(kGood);
     } catch (const CLI::ParseError& error) {
-        // CLI11 quotes what it was given, which may hold any bytes.
-        complain(say(Id::usage_parse_error, messages::shown_utf8(error.what())));
+        complain(parse_error(error));
         complain(say(Id::usage_see_help));
         return kUsage;
     }

@@ -92,6 +92,10 @@ TEST(CommandLine, SpeaksJapaneseWhereAsked) {
          {"--lang", "en", "check", "nothing.ZRV"},
          {"LANG=ja_JP.UTF-8"},
          "BAD  nothing.ZRV: missing"},
+        {"--lang after the command",
+         {"check", "nothing.ZRV", "--lang", "ja"},
+         {},
+         "NG   nothing.ZRV: ありません"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -102,6 +106,34 @@ TEST(CommandLine, SpeaksJapaneseWhereAsked) {
         RunOptions options = petkit(row.arguments);
         options.environment = row.environment;
         expect_unchanged(folder, options, message_line(row.out), 1);
+    }
+}
+
+// The library's own parts of help and usage errors are in the user's language too.
+TEST(CommandLine, HelpAndUsageErrorsSpeakJapanese) {
+    struct Row {
+        std::vector<std::string> arguments;
+        int status;
+        std::string said;  // on standard output for help, standard error otherwise
+        std::string unsaid;
+    };
+    const Row rows[] = {
+        {{"--lang", "ja", "--help"}, 0, "コマンド:", "Subcommands:"},
+        {{"--lang", "ja", "--help"}, 0, "オプション:", "Options:"},
+        {{"unpack", "--lang", "ja"}, 2, "PET を指定してください", "required"},
+        {{"--lang", "ja", "frame", "a.png", "--bogus"},
+         2,
+         "次の引数は使えません: --bogus",
+         "following"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(joined(row.arguments));
+        PetFolder folder;
+        const RunResult result = folder.run(petkit(row.arguments));
+        const std::string& text = row.status == 0 ? result.out : result.err;
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_NE(text.find(row.said), std::string::npos) << text;
+        EXPECT_EQ(text.find(row.unsaid), std::string::npos) << text;
     }
 }
 
