@@ -380,6 +380,14 @@ std::optional<Workspace::Background> Workspace::fallback_background() const {
     return std::nullopt;
 }
 
+// A colour the user chose is remembered for the folder once frames were made
+// with it, not when the picture it came with was refused.
+void Workspace::remember(const std::optional<pet::Colour>& chosen) {
+    if (chosen) {
+        journal_.remember_background(kit::colour_hex(*chosen));
+    }
+}
+
 std::error_code Workspace::keep(Change change) {
     change.time = now();
     const std::error_code error = journal_.add(std::move(change));
@@ -410,13 +418,8 @@ Answer Workspace::write_frames(const std::vector<std::pair<std::size_t, std::str
                                const Asked& asked) {
     // Each picture as a frame, laid over the background the page named, or
     // else over the pet's own where pixels are not opaque.
-    std::optional<pet::Colour> named;
-    if (!asked.background.empty()) {
-        named = kit::parse_colour(asked.background);
-        if (named) {
-            journal_.remember_background(kit::colour_hex(*named));
-        }
-    }
+    const std::optional<pet::Colour> named =
+        asked.background.empty() ? std::nullopt : kit::parse_colour(asked.background);
     std::optional<Background> fallback;
     bool fallback_sought = false;
     struct Made {
@@ -470,6 +473,7 @@ Answer Workspace::write_frames(const std::vector<std::pair<std::size_t, std::str
         if (auto failed = write_change(files, ChangeKind::frames, asked)) {
             return *failed;
         }
+        remember(named);
         for (const Made& one : made) {
             done += (done.size() > 1 ? "," : "") +
                     json(say(Id::studio_picture_became, messages::shown_utf8(one.picture),
@@ -499,11 +503,8 @@ Answer Workspace::put_frame(std::size_t frame, std::string_view name, std::strin
     }
     // The picture comes with the request, not from the folder: it is
     // judged here, and written as one change like any other.
-    std::optional<pet::Colour> named =
+    const std::optional<pet::Colour> named =
         asked.background.empty() ? std::nullopt : kit::parse_colour(asked.background);
-    if (named) {
-        journal_.remember_background(kit::colour_hex(*named));
-    }
     const std::string shown = messages::shown_utf8(name);
     kit::Imported imported = kit::import_picture(picture, named);
     if (!imported.picture && imported.wants_background) {
@@ -532,6 +533,7 @@ Answer Workspace::put_frame(std::size_t frame, std::string_view name, std::strin
                          ChangeKind::frames, asked)) {
         return *failed;
     }
+    remember(named);
     return {200, "{\"done\":[" +
                      json(say(Id::studio_picture_became, shown, kit::frame_subject(frame),
                               imported.text),
@@ -617,12 +619,10 @@ Answer Workspace::put_sheet(std::string_view body, std::size_t json_size,
         }
         return {200, "{\"replaces\":" + names_json(replaces) + "}"};
     }
-    if (named) {
-        journal_.remember_background(kit::colour_hex(*named));
-    }
     if (auto failed = write_change(files, ChangeKind::sheet, asked)) {
         return *failed;
     }
+    remember(named);
     Message how = split.text.front();
     if (fallback) {
         how = say(fallback->how, how, kit::colour_text(fallback->colour));

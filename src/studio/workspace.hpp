@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "files/file_set.hpp"
+#include "format/frame.hpp"
 #include "messages/message.hpp"
 #include "studio/journal.hpp"
 
@@ -101,6 +102,7 @@ private:
     // The colour pictures that are not opaque are laid over where the page
     // named none: the pet's own, or the one chosen for this folder before.
     [[nodiscard]] std::optional<Background> fallback_background() const;
+    void remember(const std::optional<pet::Colour>& chosen);
     // Keeps a change in the journal, before it is made.
     [[nodiscard]] std::error_code keep(Change change);
     // Writes frames from pictures as one change; `wanting` gathers those

@@ -783,6 +783,15 @@ TEST(Studio, SeeThroughPicturesAskForABackgroundOnce) {
         EXPECT_NE(asked.body.find("\"wants_background\":[\"f01.png\"]"), std::string::npos)
             << asked.body;
         EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        // A colour that came with a picture refused is not the folder's.
+        const std::string small = images::png(
+            images::Truecolour{32, 32, std::vector<images::Rgba>(32 * 32, {1, 2, 3, 0})},
+            images::PngColours::rgba);
+        EXPECT_EQ(studio.send("PUT", "/api/picture?name=f01.png&background=ABCDEF", small).status,
+                  422);
+        EXPECT_NE(
+            studio.send("PUT", "/api/picture?name=f01.png", picture).body.find("wants_background"),
+            std::string::npos);
         EXPECT_EQ(studio.send("PUT", "/api/picture?name=f01.png&background=102030", picture).status,
                   200);
     }
