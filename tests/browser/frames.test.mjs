@@ -7,8 +7,10 @@ import path from 'node:path';
 import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { test } from 'node:test';
 import {
+  dropOn,
   frameNames,
   framePicture,
+  ask,
   png,
   programs,
   read,
@@ -25,7 +27,7 @@ studioForEachTest((opened) => {
 
 // The colours of a tile's picture at some points, as the page drew it.
 function coloursOf(page, frame, points) {
-  return page.locator(`[data-frame="${frame}"] img`).evaluate(async (image, at) => {
+  return page.locator(`[data-frame="${frame}"] img.frame-picture`).evaluate(async (image, at) => {
     await image.decode();
     const canvas = document.createElement('canvas');
     canvas.width = image.naturalWidth;
@@ -37,30 +39,14 @@ function coloursOf(page, frame, points) {
 }
 
 function srcOf(page, frame) {
-  return page.locator(`[data-frame="${frame}"] img`).getAttribute('src');
-}
-
-// A drop of files made here, on the page outside the tiles or on TARGET.
-async function dropOn(page, files, target = '#studio') {
-  const transfer = await page.evaluateHandle(
-    (items) => {
-      const data = new DataTransfer();
-      for (const { name, base64 } of items) {
-        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-        data.items.add(new File([bytes], name, { type: 'image/png' }));
-      }
-      return data;
-    },
-    files.map(({ name, bytes }) => ({ name, base64: bytes.toString('base64') })),
-  );
-  await page.dispatchEvent(target, 'drop', { dataTransfer: transfer });
+  return page.locator(`[data-frame="${frame}"] img.frame-picture`).getAttribute('src');
 }
 
 test('the sample shows twenty good frames in order, a good template and its author text', async () => {
   const { page, errors, copy } = studio;
   const tiles = await page.$$eval('[data-frame]', (elements) =>
     elements.map((tile) => {
-      const image = tile.querySelector('img');
+      const image = tile.querySelector('img.frame-picture');
       return {
         frame: tile.dataset.frame,
         row: tile.closest('[data-row]').dataset.row,
@@ -106,7 +92,9 @@ test('a 24-bit PNG on a tile changes the tile and the file, and Undo brings the 
   run(programs.petkit, ['frame', picture, '-o', expected]);
   assert.deepEqual(read(folder, 'r02.bmp'), read(work, 'expected.bmp'));
   assert.notDeepEqual(read(folder, 'r02.bmp'), before);
-  await page.waitForFunction((old) => document.querySelector('[data-frame="5"] img').src !== old, shown);
+  await page.waitForFunction((old) => document.querySelector('[data-frame="5"] img.frame-picture').src !== old, shown);
+  // The success names the picture given and the frame it became.
+  assert.match(await page.textContent('[data-frame="5"] .message'), /^new\.png .*r02\.bmp/);
   assert.deepEqual(
     await coloursOf(page, 5, [
       [10, 3],
@@ -148,12 +136,22 @@ test('a 32×32 picture dropped on a tile is refused there, and the file stays as
   assert.ok(refusal.startsWith('small.png '), refusal);
   assert.equal(await message.textContent(), refusal);
   assert.deepEqual(read(folder, 'f03.bmp'), before);
-  assert.equal(await page.getAttribute('[data-frame="2"]', 'data-verdict'), 'ok');
+  // The tile says so, not OK, while its old picture stays in sight.
+  const tile = page.locator('[data-frame="2"]');
+  assert.equal(await tile.getAttribute('data-refused'), refusal);
+  assert.equal(await tile.locator('.verdict').textContent(), 'Not taken');
+  assert.ok(await tile.locator('img.frame-picture').isVisible());
   assert.ok(await page.isDisabled('#undo'));
+
+  // Until the frame changes: a good picture there takes the mark away.
+  await dropOn(page, [{ name: 'good.png', bytes: framePicture(2) }], '[data-frame="2"]');
+  await page.locator('[data-frame="2"] .message[data-outcome="done"]').waitFor();
+  await page.locator('[data-frame="2"]:not([data-refused])').waitFor();
+  assert.equal(await tile.locator('.verdict').textContent(), 'OK');
 });
 
-test('twenty named pictures dropped at once each go to their frame; a name of none is refused', async () => {
-  const { page, folder, work } = studio;
+test('twenty named pictures dropped at once each go to their frame, one step of undo; a name of none is refused', async () => {
+  const { page, folder, work, copy } = studio;
   const pictures = path.join(work, 'pictures');
   mkdirSync(pictures);
   const items = frameNames.map((name, frame) => {
@@ -175,7 +173,17 @@ test('twenty named pictures dropped at once each go to their frame; a name of no
   for (const name of frameNames) {
     assert.deepEqual(read(folder, name), read(pictures, name), name);
   }
-  await page.locator('#undo-count', { hasText: '(20)' }).waitFor();
+  // One drop is one step of undo, and says what it takes back.
+  await page.locator('#undo-count', { hasText: '(1)' }).waitFor();
+  const next = (await ask(studio.studio, '/api/state')).undo_next.text;
+  assert.equal(await page.getAttribute('#undo', 'title'), next);
+  assert.equal(await page.textContent('#undo-next'), next);
+  assert.equal(await page.getAttribute('#undo', 'aria-describedby'), 'undo-next');
+  await page.click('#undo');
+  await page.locator('#undo:disabled').waitFor();
+  for (const name of frameNames) {
+    assert.deepEqual(read(folder, name), read(copy, name), name);
+  }
 });
 
 test('one picture dropped on the page that is no sheet goes by its name, or is refused as both', async () => {
@@ -199,7 +207,7 @@ test('one picture dropped on the page that is no sheet goes by its name, or is r
   );
 });
 
-test('a sheet dropped on the page asks first, names what it replaces, and fills all twenty', async () => {
+test('a sheet dropped on the page or a tile asks first, names what it replaces, and fills all twenty', async () => {
   const { page, folder, work, copy } = studio;
   // A grid of 4 frames across and 5 down, each cell its own colours.
   const bytes = png(256, 320, (x, y) => {
@@ -209,22 +217,23 @@ test('a sheet dropped on the page asks first, names what it replaces, and fills 
   const sheet = writePicture(work, 'sheet.png', bytes);
   run(programs.petkit, ['split', sheet, copy, '--force']);
   const before = frameNames.map((name) => read(folder, name));
-  const drop = async () => {
-    await dropOn(page, [{ name: 'sheet.png', bytes }]);
-    await page.locator('#sheet-dialog[open]').waitFor();
+  const drop = async (target) => {
+    await dropOn(page, [{ name: 'sheet.png', bytes }], target);
+    await page.locator('#confirm-dialog[open]').waitFor();
   };
 
   await drop();
-  assert.deepEqual(await page.$$eval('#sheet-replaces li', (names) => names.map((name) => name.textContent)), frameNames);
-  await page.click('#sheet-no');
-  await page.locator('#sheet-dialog').waitFor({ state: 'hidden' });
+  assert.deepEqual(await page.$$eval('#confirm-replaces li', (names) => names.map((name) => name.textContent)), frameNames);
+  await page.click('#confirm-no');
+  await page.locator('#confirm-dialog').waitFor({ state: 'hidden' });
   assert.deepEqual(
     frameNames.map((name) => read(folder, name)),
     before,
   );
 
-  await drop();
-  await page.click('#sheet-yes');
+  // A sheet dropped on a tile is still a sheet.
+  await drop('[data-frame="7"]');
+  await page.click('#confirm-yes');
   await page.locator('#status li[data-outcome="done"]').waitFor();
   for (const name of frameNames) {
     assert.deepEqual(read(folder, name), read(copy, name), name);
@@ -254,7 +263,7 @@ test('the preview moves on, at the size chosen, and shows a frame broken outside
 
   await page.locator('#size').fill('3');
   assert.equal(
-    await page.locator('[data-preview="back"] img').evaluate((image) => image.getBoundingClientRect().width),
+    await page.locator('[data-preview="back"] .picture img').evaluate((image) => image.getBoundingClientRect().width),
     192,
   );
 

@@ -170,7 +170,8 @@ export async function openBrowser({ locale = 'en-GB' } = {}) {
 
 // A studio on a fresh sample folder, and a page of the browser open on it.
 // Also keeps a copy of the sample, for the command-line tools to work on.
-export async function openStudio(context) {
+// PREPARE(folder, work) changes the folder before the studio starts.
+export async function openStudio(context, prepare = () => {}) {
   const work = scratch();
   let studio = null;
   let page = null;
@@ -186,6 +187,7 @@ export async function openStudio(context) {
   try {
     const folder = sampleFolder(work.folder, 'pet');
     const copy = sampleFolder(work.folder, 'copy');
+    await prepare(folder, work.folder);
     studio = await startStudio(folder);
     page = await context.newPage();
     const errors = [];
@@ -197,7 +199,7 @@ export async function openStudio(context) {
     });
     await page.goto(studio.address);
     await page.locator('#studio[data-ready]').waitFor();
-    return { work: work.folder, folder, copy, studio, page, errors, close };
+    return { work: work.folder, folder, copy, studio, page, errors, context, close };
   } catch (error) {
     await close();
     throw error;
@@ -253,21 +255,21 @@ function chunk(type, data) {
   return Buffer.concat([head, data, tail]);
 }
 
-// A 24-bit PNG (colour type 2) of WIDTH×HEIGHT, whose pixel at (x, y) is
-// colour(x, y) = [r, g, b].
-export function png(width, height, colour) {
+// A PNG of WIDTH×HEIGHT whose pixel at (x, y) is colour(x, y): [r, g, b]
+// as truecolour (colour type 2), or [r, g, b, a] with alpha (type 6).
+export function png(width, height, colour, { alpha = false } = {}) {
+  const channels = alpha ? 4 : 3;
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
   header[8] = 8; // bits per sample
-  header[9] = 2; // truecolour
-  const raw = Buffer.alloc(height * (1 + width * 3));
+  header[9] = alpha ? 6 : 2;
+  const raw = Buffer.alloc(height * (1 + width * channels));
   for (let y = 0; y < height; y += 1) {
-    const row = y * (1 + width * 3);
+    const row = y * (1 + width * channels);
     raw[row] = 0; // no filter
     for (let x = 0; x < width; x += 1) {
-      const [r, g, b] = colour(x, y);
-      raw.set([r, g, b], row + 1 + x * 3);
+      raw.set(colour(x, y).slice(0, channels), row + 1 + x * channels);
     }
   }
   return Buffer.concat([
@@ -276,6 +278,20 @@ export function png(width, height, colour) {
     chunk('IDAT', deflateSync(raw)),
     chunk('IEND', Buffer.alloc(0)),
   ]);
+}
+
+// A 64×64 picture whose edge is see-through and whose middle is a square of
+// a colour SEED sets.
+export function seeThroughPicture(seed = 0) {
+  return png(
+    64,
+    64,
+    (x, y) => {
+      const inside = x >= 16 && x < 48 && y >= 16 && y < 48;
+      return inside ? [(seed * 29) % 256, 90, (seed * 53 + 30) % 256, 255] : [0, 0, 0, 0];
+    },
+    { alpha: true },
+  );
 }
 
 // A 64×64 picture of several colours: four quadrants, a diagonal, and a
@@ -302,4 +318,25 @@ export function writePicture(dir, name, bytes) {
   const file = path.join(dir, name);
   writeFileSync(file, bytes);
   return file;
+}
+
+// A drop of files made here on TARGET (the page outside the tiles by
+// default), as a user drags them from a file manager.
+export async function dropOn(page, files, target = '#studio') {
+  const transfer = await page.evaluateHandle(
+    (items) => {
+      const data = new DataTransfer();
+      for (const { name, base64, type } of items) {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        data.items.add(new File([bytes], name, { type }));
+      }
+      return data;
+    },
+    files.map(({ name, bytes }) => ({
+      name,
+      base64: Buffer.from(bytes).toString('base64'),
+      type: name.endsWith('.json') ? 'application/json' : 'image/png',
+    })),
+  );
+  await page.dispatchEvent(target, 'drop', { dataTransfer: transfer });
 }

@@ -1,12 +1,16 @@
 // The studio page: shows the folder that `petkit studio` serves, sends it
-// pictures and the author text, and asks it to pack. The page holds no rule
-// of the pet format: the studio judges every name and every picture, and
-// the page shows what it says, in the words it serves.
+// pictures, sheets and the author text, and asks it to mirror, unify the
+// palettes, pack and undo. The page holds no rule of the pet format: the
+// studio judges every name and every picture, and the page shows what it
+// says, in the words it serves.
 'use strict';
 
 (() => {
   const POLL_MS = 400;
   const KEY_ITEM = 'petkit-studio-key';
+  const LANGUAGE_ITEM = 'petkit-studio-language';
+  // Where a mirror button sits, and the direction it takes its frames from.
+  const MIRROR_FROM = { left: 'right', right: 'left' };
 
   const $ = (selector, root = document) => root.querySelector(selector);
 
@@ -14,13 +18,18 @@
   let language = preferredLanguage();
   let words = {};
   let view = null; // the latest /api/state
-  let pictures = new Map(); // frame → object URL of its PNG, for view's marker
+  const pictures = new Map(); // frame → {version, url} of its PNG
+  const refusals = new Map(); // frame → {text, version}: a picture refused there
   let closed = false;
   let authorShown = null; // the author text last put in the field
   let step = 0; // the preview's step, counted on; each row shows step modulo its frames
   let animation = null;
+  let playing = !matchMedia('(prefers-reduced-motion: reduce)').matches;
   const tiles = []; // frame → its tile
-  const previews = []; // {row, element, image, frames}
+  const previews = []; // {row, element, image, strip, frames}
+  // Pictures that wait for a background colour, each with the request that
+  // makes its frames once the user has chosen one.
+  let waitingForColour = [];
 
   // The key comes in the address's fragment, which no browser sends to any
   // server. It is kept in this tab's session storage and taken out of the
@@ -38,6 +47,10 @@
   const key = takeKey();
 
   function preferredLanguage() {
+    const chosen = localStorage.getItem(LANGUAGE_ITEM);
+    if (chosen === 'ja' || chosen === 'en') {
+      return chosen;
+    }
     const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
     return first.toLowerCase().startsWith('ja') ? 'ja' : 'en';
   }
@@ -46,13 +59,17 @@
     return language === 'ja' ? 'en' : 'ja';
   }
 
-  function word(key) {
-    return Object.prototype.hasOwnProperty.call(words, key) ? words[key] : key;
+  function word(name) {
+    return Object.prototype.hasOwnProperty.call(words, name) ? words[name] : name;
   }
 
-  // A word with its {0} filled.
-  function fill(key, value) {
-    return word(key).replace('{0}', String(value));
+  // A word with its {0}, {1}, ... filled.
+  function fill(name, ...values) {
+    return word(name).replace(/\{(\d)\}/g, (whole, at) => (at < values.length ? String(values[at]) : whole));
+  }
+
+  function rowWord(row) {
+    return word(`page_row_${row}`);
   }
 
   function make(tag, attributes = {}, text = '') {
@@ -82,6 +99,10 @@
     return `${name} ${text}`;
   }
 
+  function texts(messages) {
+    return [].concat(messages || []).map((message) => message.text);
+  }
+
   // Talking to the studio.
 
   function lost(yes) {
@@ -107,21 +128,41 @@
     }
   }
 
-  async function call(method, route, body) {
-    const url = `${route}${route.includes('?') ? '&' : '?'}lang=${language}`;
+  // One request of the studio: its answer's status and JSON. `parameters`
+  // go in the address beside the page's language.
+  async function call(method, route, body, parameters = {}) {
+    const query = new URLSearchParams({ ...parameters, lang: language });
+    const url = `${route}${route.includes('?') ? '&' : '?'}${query}`;
     const response = await request(url, { method, body });
     const type = response.headers.get('Content-Type') || '';
     if (type.startsWith('application/json')) {
       return { status: response.status, data: await response.json() };
     }
     // The locks refuse in a line of plain text.
-    return { status: response.status, data: { refused: { text: await response.text() } } };
+    return { status: response.status, data: { refused: [{ text: await response.text() }] } };
   }
 
-  function background(separator) {
-    return $('#background-use').checked
-      ? `${separator}background=${$('#background').value.replace('#', '')}`
-      : '';
+  // Each action of the user has a name of its own: the studio makes the
+  // changes of one action one step of undo.
+  let actionCount = 0;
+  function newAction() {
+    actionCount += 1;
+    const salt = Math.floor(Math.random() * 0x100000000).toString(36);
+    return `${Date.now().toString(36)}-${salt}-${actionCount}`;
+  }
+
+  // What a change sends beside its body: its action, and the background the
+  // user chose, if any.
+  function changeParameters(action, background = chosenBackground()) {
+    const parameters = { action };
+    if (background) {
+      parameters.background = background;
+    }
+    return parameters;
+  }
+
+  function chosenBackground() {
+    return $('#background-use').checked ? $('#background').value.replace('#', '') : '';
   }
 
   function working(yes) {
@@ -165,13 +206,30 @@
     const switcher = $('#language');
     switcher.textContent = word('page_language');
     switcher.lang = otherLanguage();
+    fillRowChoice();
     if (view) {
       render();
     }
   }
 
-  // Loads the state and the pictures of its good frames, then shows them
-  // together. Calls that come while one runs make it run once more.
+  function fillRowChoice() {
+    const choice = $('#preview-row');
+    const chosen = choice.value;
+    const options = [make('option', { value: '' }, word('page_all_rows'))];
+    for (const row of view ? rowsOf(view) : []) {
+      options.push(make('option', { value: row }, rowWord(row)));
+    }
+    choice.replaceChildren(...options);
+    choice.value = chosen;
+  }
+
+  function rowsOf(state) {
+    return [...new Set(state.frames.map((frame) => frame.row))];
+  }
+
+  // Loads the state and the pictures of the good frames whose files changed,
+  // then shows them together. Calls that come while one runs make it run
+  // once more.
   let refreshing = null;
   let again = false;
   function refresh() {
@@ -193,25 +251,45 @@
   async function loadState() {
     const { status, data } = await call('GET', '/api/state');
     if (status !== 200 || !Array.isArray(data.frames)) {
-      showStatus([{ outcome: 'refused', text: about('', data.refused) }]);
+      showStatus([{ outcome: 'refused', text: texts(data.refused).join(' ') }]);
       return;
     }
-    const next = new Map();
-    await Promise.all(
+    const fetched = await Promise.all(
       data.frames
-        .filter((frame) => frame.verdict === 'ok')
+        .filter((frame) => frame.verdict === 'ok' && pictures.get(frame.frame)?.version !== frame.version)
         .map(async (frame) => {
-          const response = await request(`/api/frame/${frame.frame}.png?v=${encodeURIComponent(data.marker)}`);
-          if (response.ok) {
-            next.set(frame.frame, URL.createObjectURL(await response.blob()));
-          }
+          const response = await request(`/api/frame/${frame.frame}.png?v=${encodeURIComponent(frame.version)}`);
+          return response.ok
+            ? { frame: frame.frame, version: frame.version, url: URL.createObjectURL(await response.blob()) }
+            : null;
         }),
     );
-    const old = pictures;
-    pictures = next;
+    const old = [];
+    for (const frame of data.frames) {
+      const shown = pictures.get(frame.frame);
+      if (shown && (frame.verdict !== 'ok' || shown.version !== frame.version)) {
+        old.push(shown.url);
+        pictures.delete(frame.frame);
+      }
+    }
+    for (const picture of fetched) {
+      if (picture) {
+        pictures.set(picture.frame, { version: picture.version, url: picture.url });
+      }
+    }
+    // A refusal shows on its tile until that frame changes.
+    for (const [frame, refusal] of refusals) {
+      if (data.frames[frame].version !== refusal.version) {
+        refusals.delete(frame);
+      }
+    }
+    const first = !view;
     view = data;
+    if (first) {
+      fillRowChoice();
+    }
     render();
-    for (const url of old.values()) {
+    for (const url of old) {
       URL.revokeObjectURL(url);
     }
   }
@@ -239,33 +317,53 @@
       byRow.get(frame.row).push(frame);
     }
     for (const [row, frames] of byRow) {
-      const title = make('h3', { id: `row-${row}`, 'data-word': `page_row_${row}` }, word(`page_row_${row}`));
-      const tileList = make('ol', { class: 'tiles', 'aria-labelledby': `row-${row}` });
-      for (const frame of frames) {
-        tiles[frame.frame] = makeTile(frame);
-        tileList.append(tiles[frame.frame]);
+      const section = make('section', { class: 'row', 'data-row': row, 'aria-labelledby': `row-${row}` });
+      const head = make('div', { class: 'row-head' });
+      head.append(make('h3', { id: `row-${row}`, 'data-word': `page_row_${row}` }, rowWord(row)));
+      if (MIRROR_FROM[row]) {
+        const mirror = make('button', { type: 'button', class: 'mirror', 'data-from': MIRROR_FROM[row] });
+        mirror.addEventListener('click', () => act(() => mirrorRow(MIRROR_FROM[row], row)));
+        head.append(mirror);
       }
-      const section = make('section', { class: 'row', 'data-row': row });
-      section.append(title, tileList);
+      const tileList = make('ol', { class: 'tiles', 'aria-labelledby': `row-${row}` });
+      frames.forEach((frame, place) => {
+        const before = frames[(place + frames.length - 1) % frames.length].frame;
+        tiles[frame.frame] = makeTile(frame, before);
+        tileList.append(tiles[frame.frame]);
+      });
+      section.append(head, tileList);
+      listenForDrops(section, (files) => dropOnPage(files, row));
       rows.append(section);
 
       const cell = make('figure', { class: 'preview-cell', 'data-preview': row, 'data-step': '0' });
       const picture = make('div', { class: 'picture' });
       const image = make('img', { alt: '' });
       picture.append(image);
-      const caption = make('figcaption', { 'data-word': `page_row_${row}` }, word(`page_row_${row}`));
-      cell.append(picture, caption);
+      // Paused, a direction shows its frames side by side.
+      const strip = make('div', { class: 'strip' });
+      for (const frame of frames) {
+        strip.append(make('img', { alt: frame.name, 'data-shows': String(frame.frame) }));
+      }
+      const caption = make('figcaption', { 'data-word': `page_row_${row}` }, rowWord(row));
+      cell.append(picture, strip, caption);
       $('#previews').append(cell);
-      previews.push({ row, element: cell, image, frames: frames.map((frame) => frame.frame) });
+      previews.push({ row, element: cell, image, strip, frames: frames.map((frame) => frame.frame) });
     }
   }
 
-  function makeTile(frame) {
-    const tile = make('li', { class: 'tile', 'data-frame': String(frame.frame), 'data-verdict': frame.verdict });
+  function makeTile(frame, before) {
+    const tile = make('li', {
+      class: 'tile',
+      'data-frame': String(frame.frame),
+      'data-verdict': frame.verdict,
+      'data-before': String(before),
+    });
     const picture = make('div', { class: 'picture' });
-    const image = make('img', { alt: frame.name });
+    const onion = make('img', { class: 'onion', alt: '' });
+    onion.hidden = true;
+    const image = make('img', { class: 'frame-picture', alt: frame.name });
     image.hidden = true;
-    picture.append(image);
+    picture.append(onion, image);
     const caption = make('p', { class: 'caption' });
     caption.append(
       make('span', { class: 'name', id: `name-${frame.frame}` }, frame.name),
@@ -273,47 +371,55 @@
     );
     const verdict = make('p', { class: 'verdict' });
     const findings = make('ul', { class: 'findings' });
+    const source = make('div', { class: 'source' });
+    source.hidden = true;
+    const note = make('p', { class: 'source-note' });
+    const remake = make('button', { type: 'button', class: 'remake' });
+    remake.addEventListener('click', () => act(() => makeFrames([frame.frame])));
+    source.append(note, remake);
     const message = make('p', { class: 'message', 'aria-live': 'polite' });
     const choose = make('label', { class: 'button choose' });
-    // Twenty buttons of one name: each says which frame it is for.
-    const input = make('input', { class: 'file', type: 'file', 'aria-describedby': `name-${frame.frame}` });
+    const input = make('input', { class: 'file', type: 'file' });
     choose.append(make('span', { 'data-word': 'page_choose' }, word('page_choose')), input);
-    tile.append(picture, caption, verdict, findings, message, choose);
+    tile.append(picture, caption, verdict, findings, source, message, choose);
 
     input.addEventListener('change', () => {
       const file = input.files && input.files[0];
       input.value = '';
       if (file) {
-        act(() => putFrame(frame.frame, file));
+        act(() => dropOnTile(frame.frame, [file]));
       }
     });
-    tile.addEventListener('dragover', (event) => {
+    listenForDrops(tile, (files) => dropOnTile(frame.frame, files));
+    return tile;
+  }
+
+  // Files dropped on ELEMENT go to HANDLE, not to the page around it.
+  function listenForDrops(element, handle) {
+    element.addEventListener('dragover', (event) => {
       if (carriesFiles(event)) {
         event.preventDefault();
         event.stopPropagation();
-        event.dataTransfer.dropEffect = 'copy';
-        tile.classList.add('target');
+        event.dataTransfer.dropEffect = closed ? 'none' : 'copy';
+        element.classList.add('target');
         document.body.classList.remove('dragging');
       }
     });
-    tile.addEventListener('dragleave', (event) => {
-      if (!tile.contains(event.relatedTarget)) {
-        tile.classList.remove('target');
+    element.addEventListener('dragleave', (event) => {
+      if (!element.contains(event.relatedTarget)) {
+        element.classList.remove('target');
       }
     });
-    tile.addEventListener('drop', (event) => {
+    element.addEventListener('drop', (event) => {
       event.preventDefault();
       event.stopPropagation();
-      tile.classList.remove('target');
+      element.classList.remove('target');
       document.body.classList.remove('dragging');
       const files = [...((event.dataTransfer && event.dataTransfer.files) || [])];
-      if (files.length === 1) {
-        act(() => putFrame(frame.frame, files[0]));
-      } else if (files.length > 1) {
-        act(() => placeByName(files));
+      if (!closed && files.length) {
+        act(() => handle(files));
       }
     });
-    return tile;
   }
 
   function render() {
@@ -323,9 +429,20 @@
     $('#folder').textContent = view.folder;
 
     const undo = $('#undo');
+    const next = view.undo_next ? view.undo_next.text : word('page_nothing_to_undo');
     undo.disabled = !view.undo;
+    undo.title = next;
+    $('#undo-next').textContent = next;
     $('#undo-count').textContent = view.undo ? ` (${view.undo})` : '';
-    undo.title = view.undo ? '' : word('page_nothing_to_undo');
+
+    const note = $('#journal-note');
+    note.hidden = !view.journal_set_aside;
+    note.textContent = view.journal_set_aside ? view.journal_set_aside.text : '';
+
+    const makeAll = $('#make-frames');
+    makeAll.hidden = !view.waiting;
+    makeAll.textContent =
+      view.waiting === 1 ? word('page_make_frames_one') : fill('page_make_frames', view.waiting);
 
     const template = $('[data-template]');
     template.dataset.verdict = view.template.verdict;
@@ -341,22 +458,61 @@
     $('#author-save').disabled = !hasAuthor;
     $('#author-note').hidden = hasAuthor;
 
+    for (const row of Object.keys(MIRROR_FROM)) {
+      const mirror = $(`[data-row="${row}"] .mirror`);
+      if (mirror) {
+        mirror.textContent = fill('page_mirror', rowWord(MIRROR_FROM[row]));
+      }
+    }
     for (const frame of view.frames) {
-      const tile = tiles[frame.frame];
-      tile.dataset.verdict = frame.verdict;
-      $('.name', tile).textContent = frame.name;
-      $('.number', tile).textContent = fill('page_frame_number', frame.frame);
-      $('.verdict', tile).textContent = verdictWord(frame.verdict);
-      showFindings($('.findings', tile), frame.findings);
-      showPicture($('img', tile), pictures.get(frame.frame));
+      renderTile(frame);
     }
     drawPreviews();
+  }
+
+  function renderTile(frame) {
+    const tile = tiles[frame.frame];
+    tile.dataset.verdict = frame.verdict;
+    $('.name', tile).textContent = frame.name;
+    $('.number', tile).textContent = fill('page_frame_number', frame.frame);
+    $('input', tile).setAttribute('aria-label', fill('page_choose_for', frame.name));
+
+    const refusal = refusals.get(frame.frame);
+    const verdict = $('.verdict', tile);
+    if (refusal) {
+      tile.dataset.refused = refusal.text;
+      verdict.textContent = word('page_refused');
+    } else {
+      delete tile.dataset.refused;
+      verdict.textContent = verdictWord(frame.verdict);
+    }
+    showFindings($('.findings', tile), frame.findings);
+
+    const source = $('.source', tile);
+    if (frame.source) {
+      tile.dataset.source = frame.source;
+    } else {
+      delete tile.dataset.source;
+    }
+    source.hidden = !(frame.source && frame.source_newer);
+    if (!source.hidden) {
+      $('.source-note', tile).textContent = fill(
+        frame.verdict === 'missing' ? 'page_source_waiting' : 'page_source_newer',
+        frame.source,
+      );
+      $('.remake', tile).textContent = fill('page_remake', frame.source);
+    }
+
+    showPicture($('.frame-picture', tile), pictures.get(frame.frame)?.url);
+    showPicture($('.onion', tile), pictures.get(Number(tile.dataset.before))?.url);
   }
 
   // An image shows the picture at url, or is hidden while there is none.
   function showPicture(image, url) {
     if (url) {
-      image.src = url;
+      if (image.getAttribute('src') !== url) {
+        image.src = url;
+      }
       image.hidden = false;
     } else {
       image.removeAttribute('src');
@@ -364,21 +520,30 @@
     }
   }
 
-  // The preview: each row's frames in turn.
+  // The preview: each row's frames in turn, or side by side while paused.
 
   function drawPreviews() {
     if (!view) {
       return;
     }
+    const shownRow = $('#preview-row').value;
     for (const preview of previews) {
-      const frame = preview.frames[step % preview.frames.length];
-      const url = pictures.get(frame);
-      const { element, image } = preview;
-      element.dataset.step = String(step % preview.frames.length);
+      const { element, image, strip, frames } = preview;
+      element.hidden = Boolean(shownRow) && shownRow !== preview.row;
+      element.toggleAttribute('data-paused', !playing);
+      const at = step % frames.length;
+      const frame = frames[at];
+      element.dataset.step = String(at);
       element.dataset.shows = String(frame);
       element.dataset.verdict = view.frames[frame].verdict;
-      image.alt = `${word(`page_row_${preview.row}`)}: ${view.frames[frame].name}`;
-      showPicture(image, url);
+      image.alt = `${rowWord(preview.row)}: ${view.frames[frame].name}`;
+      showPicture(image, pictures.get(frame)?.url);
+      for (const still of strip.children) {
+        const shows = Number(still.dataset.shows);
+        still.dataset.verdict = view.frames[shows].verdict;
+        showPicture(still, pictures.get(shows)?.url);
+        still.hidden = false;
+      }
     }
   }
 
@@ -386,16 +551,42 @@
     clearInterval(animation);
     const speed = Number($('#speed').value);
     $('#speed-value').textContent = String(speed);
-    animation = setInterval(() => {
-      step += 1;
-      drawPreviews();
-    }, 1000 / speed);
+    $('#preview-play').setAttribute('aria-pressed', String(playing));
+    if (playing) {
+      animation = setInterval(() => {
+        step += 1;
+        drawPreviews();
+      }, 1000 / speed);
+    }
+    drawPreviews();
   }
 
   function resize() {
     const size = $('#size').value;
     $('#size-value').textContent = `${size}×`;
     $('#previews').dataset.size = size;
+  }
+
+  async function saveAnimation() {
+    const format = $('#animation-format').value;
+    const row = $('#preview-row').value;
+    const parameters = new URLSearchParams({ fps: $('#speed').value, scale: $('#size').value, lang: language });
+    if (row) {
+      parameters.set('row', row);
+    }
+    const response = await request(`/api/animation.${format}?${parameters}`);
+    if (!response.ok) {
+      const type = response.headers.get('Content-Type') || '';
+      const said = type.startsWith('application/json') ? texts((await response.json()).refused) : [await response.text()];
+      showStatus([{ outcome: 'refused', text: said.join(' ') }]);
+      return;
+    }
+    const url = URL.createObjectURL(await response.blob());
+    const link = make('a', { href: url, download: `pet${row ? `-${row}` : ''}.${format}` });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
   // Messages.
@@ -438,6 +629,53 @@
     unsay($('#author-message'));
     unsay($('#pack-message'));
     $('#pack-warnings').hidden = true;
+    $('#pack-petpack').hidden = true;
+  }
+
+  // Lines for the status area of an answer that made frames.
+  function madeLines(data, name = '') {
+    return [
+      ...[].concat(data.done || []).map((message) => ({ outcome: 'done', text: message.text })),
+      ...[].concat(data.refused || []).map((message) => ({ outcome: 'refused', text: about(name, message) })),
+    ];
+  }
+
+  // The prompt for a background: one for all the pictures of an action that
+  // want one, at the top of the page.
+  function askForColour(names, retry) {
+    waitingForColour.push({ names, retry });
+    const all = waitingForColour.flatMap((waiting) => waiting.names);
+    $('#transparency-ask').textContent =
+      all.length === 1 ? fill('page_transparency_ask_one', all[0]) : fill('page_transparency_ask', list(all));
+    const prompt = $('#transparency');
+    const wasHidden = prompt.hidden;
+    prompt.hidden = false;
+    if (wasHidden) {
+      $('#transparency-colour').value = `#${((view && view.background) || 'ffffff').toLowerCase()}`;
+      prompt.scrollIntoView({ block: 'nearest' });
+      $('#transparency-colour').focus();
+    }
+  }
+
+  function closeColourPrompt() {
+    waitingForColour = [];
+    $('#transparency').hidden = true;
+  }
+
+  async function applyColour() {
+    const colour = $('#transparency-colour').value.replace('#', '');
+    const waiting = waitingForColour;
+    closeColourPrompt();
+    const action = newAction();
+    const lines = [];
+    for (const { retry } of waiting) {
+      // A sheet says what became of it itself.
+      lines.push(...((await retry(colour, action)) || []));
+    }
+    if (lines.length) {
+      showStatus(lines);
+    }
+    await refresh();
   }
 
   // What the user does.
@@ -446,107 +684,263 @@
     return Boolean(event.dataTransfer) && [...event.dataTransfer.types].includes('Files');
   }
 
-  async function putFrame(frame, file) {
-    const message = $('.message', tiles[frame]);
-    unsay(message);
-    const { data } = await call('PUT', `/api/frame/${frame}${background('?')}`, file);
-    if (data.done) {
-      say(message, 'done', data.done.text);
+  // A picture for one frame: that frame, or, where the studio reads the
+  // picture as a sheet of all twenty or a strip of the tile's direction, that.
+  async function dropOnTile(frame, files) {
+    if (files.length !== 1) {
+      await dropOnPage(files);
+      return;
+    }
+    const [file] = files;
+    unsay($('.message', tiles[frame]));
+    const action = newAction();
+    const put = async (background, actionName) => {
+      const { data } = await call('PUT', `/api/frame/${frame}`, file, {
+        name: file.name,
+        ...changeParameters(actionName, background),
+      });
+      return data;
+    };
+    const data = await put(chosenBackground(), action);
+    if (data.wants_background) {
+      askForColour([file.name], async (colour, later) => {
+        const again = await put(colour, later);
+        tellTile(frame, file, again);
+        return madeLines(again, file.name);
+      });
+    } else if (data.done && data.done.length) {
+      tellTile(frame, file, data);
     } else {
-      say(message, 'refused', about(file.name, data.refused));
+      const whole = await sendSheet(file, null, changeParameters(action));
+      const strip = whole.sheet
+        ? whole
+        : await sendSheet(file, null, { row: view.frames[frame].row, ...changeParameters(action) });
+      if (!strip.sheet) {
+        tellTile(frame, file, data);
+      }
     }
     await refresh();
   }
 
-  // Pictures named as frames are: each where its name says.
-  async function placeByName(files) {
-    const lines = [];
-    for (const file of files) {
-      const { data } = await call(
-        'PUT',
-        `/api/picture?name=${encodeURIComponent(file.name)}${background('&')}`,
-        file,
+  function tellTile(frame, file, data) {
+    const message = $('.message', tiles[frame]);
+    if (data.done && data.done.length) {
+      refusals.delete(frame);
+      say(message, 'done', data.done[0].text);
+    } else {
+      const text = texts(data.refused)
+        .map((reason) => about(file.name, { text: reason }))
+        .join(' ');
+      refusals.set(frame, { text, version: view.frames[frame].version });
+      say(message, 'refused', text);
+    }
+  }
+
+  function refusedSheet(file, reasons, text = file.name) {
+    return { outcome: 'refused', text, reasons: reasons.map((reason) => about(file.name, { text: reason })) };
+  }
+
+  // One sheet (with its Aseprite JSON, if any): asked first, then written.
+  // Answers whether the studio reads it as one (it was then written, or
+  // declined, or waits for a colour) and, where not, why not.
+  async function sendSheet(file, json, parameters) {
+    const body = json ? new Blob([json, file]) : file;
+    const sheetParameters = json ? { ...parameters, json: String(json.size) } : parameters;
+    const asked = await call('POST', '/api/sheet', body, { confirm: '0', ...sheetParameters });
+    if (asked.data.wants_background) {
+      askForColour([file.name], async (colour, later) => {
+        const again = await sendSheet(file, json, { ...parameters, action: later, background: colour });
+        return again.sheet ? null : [refusedSheet(file, again.reasons)];
+      });
+      return { sheet: true };
+    }
+    if (asked.status !== 200 || !Array.isArray(asked.data.replaces)) {
+      return { sheet: false, reasons: texts(asked.data.refused) };
+    }
+    const { row } = sheetParameters;
+    const names = asked.data.replaces;
+    const question = row
+      ? fill(names.length ? 'page_row_confirm' : 'page_row_confirm_none', rowWord(row))
+      : word(names.length ? 'page_sheet_confirm' : 'page_sheet_confirm_none');
+    if (await confirmReplace(question, names, word('page_sheet_yes'))) {
+      const { data } = await call('POST', '/api/sheet', body, { confirm: '1', ...sheetParameters });
+      showStatus([
+        data.done ? { outcome: 'done', text: data.done.text } : refusedSheet(file, texts(data.refused)),
+      ]);
+    }
+    return { sheet: true };
+  }
+
+  // Pictures dropped on the page (or on a direction's ROW) or chosen: an
+  // Aseprite JSON with its picture, a sheet or strip, or pictures each
+  // placed where its name says.
+  async function dropOnPage(files, row = '') {
+    const action = newAction();
+    const json = files.find((file) => /\.json$/i.test(file.name));
+    if (json) {
+      await asepriteSheet(
+        json,
+        files.filter((file) => file !== json),
+        { ...(row ? { row } : {}), ...changeParameters(action) },
       );
+    } else if (files.length === 1) {
+      await placeOne(files[0], action, row);
+    } else {
+      await placeByName(files, action);
+    }
+    await refresh();
+  }
+
+  // The picture beside the JSON is the one it names, or the only other file.
+  async function asepriteSheet(json, others, parameters) {
+    let named = '';
+    try {
+      named = String(JSON.parse(await json.text()).meta.image || '');
+    } catch {
+      named = '';
+    }
+    const base = named.split(/[\\/]/).pop();
+    const picture = others.find((file) => file.name === base) || (others.length === 1 ? others[0] : null);
+    if (!picture) {
+      showStatus([{ outcome: 'refused', text: fill('page_json_alone', json.name) }]);
+      return;
+    }
+    const sent = await sendSheet(picture, json, parameters);
+    if (!sent.sheet) {
+      showStatus([refusedSheet(json, sent.reasons)]);
+    }
+  }
+
+  // Pictures named as frames are: each where its name says, all one action.
+  async function placeByName(files, action) {
+    const lines = [];
+    const wanting = [];
+    for (const file of files) {
+      const { data } = await call('PUT', '/api/picture', file, { name: file.name, ...changeParameters(action) });
+      if (data.wants_background) {
+        wanting.push(file);
+      } else {
+        lines.push(...madeLines(data, file.name));
+      }
+    }
+    showStatus(lines);
+    if (wanting.length) {
+      askForColour(
+        wanting.map((file) => file.name),
+        async (colour, later) => {
+          const made = [];
+          for (const file of wanting) {
+            const { data } = await call('PUT', '/api/picture', file, {
+              name: file.name,
+              ...changeParameters(later, colour),
+            });
+            made.push(...madeLines(data, file.name));
+          }
+          return made;
+        },
+      );
+    }
+  }
+
+  // One picture: a strip of ROW's four frames, a sheet of all twenty, when
+  // the studio reads it as one, else a picture placed by its name.
+  async function placeOne(file, action, row) {
+    let reasons = [];
+    for (const parameters of row ? [{ row }, {}] : [{}]) {
+      const sent = await sendSheet(file, null, { ...parameters, ...changeParameters(action) });
+      if (sent.sheet) {
+        return;
+      }
+      reasons = reasons.length ? reasons : sent.reasons;
+    }
+    const put = (background, actionName) =>
+      call('PUT', '/api/picture', file, { name: file.name, ...changeParameters(actionName, background) });
+    const { data } = await put(chosenBackground(), action);
+    if (data.wants_background) {
+      showStatus([]);
+      askForColour([file.name], async (colour, later) => madeLines((await put(colour, later)).data, file.name));
+      return;
+    }
+    const lines = madeLines(data, file.name);
+    // A name that is no frame's: the user may have meant a sheet or a strip.
+    if ([].concat(data.refused || []).some((reason) => reason.id === 'studio_not_a_frame_name') && reasons.length) {
       lines.push(
-        data.done
-          ? { outcome: 'done', text: data.done.text }
-          : { outcome: 'refused', text: about(file.name, data.refused) },
+        refusedSheet(file, reasons, row ? fill('page_not_a_strip', rowWord(row)) : word('page_not_a_sheet')),
       );
     }
     showStatus(lines);
+  }
+
+  // The pictures beside the frames: FRAMES, or every one newer than its frame.
+  async function makeFrames(frames = []) {
+    const parameters = changeParameters(newAction());
+    if (frames.length) {
+      parameters.frames = frames.join(',');
+    }
+    const { data } = await call('POST', '/api/make-frames', null, parameters);
+    showStatus(madeLines(data));
+    if (data.wants_background) {
+      askForColour(data.wants_background, async (colour, later) => {
+        const again = await call('POST', '/api/make-frames', null, { ...parameters, ...changeParameters(later, colour) });
+        return madeLines(again.data);
+      });
+    }
     await refresh();
   }
 
-  // One picture: a sheet of all twenty, when the studio reads it as one,
-  // else a picture placed by its name.
-  async function placeOne(file) {
-    const asked = await call('POST', `/api/sheet?confirm=0${background('&')}`, file);
-    if (asked.status === 200 && Array.isArray(asked.data.replaces)) {
-      if (!(await confirmSheet(asked.data.replaces))) {
-        return;
-      }
-      const { data } = await call('POST', `/api/sheet?confirm=1${background('&')}`, file);
-      showStatus([
-        data.done
-          ? { outcome: 'done', text: data.done.text }
-          : {
-              outcome: 'refused',
-              text: file.name,
-              reasons: [].concat(data.refused || []).map((reason) => about(file.name, reason)),
-            },
-      ]);
-      await refresh();
+  async function mirrorRow(from, to) {
+    const parameters = { from, to, ...changeParameters(newAction()) };
+    const asked = await call('POST', '/api/mirror', null, { ...parameters, confirm: '0' });
+    if (asked.status !== 200 || !Array.isArray(asked.data.replaces)) {
+      showStatus([{ outcome: 'refused', text: texts(asked.data.refused).join(' ') }]);
       return;
     }
-    const sheetReasons = [].concat(asked.data.refused || []);
-    const { data } = await call(
-      'PUT',
-      `/api/picture?name=${encodeURIComponent(file.name)}${background('&')}`,
-      file,
-    );
-    if (data.done) {
-      showStatus([{ outcome: 'done', text: data.done.text }]);
-    } else {
-      const line = { outcome: 'refused', text: about(file.name, data.refused) };
-      const lines = [line];
-      // A name that is no frame's: the user may have meant a sheet.
-      if (data.refused && data.refused.id === 'studio_not_a_frame_name' && sheetReasons.length) {
-        lines.push({
-          outcome: 'refused',
-          text: word('page_not_a_sheet'),
-          reasons: sheetReasons.map((reason) => about(file.name, reason)),
-        });
-      }
-      showStatus(lines);
+    const names = asked.data.replaces;
+    const question = fill(names.length ? 'page_mirror_confirm' : 'page_mirror_confirm_none', rowWord(from), rowWord(to));
+    if (!(await confirmReplace(question, names, word('page_replace_yes')))) {
+      return;
     }
+    const { data } = await call('POST', '/api/mirror', null, { ...parameters, confirm: '1' });
+    showStatus(
+      data.done
+        ? [{ outcome: 'done', text: data.done.text }]
+        : texts(data.refused).map((text) => ({ outcome: 'refused', text })),
+    );
     await refresh();
   }
 
-  function placeFiles(files) {
-    if (files.length === 1) {
-      act(() => placeOne(files[0]));
-    } else if (files.length > 1) {
-      act(() => placeByName(files));
-    }
+  async function unifyPalettes() {
+    const { data } = await call('POST', '/api/palette', null, changeParameters(newAction()));
+    showStatus(
+      data.done
+        ? [{ outcome: 'done', text: data.done.text }]
+        : texts(data.refused).map((text) => ({ outcome: 'refused', text })),
+    );
+    await refresh();
   }
 
-  function confirmSheet(names) {
-    const dialog = $('#sheet-dialog');
-    $('#sheet-question').textContent = names.length
-      ? word('page_sheet_confirm')
-      : word('page_sheet_confirm_none');
-    $('#sheet-replaces').replaceChildren(...names.map((name) => make('li', {}, name)));
-    $('#sheet-replaces').hidden = !names.length;
+  // Asks before files are replaced; the buttons are the dialog's, and focus
+  // goes back where it was.
+  function confirmReplace(question, names, yesWord) {
+    const dialog = $('#confirm-dialog');
+    $('#confirm-question').textContent = question;
+    $('#confirm-replaces').replaceChildren(...names.map((name) => make('li', {}, name)));
+    $('#confirm-replaces').hidden = !names.length;
+    $('#confirm-yes').textContent = yesWord;
+    const opener = document.activeElement;
     // Nothing is being done while the page waits for the user.
     working(false);
     return new Promise((resolve) => {
       const finish = (answer) => {
         working(true);
-        $('#sheet-yes').removeEventListener('click', yes);
-        $('#sheet-no').removeEventListener('click', no);
+        $('#confirm-yes').removeEventListener('click', yes);
+        $('#confirm-no').removeEventListener('click', no);
         dialog.removeEventListener('cancel', no);
         if (dialog.open) {
           dialog.close();
+        }
+        if (opener && opener.isConnected && typeof opener.focus === 'function') {
+          opener.focus();
         }
         resolve(answer);
       };
@@ -557,23 +951,23 @@
         }
         finish(false);
       };
-      $('#sheet-yes').addEventListener('click', yes);
-      $('#sheet-no').addEventListener('click', no);
+      $('#confirm-yes').addEventListener('click', yes);
+      $('#confirm-no').addEventListener('click', no);
       dialog.addEventListener('cancel', no);
       dialog.showModal();
-      $('#sheet-no').focus();
+      $('#confirm-no').focus();
     });
   }
 
   async function saveAuthor() {
     const message = $('#author-message');
     unsay(message);
-    const { data } = await call('POST', '/api/author', $('#author').value);
+    const { data } = await call('POST', '/api/author', $('#author').value, { action: newAction() });
     if (data.done) {
       say(message, 'done', data.done.text);
       authorShown = null;
     } else {
-      say(message, 'refused', about('', data.refused));
+      say(message, 'refused', texts(data.refused).join(' '));
     }
     await refresh();
   }
@@ -583,9 +977,17 @@
     const warnings = $('#pack-warnings');
     unsay(message);
     warnings.hidden = true;
-    const { data } = await call('POST', '/api/pack');
-    const outcome = data.outcome === 'done' ? 'done' : 'failed';
-    say(message, outcome, about('', data.message || data.refused));
+    $('#pack-petpack').hidden = true;
+    const { data } = await call('POST', '/api/pack', null, { action: newAction() });
+    if (data.outcome === 'done' || data.outcome === 'failed') {
+      say(message, data.outcome, data.message.text);
+    } else {
+      say(message, 'failed', texts(data.refused).join(' '));
+    }
+    if (data.petpack) {
+      $('#pack-petpack-text').textContent = data.petpack.text;
+      $('#pack-petpack').hidden = false;
+    }
     showFindings($('.findings', warnings), data.warnings);
     warnings.hidden = !(data.warnings && data.warnings.length);
     await refresh();
@@ -594,20 +996,21 @@
   async function undo() {
     const { data } = await call('POST', '/api/undo');
     clearMessages();
-    if (data.undone && (data.undone.length || data.kept)) {
-      const lines = [];
-      if (data.undone.length) {
-        lines.push({ outcome: 'done', text: `${word('page_undone')} ${list(data.undone)}` });
-      }
-      if (data.kept) {
-        lines.push({ outcome: 'refused', text: about('', data.kept) });
-      }
-      showStatus(lines);
-    } else if (data.undone) {
-      showStatus([{ outcome: 'done', text: word('page_nothing_to_undo') }]);
-    } else {
-      showStatus([{ outcome: 'refused', text: about('', data.refused) }]);
+    const lines = [];
+    for (const said of [].concat(data.said || [])) {
+      lines.push({ outcome: 'done', text: said.text });
     }
+    if (data.kept) {
+      lines.push({ outcome: 'refused', text: data.kept.text });
+    }
+    if (!lines.length) {
+      lines.push(
+        Array.isArray(data.undone)
+          ? { outcome: 'done', text: word('page_nothing_to_undo') }
+          : { outcome: 'refused', text: texts(data.refused).join(' ') },
+      );
+    }
+    showStatus(lines);
     await refresh();
   }
 
@@ -621,13 +1024,16 @@
     clearInterval(animation);
     $('#studio').hidden = true;
     $('.bar-actions').hidden = true;
+    $('.skips').hidden = true;
     $('#closed').hidden = false;
   }
 
   async function switchLanguage() {
     language = otherLanguage();
+    localStorage.setItem(LANGUAGE_ITEM, language);
     await loadWords();
     clearMessages();
+    closeColourPrompt();
     await refresh();
   }
 
@@ -655,7 +1061,11 @@
     $('#undo').addEventListener('click', () => act(undo));
     $('#close').addEventListener('click', () => act(close));
     $('#pack').addEventListener('click', () => act(pack));
+    $('#palette').addEventListener('click', () => act(unifyPalettes));
+    $('#make-frames').addEventListener('click', () => act(() => makeFrames()));
     $('#language').addEventListener('click', () => act(switchLanguage));
+    $('#transparency-apply').addEventListener('click', () => act(applyColour));
+    $('#transparency-cancel').addEventListener('click', closeColourPrompt);
     $('#author-save').addEventListener('click', () => act(saveAuthor));
     $('#author').addEventListener('keydown', (event) => {
       // Not while an input method is still composing the text.
@@ -664,8 +1074,23 @@
         act(saveAuthor);
       }
     });
+    $('#preview-play').addEventListener('click', () => {
+      playing = !playing;
+      animate();
+    });
+    matchMedia('(prefers-reduced-motion: reduce)').addEventListener('change', (event) => {
+      if (event.matches && playing) {
+        playing = false;
+        animate();
+      }
+    });
     $('#speed').addEventListener('input', animate);
     $('#size').addEventListener('input', resize);
+    $('#preview-row').addEventListener('change', drawPreviews);
+    $('#save-animation').addEventListener('click', () => act(saveAnimation));
+    $('#onion').addEventListener('change', () => {
+      $('#rows').toggleAttribute('data-onion', $('#onion').checked);
+    });
     $('#background').addEventListener('input', () => {
       $('#background-use').checked = true;
     });
@@ -673,7 +1098,9 @@
     many.addEventListener('change', () => {
       const files = [...(many.files || [])];
       many.value = '';
-      placeFiles(files);
+      if (files.length) {
+        act(() => dropOnPage(files));
+      }
     });
     document.addEventListener('dragover', (event) => {
       if (carriesFiles(event)) {
@@ -690,8 +1117,9 @@
     document.addEventListener('drop', (event) => {
       event.preventDefault();
       document.body.classList.remove('dragging');
-      if (!closed && event.dataTransfer) {
-        placeFiles([...event.dataTransfer.files]);
+      const files = [...((event.dataTransfer && event.dataTransfer.files) || [])];
+      if (!closed && files.length) {
+        act(() => dropOnPage(files));
       }
     });
   }
