@@ -29,7 +29,7 @@ try {
   const front = page.locator('[data-preview="front"]');
   await page.waitForFunction(() => document.querySelector('[data-preview="front"]').dataset.step === '2');
   await page.waitForFunction(() => document.querySelector('[data-preview="front"]').dataset.step === '1');
-  await front.locator('img').evaluate((image) => image.decode());
+  await front.locator('.picture img').evaluate((image) => image.decode());
   await page.screenshot({ path: out });
   console.log(`wrote ${out}`);
 } finally {

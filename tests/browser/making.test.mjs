@@ -1,0 +1,136 @@
+// What drawing programs export, given to the page: pictures lying beside
+// org.bin, see-through ones, a strip of one direction, and an Aseprite sheet
+// with its JSON. Each becomes the frames petkit's commands make of it.
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import {
+  dropOn,
+  frameNames,
+  openStudio,
+  png,
+  programs,
+  read,
+  run,
+  seeThroughPicture,
+  studioForEachTest,
+} from './support.mjs';
+
+let studio;
+studioForEachTest((opened) => {
+  studio = opened;
+});
+
+const stems = frameNames.map((name) => name.replace('.bmp', ''));
+
+test('see-through pictures beside org.bin: one button, one question for the colour, one step of undo', async () => {
+  // A new pet: org.bin and the pictures a drawing program saved, no frames.
+  const made = await openStudio(studio.context, (folder) => {
+    for (const [frame, stem] of stems.entries()) {
+      rmSync(path.join(folder, `${stem}.bmp`));
+      writeFileSync(path.join(folder, `${stem}.png`), seeThroughPicture(frame));
+    }
+  });
+  try {
+    const { page, folder, work } = made;
+    const expected = path.join(work, 'expected');
+    mkdirSync(expected);
+    for (const [frame, stem] of stems.entries()) {
+      writeFileSync(path.join(expected, `${stem}.png`), seeThroughPicture(frame));
+    }
+    run(programs.petkit, ['frame', '--background', '102030', ...stems.map((stem) => path.join(expected, `${stem}.png`))]);
+
+    const makeAll = page.locator('#make-frames');
+    assert.equal(await makeAll.textContent(), 'Make the frames from the 20 pictures here');
+    assert.equal(await page.getAttribute('[data-frame="0"]', 'data-source'), 'f01.png');
+    assert.ok(await page.locator('[data-frame="0"] .remake').isVisible());
+
+    // No frame can be made before the user has chosen a colour: one prompt
+    // for all twenty, at the top.
+    await makeAll.click();
+    await page.locator('#transparency').waitFor();
+    assert.match(await page.textContent('#transparency-ask'), /f01\.png.*f14\.png/);
+    assert.equal(await page.locator('#transparency').count(), 1);
+    assert.ok(frameNames.every((name) => !existsSync(path.join(folder, name))));
+
+    await page.fill('#transparency-colour', '#102030');
+    await page.click('#transparency-apply');
+    await page.locator('#undo-count', { hasText: '(1)' }).waitFor();
+    for (const name of frameNames) {
+      assert.deepEqual(read(folder, name), read(expected, name), name);
+    }
+    await page.locator('#make-frames').waitFor({ state: 'hidden' });
+    assert.ok(await page.locator('#transparency').isHidden());
+
+    // f01.png saved again: its tile offers to make the frame again, over
+    // the colour chosen before, without asking.
+    const again = seeThroughPicture(40);
+    writeFileSync(path.join(folder, 'f01.png'), again);
+    const later = new Date(Date.now() + 5000);
+    utimesSync(path.join(folder, 'f01.png'), later, later);
+    writeFileSync(path.join(expected, 'f01.png'), again);
+    run(programs.petkit, ['frame', '--background', '102030', '--force', path.join(expected, 'f01.png')]);
+    const remake = page.locator('[data-frame="0"] .remake');
+    await remake.waitFor();
+    assert.equal(await remake.textContent(), 'Make it from f01.png');
+    await remake.click();
+    await page.locator('#undo-count', { hasText: '(2)' }).waitFor();
+    assert.deepEqual(read(folder, 'f01.bmp'), read(expected, 'f01.bmp'));
+    assert.ok(await page.locator('#transparency').isHidden());
+
+    await page.click('#undo');
+    await page.click('#undo');
+    await page.locator('#undo:disabled').waitFor();
+    assert.ok(frameNames.every((name) => !existsSync(path.join(folder, name))));
+  } finally {
+    await made.close();
+  }
+});
+
+test('a strip dropped on its direction and an Aseprite sheet with its JSON become the frames petkit split makes', async () => {
+  const { page, folder, work, copy } = studio;
+  // Four frames side by side, for the right-facing direction.
+  const strip = png(256, 64, (x, y) => [(x >> 6) * 60, y * 3, 200 - (x >> 6) * 40]);
+  writeFileSync(path.join(work, 'walk.png'), strip);
+  run(programs.petkit, ['split', path.join(work, 'walk.png'), copy, '--row', 'right', '--force']);
+
+  await dropOn(page, [{ name: 'walk.png', bytes: strip }], '[data-row="right"] h3');
+  await page.locator('#confirm-dialog[open]').waitFor();
+  assert.deepEqual(
+    await page.$$eval('#confirm-replaces li', (names) => names.map((name) => name.textContent)),
+    ['r01.bmp', 'r02.bmp', 'r03.bmp', 'r04.bmp'],
+  );
+  await page.click('#confirm-yes');
+  await page.locator('#undo-count', { hasText: '(1)' }).waitFor();
+  for (const name of frameNames) {
+    assert.deepEqual(read(folder, name), read(copy, name), name);
+  }
+
+  // Twenty frames in a grid of five by four, as the editor exported them,
+  // with the JSON that says where each one is.
+  const sheet = png(320, 256, (x, y) => [(x >> 6) * 50, (y >> 6) * 60, (x + y) % 7 < 2 ? 255 : 30]);
+  const frames = Array.from({ length: 20 }, (_, n) => ({
+    filename: `pet ${n}.aseprite`,
+    frame: { x: (n % 5) * 64, y: Math.floor(n / 5) * 64, w: 64, h: 64 },
+    duration: 100,
+  }));
+  const json = Buffer.from(
+    JSON.stringify({ frames, meta: { app: 'https://www.aseprite.org/', image: 'pet.png', size: { w: 320, h: 256 } } }),
+  );
+  writeFileSync(path.join(work, 'pet.png'), sheet);
+  writeFileSync(path.join(work, 'pet.json'), json);
+  run(programs.petkit, ['split', path.join(work, 'pet.json'), copy, '--force']);
+
+  await dropOn(page, [
+    { name: 'pet.json', bytes: json },
+    { name: 'pet.png', bytes: sheet },
+  ]);
+  await page.locator('#confirm-dialog[open]').waitFor();
+  assert.equal(await page.locator('#confirm-replaces li').count(), 20);
+  await page.click('#confirm-yes');
+  await page.locator('#undo-count', { hasText: '(2)' }).waitFor();
+  for (const name of frameNames) {
+    assert.deepEqual(read(folder, name), read(copy, name), name);
+  }
+});
