@@ -2,6 +2,8 @@
 // UTF-8 both. glossary.md beside it fixes the words for the things named.
 #include <array>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "messages/message.hpp"
 
@@ -773,10 +775,13 @@ void append_value(const Message& message, std::size_t index, Language language, 
             out.legacy += digits;
             break;
         }
-        case Value::Kind::text:
-            out.utf8 += v.text;
-            out.legacy += v.has_legacy_text ? v.legacy_text : v.text;
+        case Value::Kind::text: {
+            const char* const open = !v.quoted ? "" : language == Language::japanese ? "「" : "\"";
+            const char* const close = !v.quoted ? "" : language == Language::japanese ? "」" : "\"";
+            out.utf8 += open + v.text + close;
+            out.legacy += open + (v.has_legacy_text ? v.legacy_text : v.text) + close;
             break;
+        }
         case Value::Kind::message:
             render_into(v.message.front(), language, out);
             break;
@@ -788,25 +793,89 @@ void append(Rendered& out, std::string_view text) {
     out.legacy += text;
 }
 
+// A piece of a rendered message: the text's own words, or one of its values.
+struct Piece {
+    Rendered text;
+    bool message = false;  // a value that is itself a message
+};
+
+// Whether a lone space between these two characters is left out: both are
+// Japanese (any character beyond ASCII) or digits.
+bool joined(char before, char after) {
+    const auto word = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || (c >= '0' && c <= '9');
+    };
+    return word(before) && word(after);
+}
+
+// Japanese sets a space between a name and its words, but none beside a
+// number or between Japanese words. A space a text sets beside a message
+// value therefore goes where Japanese or a number stands on both sides of
+// it, so that "f01.bmp には" keeps its space and "f01.bmp（フレーム0）には" has
+// none.
+void join_japanese(std::vector<Piece>& pieces) {
+    const auto first = [&pieces](std::size_t i) {
+        return i < pieces.size() && !pieces[i].text.utf8.empty() ? pieces[i].text.utf8.front()
+                                                                 : '\0';
+    };
+    const auto last = [&pieces](std::size_t i) {
+        return !pieces[i].text.utf8.empty() ? pieces[i].text.utf8.back() : '\0';
+    };
+    const auto drop = [](std::string& text, bool front) {
+        text.erase(front ? text.begin() : text.end() - 1);
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        Rendered& words = pieces[i].text;
+        if (pieces[i].message || words.utf8.empty()) {
+            continue;
+        }
+        if (i > 0 && pieces[i - 1].message && words.utf8.front() == ' ') {
+            const char after = words.utf8.size() > 1 ? words.utf8[1] : first(i + 1);
+            if (joined(last(i - 1), after)) {
+                drop(words.utf8, true);
+                drop(words.legacy, true);
+            }
+        }
+        if (i + 1 < pieces.size() && pieces[i + 1].message && !words.utf8.empty() &&
+            words.utf8.back() == ' ') {
+            const char before = words.utf8.size() > 1 ? words.utf8[words.utf8.size() - 2]
+                                                      : (i > 0 ? last(i - 1) : '\0');
+            if (joined(before, first(i + 1))) {
+                drop(words.utf8, false);
+                drop(words.legacy, false);
+            }
+        }
+    }
+}
+
 // Renders the message at the end of both forms.
 void render_into(const Message& message, Language language, Rendered& out) {
     const Entry& e = entry(message.id);
     const std::string_view text = language == Language::japanese ? e.japanese : e.english;
+    std::vector<Piece> pieces(1);
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t open = text.find('{', at);
         const std::size_t close = open == std::string_view::npos ? open : text.find('}', open);
         if (close == std::string_view::npos) {
-            append(out, text.substr(at));
+            append(pieces.back().text, text.substr(at));
             break;
         }
-        append(out, text.substr(at, open - at));
+        append(pieces.back().text, text.substr(at, open - at));
         // {N}, {N|one|many} or {N?one|many}
         const std::string_view field = text.substr(open + 1, close - open - 1);
         const auto index = static_cast<std::size_t>(field.front() - '0');
         const std::size_t mark = field.find_first_of("|?");
         if (mark == std::string_view::npos) {
-            append_value(message, index, language, out);
+            const bool is_message =
+                index < message.values.size() && message.values[index].kind == Value::Kind::message;
+            if (is_message) {
+                pieces.emplace_back().message = true;
+            }
+            append_value(message, index, language, pieces.back().text);
+            if (is_message) {
+                pieces.emplace_back();
+            }
         } else {
             const std::string_view words = field.substr(mark + 1);
             const std::size_t bar = words.find('|');
@@ -814,12 +883,19 @@ void render_into(const Message& message, Language language, Rendered& out) {
                              message.values[index].kind == Value::Kind::number &&
                              message.values[index].number == 1;
             if (field[mark] == '|') {
-                append_value(message, index, language, out);
-                append(out, " ");
+                append_value(message, index, language, pieces.back().text);
+                append(pieces.back().text, " ");
             }
-            append(out, one ? words.substr(0, bar) : words.substr(bar + 1));
+            append(pieces.back().text, one ? words.substr(0, bar) : words.substr(bar + 1));
         }
         at = close + 1;
+    }
+    if (language == Language::japanese) {
+        join_japanese(pieces);
+    }
+    for (const Piece& piece : pieces) {
+        out.utf8 += piece.text.utf8;
+        out.legacy += piece.text.legacy;
     }
 }
 
