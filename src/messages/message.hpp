@@ -30,6 +30,9 @@ struct Value {
     // `text`: a Shift_JIS author text as the template holds it.
     std::string legacy_text;
     bool has_legacy_text = false;
+    // A text the user gave, shown in quotes: "like this" in English and
+    // 「このように」 in Japanese.
+    bool quoted = false;
     std::vector<Message> message;  // one, for Kind::message
 };
 

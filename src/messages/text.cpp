@@ -55,8 +55,9 @@ Value author_text(std::string_view shift_jis, std::uint64_t whole_size, std::siz
         shown += byte < 0x20 || byte == 0x7f ? escaped_byte(byte) : std::string(1, c);
     }
     const char* const ellipsis = end < whole_size ? "..." : "";
-    return text_with_legacy("\"" + shift_jis_to_utf8(shown) + ellipsis + "\"",
-                            "\"" + shown + ellipsis + "\"");
+    Value v = text_with_legacy(shift_jis_to_utf8(shown) + ellipsis, shown + ellipsis);
+    v.quoted = true;
+    return v;
 }
 
 }  // namespace messages

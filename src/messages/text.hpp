@@ -28,7 +28,7 @@ std::string shown_in(const std::filesystem::path& folder, std::string_view name)
 // How many author text bytes a line shows at most.
 inline constexpr std::size_t kShownAuthorText = 60;
 
-// A Shift_JIS author text, quoted: at most kShownAuthorText bytes of it, cut
+// A Shift_JIS author text, quoted in the user's language: at most kShownAuthorText bytes of it, cut
 // between characters and followed by "..." where the whole text (whole_size
 // bytes) is longer, its control bytes escaped. Its legacy form is the
 // Shift_JIS bytes themselves.

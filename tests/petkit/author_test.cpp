@@ -29,6 +29,34 @@ TEST(Author, ShowsTheAuthorText) {
                      message_line("pet/org.bin: author text \"ペット\" (6 bytes)"), 0);
 }
 
+// In Japanese the author text is quoted with 「」 and the line is one sentence.
+TEST(Author, SaysItInJapanese) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"shown",
+         {"--lang", "ja", "author", "pet"},
+         "pet/org.bin の作者名は「ペット」です（6バイト）"},
+        {"set",
+         {"--lang", "ja", "author", "pet", "--set", "ねこ"},
+         "pet/org.bin の作者名を「ねこ」にしました（4バイト）"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.make_directory("pet");
+        folder.write("pet/org.bin", template_with("\x83\x79\x83\x62\x83\x67"));
+        RunOptions options = petkit(row.arguments);
+        options.environment = {"LC_ALL=C.UTF-8"};
+        const RunResult result = folder.run(options);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, message_line(row.out));
+    }
+}
+
 TEST(Author, SetsTheTextAndPetpackPacksIt) {
     struct Row {
         const char* name;

@@ -78,16 +78,22 @@ TEST(CommandLine, SpeaksJapaneseWhereAsked) {
         std::string out;
     };
     const Row rows[] = {
-        {"LANG", {"check", "nothing.ZRV"}, {"LANG=ja_JP.UTF-8"}, "NG   nothing.ZRV: ありません"},
+        {"LANG",
+         {"check", "nothing.ZRV"},
+         {"LANG=ja_JP.UTF-8"},
+         "NG   nothing.ZRV: ファイルがありません"},
         {"LC_ALL before LANG",
          {"check", "nothing.ZRV"},
          {"LC_ALL=ja_JP.UTF-8", "LANG=en_GB.UTF-8"},
-         "NG   nothing.ZRV: ありません"},
+         "NG   nothing.ZRV: ファイルがありません"},
         {"LC_MESSAGES",
          {"check", "nothing.ZRV"},
          {"LC_MESSAGES=ja_JP.UTF-8"},
-         "NG   nothing.ZRV: ありません"},
-        {"--lang ja", {"--lang", "ja", "check", "nothing.ZRV"}, {}, "NG   nothing.ZRV: ありません"},
+         "NG   nothing.ZRV: ファイルがありません"},
+        {"--lang ja",
+         {"--lang", "ja", "check", "nothing.ZRV"},
+         {},
+         "NG   nothing.ZRV: ファイルがありません"},
         {"--lang en over LANG",
          {"--lang", "en", "check", "nothing.ZRV"},
          {"LANG=ja_JP.UTF-8"},
@@ -95,7 +101,7 @@ TEST(CommandLine, SpeaksJapaneseWhereAsked) {
         {"--lang after the command",
          {"check", "nothing.ZRV", "--lang", "ja"},
          {},
-         "NG   nothing.ZRV: ありません"},
+         "NG   nothing.ZRV: ファイルがありません"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
