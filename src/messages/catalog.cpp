@@ -335,6 +335,7 @@ constexpr Entry kCatalog[] = {
      "{0} を {3} として読み、フレーム画像{2}個を {1} に書き出しました"},
 
     {MESSAGE(split_part), "{0}, at {1}, {2}", "{0} の {1} に当たる部分{2}"},
+    {MESSAGE(sheet_part), "the part for {0} {1}", "{0} に当たる部分{1}"},
     {MESSAGE(split_crossed_out),
      "is still crossed out: the sheet had no good frame there; draw one over it",
      "は×印のままです（シートを描いたとき正しいフレームがありませんでした）。上にフレームを描いてく"

@@ -181,6 +181,7 @@ enum class Id : std::uint16_t {
     split_read_spaced,
     split_written,
     split_part,
+    sheet_part,
     split_crossed_out,
     split_needs_row,
     aseprite_not_json,

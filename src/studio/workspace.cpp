@@ -588,14 +588,9 @@ Answer Workspace::put_sheet(std::string_view body, std::size_t json_size,
         for (const Message& text : split.text) {
             reasons += (reasons.size() > 1 ? "," : "") + json(text, asked.language);
         }
-        // A part's refusal is a predicate. English sets it after its frame and
-        // a colon; Japanese makes one sentence of them, the predicate's
-        // particle joined to the frame.
-        const Id join =
-            asked.language == Language::japanese ? Id::name_predicate : Id::subject_finding;
         for (const auto& [frame, text] : split.refused_parts) {
             reasons += (reasons.size() > 1 ? "," : "") +
-                       json(say(join, kit::frame_subject(frame), text), asked.language);
+                       json(say(Id::sheet_part, kit::frame_subject(frame), text), asked.language);
         }
         return {422, "{\"refused\":" + reasons + "]}"};
     }

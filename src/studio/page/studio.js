@@ -93,7 +93,7 @@
   function about(name, message) {
     const text = (message && message.text) || '';
     const id = (message && message.id) || '';
-    if (!name || text.startsWith(name) || id.includes('subject') || id.startsWith('studio_')) {
+    if (!name || text.startsWith(name) || id.includes('subject') || id.includes('part') || id.startsWith('studio_')) {
       return text;
     }
     return `${name} ${text}`;
@@ -728,8 +728,9 @@
       refusals.delete(frame);
       say(message, 'done', data.done[0].text);
     } else {
-      const text = texts(data.refused)
-        .map((reason) => about(file.name, { text: reason }))
+      const text = []
+        .concat(data.refused || [])
+        .map((reason) => about(file.name, reason))
         .join(' ');
       refusals.set(frame, { text, version: view.frames[frame].version });
       say(message, 'refused', text);
@@ -737,7 +738,7 @@
   }
 
   function refusedSheet(file, reasons, text = file.name) {
-    return { outcome: 'refused', text, reasons: reasons.map((reason) => about(file.name, { text: reason })) };
+    return { outcome: 'refused', text, reasons: reasons.map((reason) => about(file.name, reason)) };
   }
 
   // One sheet (with its Aseprite JSON, if any): asked first, then written.
@@ -755,7 +756,7 @@
       return { sheet: true };
     }
     if (asked.status !== 200 || !Array.isArray(asked.data.replaces)) {
-      return { sheet: false, reasons: texts(asked.data.refused) };
+      return { sheet: false, reasons: [].concat(asked.data.refused || []) };
     }
     const { row } = sheetParameters;
     const names = asked.data.replaces;
@@ -765,7 +766,7 @@
     if (await confirmReplace(question, names, word('page_sheet_yes'))) {
       const { data } = await call('POST', '/api/sheet', body, { confirm: '1', ...sheetParameters });
       showStatus([
-        data.done ? { outcome: 'done', text: data.done.text } : refusedSheet(file, texts(data.refused)),
+        data.done ? { outcome: 'done', text: data.done.text } : refusedSheet(file, [].concat(data.refused || [])),
       ]);
     }
     return { sheet: true };
