@@ -649,11 +649,11 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(page_title), "petkit studio", "petkit スタジオ"},
     {MESSAGE(page_folder), "Folder", "フォルダー"},
     {MESSAGE(page_drop_hint),
-     "Drop a picture on a frame, pictures named like f01.png anywhere on the page, or a sheet "
-     "of all twenty.",
-     "画像をフレームの上に、f01.png "
-     "のような名前の画像をページのどこかに、または20フレームすべてのシートをドロップしてください"
-     "。"},
+     "Drop a picture on a frame, pictures named like f01.png anywhere on the page, a sheet of "
+     "all twenty (with its Aseprite JSON, if it has one), or a strip of four on its direction.",
+     "画像はフレームの上に、f01.png のような名前の画像はページのどこかに、20フレームすべてのシート"
+     "（Aseprite の JSON があれば一緒に）もページのどこかに、4フレームを並べた画像はその向きの行に"
+     "ドロップしてください。"},
     {MESSAGE(page_template), "Template (org.bin)", "テンプレート（org.bin）"},
     {MESSAGE(page_author), "Author text", "作者名"},
     {MESSAGE(page_author_save), "Save", "保存"},
