@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "studio/page.hpp"
+#include "studio/routes.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,14 +30,6 @@ bool same(const std::string& a, const std::string& b) {
         difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     }
     return difference == 0;
-}
-
-Response refusal(int status, const char* why) {
-    Response response;
-    response.status = status;
-    response.content_type = "text/plain; charset=utf-8";
-    response.body = why;
-    return response;
 }
 
 }  // namespace
@@ -77,7 +70,7 @@ bool Locks::holds_key(const Request& head) const { return same(head.header("x-st
 
 std::optional<Response> Locks::refuse(const Request& head) const {
     if (!host_is_ours(head.header("host"))) {
-        return refusal(403, "This studio answers only at its own address.");
+        return plain(403, messages::Id::studio_refused_host, language_of(head));
     }
     // The page's own files and words hold no secret: the browser fetches
     // the files as it opens the address, with no header of the page's, and
@@ -86,14 +79,14 @@ std::optional<Response> Locks::refuse(const Request& head) const {
         return std::nullopt;
     }
     if (!holds_key(head)) {
-        return refusal(403, "Open the studio by the address petkit printed.");
+        return plain(403, messages::Id::studio_refused_key, language_of(head));
     }
     if (head.method != "GET" && head.method != "HEAD") {
         const std::string origin = head.header("origin");
         const std::string port = ":" + std::to_string(port_);
         if (!origin.empty() && origin != "http://127.0.0.1" + port &&
             origin != "http://localhost" + port) {
-            return refusal(403, "This studio takes changes only from its own page.");
+            return plain(403, messages::Id::studio_refused_origin, language_of(head));
         }
     }
     return std::nullopt;

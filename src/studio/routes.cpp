@@ -62,11 +62,6 @@ Response not_found() {
 // /api/frame/N.
 constexpr std::string_view kFramePath = "/api/frame/";
 
-messages::Language language_of(const Request& request) {
-    return messages::language_named(request.parameter("lang"))
-        .value_or(messages::Language::english);
-}
-
 // "/api/frame/7.png" or "/api/frame/7": the frame number, if it is one.
 std::optional<std::size_t> frame_in(std::string_view rest, std::string_view suffix) {
     if (rest.size() <= suffix.size() || rest.substr(rest.size() - suffix.size()) != suffix) {
@@ -93,6 +88,22 @@ Response words(messages::Language language) {
 }
 
 }  // namespace
+
+messages::Language language_of(const Request& request) {
+    if (const auto named = messages::language_named(request.parameter("lang"))) {
+        return *named;
+    }
+    const std::string wanted = request.header("accept-language");
+    return wanted.rfind("ja", 0) == 0 ? messages::Language::japanese : messages::Language::english;
+}
+
+Response plain(int status, messages::Id id, messages::Language language) {
+    Response response;
+    response.status = status;
+    response.content_type = "text/plain; charset=utf-8";
+    response.body = messages::text(messages::say(id), language);
+    return response;
+}
 
 void parse_target(std::string_view target, Request& request) {
     const std::size_t question = target.find('?');

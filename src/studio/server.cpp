@@ -87,6 +87,11 @@ std::optional<Request> head_of(const http::request_parser<http::string_body>& pa
     Request request;
     request.method = std::string(message.method_string());
     parse_target(std::string_view(message.target().data(), message.target().size()), request);
+    // Only the language of the words: a second copy changes nothing.
+    if (const auto language = message.find(http::field::accept_language);
+        language != message.end()) {
+        request.headers["accept-language"] = std::string(language->value());
+    }
     for (const char* name : {"host", "origin", "x-studio-key"}) {
         const auto [first, end] = message.equal_range(name);
         if (first == end) {
@@ -184,7 +189,7 @@ private:
         }
         parser_->body_limit(kMaxBody);
         if (parser_->content_length().value_or(0) > kMaxBody) {
-            answer_plain(413, "Too large.", false);
+            answer(plain(413, messages::Id::studio_too_large, language_of(head_)), false);
             return;
         }
         if (wants_go_ahead()) {
@@ -221,7 +226,7 @@ private:
 
     void on_body(beast::error_code error, std::size_t /*bytes*/) {
         if (error == http::error::body_limit) {
-            answer_plain(413, "Too large.", false);
+            answer(plain(413, messages::Id::studio_too_large, language_of(head_)), false);
             return;
         }
         if (is_malformed(error)) {
@@ -252,9 +257,7 @@ private:
             // Out of memory, most likely: this request fails, the studio and
             // what it keeps to undo go on.
             Routed failed;
-            failed.response.status = 500;
-            failed.response.content_type = "text/plain; charset=utf-8";
-            failed.response.body = "The studio could not do that.";
+            failed.response = plain(500, messages::Id::studio_failed, language_of(head_));
             return failed;
         }
     }

@@ -1053,7 +1053,7 @@ TEST(Studio, IdleStrangersCannotCrowdOutThePage) {
     EXPECT_EQ(studio.send("GET", "/api/marker").status, 200);
 }
 
-TEST(Studio, StateSpeaksThePagesLanguageAndCloseEndsIt) {
+TEST(Studio, StateAndRefusalsSpeakThePagesLanguageAndCloseEndsIt) {
     PetFolder folder;
     write_sample(folder);
     folder.remove("b01.bmp");
@@ -1063,6 +1063,27 @@ TEST(Studio, StateSpeaksThePagesLanguageAndCloseEndsIt) {
     EXPECT_NE(english.body.find("\"author\":\"somebody\""), std::string::npos) << english.body;
     const Reply japanese = studio.send("GET", "/api/state?lang=ja");
     EXPECT_NE(japanese.body.find("ありません"), std::string::npos) << japanese.body;
+    // A refusal, which a browser may show as a page of its own, is in the
+    // page's language, else in the browser's.
+    const struct {
+        const char* name;
+        Reply reply;
+        std::string said;
+    } refusals[] = {
+        {"no key, Accept-Language ja",
+         studio.send_raw(
+             {"GET", "/api/state", {{"Host", studio.host()}, {"Accept-Language", "ja,en;q=0.8"}}}),
+         "petkit が表示したアドレスでスタジオを開いてください。"},
+        {"no key", studio.send_raw({"GET", "/api/state", {{"Host", studio.host()}}}),
+         "Open the studio by the address petkit printed."},
+        {"too large, lang=ja",
+         studio.send("PUT", "/api/frame/3?lang=ja", std::string((std::size_t{16} << 20) + 1, 'x')),
+         "スタジオには大きすぎます。一度に受け取れるのは16MiBまでです。"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        EXPECT_EQ(refusal.reply.body, refusal.said);
+    }
     const std::string marker = studio.send("GET", "/api/marker").body;
     folder.write("b01.bmp", default_frames()[12]);
     EXPECT_NE(studio.send("GET", "/api/marker").body, marker);
