@@ -723,7 +723,8 @@ constexpr Entry kCatalog[] = {
      "Not a sheet of all twenty:", "20フレームすべてのシートではありません:"},
     {MESSAGE(page_skip_frames), "Skip to the frames", "フレームへ移動"},
     {MESSAGE(page_skip_pack), "Skip to packing", "まとめるボタンへ移動"},
-    {MESSAGE(page_choose_for), "Choose a picture for {0}", "{0} の画像を選ぶ"},
+    {MESSAGE(page_choose_for), "Choose a picture for {0}, {1}, frame {2}",
+     "{0}（{1}・フレーム{2}）の画像を選ぶ"},
     {MESSAGE(page_refused), "Not taken", "取り込めませんでした"},
     {MESSAGE(page_transparency_ask_one),
      "{0} has see-through pixels. Choose the colour to put behind them: it becomes the frame's "

@@ -23,6 +23,7 @@ using nlohmann::json;
 constexpr char kChangeFile[] = "change.json";
 constexpr char kFolderFile[] = "folder";
 constexpr char kBackgroundFile[] = "background";
+constexpr char kLanguageFile[] = "language";
 
 constexpr const char* kKindNames[] = {"frames", "sheet", "author", "pack", "mirror", "palette"};
 
@@ -238,6 +239,10 @@ Journal::Journal(const pet::Folder& pet_folder, std::optional<fs::path>& set_asi
         colour->find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos) {
         background_ = *colour;
     }
+    if (const auto language = read_whole(here / kLanguageFile);
+        language && (*language == "ja" || *language == "en")) {
+        language_ = *language;
+    }
     root_ = here;
 }
 
@@ -325,10 +330,33 @@ std::error_code Journal::keep_newest(std::vector<Saved> files) {
     return add(std::move(change));
 }
 
+std::optional<std::string> Journal::background() const {
+    const std::lock_guard<std::mutex> lock(chosen_mutex_);
+    return background_;
+}
+
 void Journal::remember_background(const std::string& colour) {
-    background_ = colour;
+    {
+        const std::lock_guard<std::mutex> lock(chosen_mutex_);
+        background_ = colour;
+    }
     if (root_) {
         (void)write_whole(*root_, kBackgroundFile, colour);
+    }
+}
+
+std::optional<std::string> Journal::language() const {
+    const std::lock_guard<std::mutex> lock(chosen_mutex_);
+    return language_;
+}
+
+void Journal::remember_language(const std::string& language) {
+    {
+        const std::lock_guard<std::mutex> lock(chosen_mutex_);
+        language_ = language;
+    }
+    if (root_) {
+        (void)write_whole(*root_, kLanguageFile, language);
     }
 }
 

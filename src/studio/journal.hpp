@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -78,8 +79,13 @@ public:
     [[nodiscard]] std::error_code keep_newest(std::vector<Saved> files);
 
     // The colour the user chose for pictures that are not opaque, RRGGBB.
-    [[nodiscard]] std::optional<std::string> background() const { return background_; }
+    // What the user chose for the folder: the colour see-through pixels are
+    // laid over, and the page's language ("ja" or "en"). Read by the thread
+    // that answers while the thread of changes may set them.
+    [[nodiscard]] std::optional<std::string> background() const;
     void remember_background(const std::string& colour);
+    [[nodiscard]] std::optional<std::string> language() const;
+    void remember_language(const std::string& language);
 
 private:
     [[nodiscard]] std::error_code write_entry(std::uint64_t number, const Change& change) const;
@@ -90,7 +96,9 @@ private:
     std::vector<Change> changes_;
     std::vector<std::uint64_t> numbers_;  // of each change's folder
     std::uint64_t next_number_ = 1;
+    mutable std::mutex chosen_mutex_;
     std::optional<std::string> background_;
+    std::optional<std::string> language_;
 };
 
 }  // namespace studio

@@ -274,6 +274,12 @@ Routed route(const Request& request, Workspace& workspace) {
     if (path == "/api/pack") {
         return {json_response(workspace.pack(asked))};
     }
+    if (path == "/api/language") {
+        if (!messages::language_named(request.parameter("lang"))) {
+            return {not_found()};
+        }
+        return {json_response(workspace.choose_language(language))};
+    }
     if (path == "/api/undo") {
         return {json_response(workspace.undo(language))};
     }

@@ -198,62 +198,77 @@ Workspace::Workspace(fs::path folder)
     summarize_undo();
 }
 
-std::string Workspace::marker() const {
-    // FNV-1a over what tells each file apart from the one before it, or its
-    // absence.
-    std::uint64_t hash = 0xcbf29ce484222325;
-    const auto mix = [&hash](std::uint64_t value) {
+namespace {
+
+// FNV-1a, over 64-bit values.
+class Fnv {
+public:
+    void mix(std::uint64_t value) {
         for (int shift = 0; shift < 64; shift += 8) {
-            hash = (hash ^ ((value >> shift) & 0xff)) * 0x100000001b3;
+            hash_ = (hash_ ^ ((value >> shift) & 0xff)) * 0x100000001b3;
         }
-    };
-    const auto mix_file = [&](const fs::path& path) {
+    }
+    [[nodiscard]] std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325;
+};
+
+std::string hex(std::uint64_t value) {
+    char text[sizeof "0123456789abcdef"];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// What tells a file apart from the one before it at its name, or its absence.
+std::uint64_t stamp(const fs::path& path) {
+    Fnv hash;
 #ifdef _WIN32
-        std::error_code error;
-        const auto size = fs::file_size(path, error);
-        mix(error ? ~std::uint64_t{0} : size);
-        const auto time = fs::last_write_time(path, error);
-        mix(error ? 0 : static_cast<std::uint64_t>(time.time_since_epoch().count()));
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    hash.mix(error ? ~std::uint64_t{0} : size);
+    const auto time = fs::last_write_time(path, error);
+    hash.mix(error ? 0 : static_cast<std::uint64_t>(time.time_since_epoch().count()));
 #else
-        // A file put in place by a rename is a new inode, and a rewrite
-        // moves its change time, even where the size and the modification
-        // time come out the same.
-        struct stat status {};
-        if (stat(path.c_str(), &status) != 0) {
-            mix(~std::uint64_t{0});
-            return;
-        }
-        for (const auto value :
-             {static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size),
-              static_cast<std::uint64_t>(status.st_mtim.tv_sec),
-              static_cast<std::uint64_t>(status.st_mtim.tv_nsec),
-              static_cast<std::uint64_t>(status.st_ctim.tv_sec),
-              static_cast<std::uint64_t>(status.st_ctim.tv_nsec)}) {
-            mix(value);
-        }
+    // A file put in place by a rename is a new inode, and a rewrite moves
+    // its change time, even where the size and the modification time come
+    // out the same.
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        hash.mix(~std::uint64_t{0});
+        return hash.value();
+    }
+    for (const auto value :
+         {static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size),
+          static_cast<std::uint64_t>(status.st_mtim.tv_sec),
+          static_cast<std::uint64_t>(status.st_mtim.tv_nsec),
+          static_cast<std::uint64_t>(status.st_ctim.tv_sec),
+          static_cast<std::uint64_t>(status.st_ctim.tv_nsec)}) {
+        hash.mix(value);
+    }
 #endif
-    };
+    return hash.value();
+}
+
+}  // namespace
+
+std::string Workspace::marker() const {
+    Fnv hash;
     for (const std::string_view name : pet::file_names) {
-        mix_file(folder_ / fs::u8path(name));
+        hash.mix(stamp(folder_ / fs::u8path(name)));
     }
     // A picture saved again beside its frame shows too.
     std::error_code error;
     if (const pet::Folder folder = pet::Folder::open(folder_, error)) {
         for (const auto& picture : kit::frame_pictures(folder)) {
-            if (picture) {
-                mix_file(folder_ / fs::u8path(*picture));
-            } else {
-                mix(0);
-            }
+            hash.mix(picture ? stamp(folder_ / fs::u8path(*picture)) : 0);
         }
     }
     {
         const std::lock_guard<std::mutex> lock(summary_mutex_);
-        mix(summary_.steps);
+        hash.mix(summary_.steps);
     }
-    char text[sizeof "0123456789abcdef"];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    return hex(hash.value());
 }
 
 Answer Workspace::state(Language language) const {
@@ -297,24 +312,29 @@ Answer Workspace::state(Language language) const {
                     fs::last_write_time(folder_ / fs::u8path(*pictures[frame]), error) > made;
             waiting += newer ? 1 : 0;
         }
-        std::error_code unversioned;
-        const auto version = fs::last_write_time(frame_path, unversioned);
-        out +=
-            std::string(frame == 0 ? "" : ",") + "{\"frame\":" + std::to_string(frame) +
-            ",\"name\":" + json_string(pet::frame_file(frame)) +
-            ",\"row\":" + json_string(pet::kRowNames[frame / pet::kStepsPerRow]) +
-            ",\"verdict\":" + json_string(verdict_name(input.verdict)) + ",\"version\":" +
-            json_string(unversioned ? "none" : std::to_string(version.time_since_epoch().count())) +
-            ",\"source\":" + (pictures[frame] ? json_string(*pictures[frame]) : "null") +
-            ",\"source_newer\":" + (newer ? "true" : "false") +
-            ",\"findings\":" + messages_json(input.findings, language) + "}";
+        out += std::string(frame == 0 ? "" : ",") + "{\"frame\":" + std::to_string(frame) +
+               ",\"name\":" + json_string(pet::frame_file(frame)) +
+               ",\"row\":" + json_string(pet::kRowNames[frame / pet::kStepsPerRow]) +
+               ",\"verdict\":" + json_string(verdict_name(input.verdict)) +
+               ",\"version\":" + json_string(hex(stamp(frame_path))) +
+               ",\"source\":" + (pictures[frame] ? json_string(*pictures[frame]) : "null") +
+               ",\"source_newer\":" + (newer ? "true" : "false") +
+               ",\"findings\":" + messages_json(input.findings, language) + "}";
     }
-    out += "],\"waiting\":" + std::to_string(waiting);
+    const auto chosen = journal_.language();
+    out += "],\"waiting\":" + std::to_string(waiting) +
+           ",\"language\":" + (chosen ? json_string(*chosen) : "null");
     if (set_aside_) {
         out += ",\"journal_set_aside\":" +
                json(say(Id::studio_journal_set_aside, messages::shown_path(*set_aside_)), language);
     }
     return {200, out + "}"};
+}
+
+Answer Workspace::choose_language(Language language) {
+    const std::string name = language == Language::japanese ? "ja" : "en";
+    journal_.remember_language(name);
+    return {200, "{\"language\":" + json_string(name) + "}"};
 }
 
 std::optional<std::string> Workspace::frame_png(std::size_t frame) const {

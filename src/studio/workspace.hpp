@@ -94,6 +94,8 @@ public:
     Answer set_author(std::string_view text, const Asked& asked);
     Answer pack(const Asked& asked);
     Answer undo(messages::Language language);
+    // The page's language the user chose, kept for the folder's next runs.
+    Answer choose_language(messages::Language language);
 
 private:
     struct Background;

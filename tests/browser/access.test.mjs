@@ -6,7 +6,9 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
-import { frameNames, studioForEachTest } from './support.mjs';
+import { dropOn, frameNames, png, startStudio, studioForEachTest } from './support.mjs';
+
+const rowNames = ['front', 'right', 'left', 'back', 'front 2'];
 
 let studio;
 studioForEachTest((opened) => {
@@ -39,8 +41,11 @@ async function anotherPage(setup) {
   return page;
 }
 
-test('axe-core finds no violation, in English or in Japanese, nor with a question open', async () => {
+test('axe-core finds no violation, in English or in Japanese, with a refusal shown, nor with a question open', async () => {
   const { page } = studio;
+  assert.deepEqual(await violations(page), []);
+  await dropOn(page, [{ name: 'small.png', bytes: png(32, 32, () => [1, 2, 3]) }], '[data-frame="3"]');
+  await page.locator('[data-frame="3"][data-refused]').waitFor();
   assert.deepEqual(await violations(page), []);
   await page.click('[data-row="left"] .mirror');
   await page.locator('#confirm-dialog[open]').waitFor();
@@ -58,7 +63,7 @@ test('each choose button is named by its frame, and skip links lead past the twe
   );
   assert.deepEqual(
     names,
-    frameNames.map((name) => `Choose a picture for ${name}`),
+    frameNames.map((name, frame) => `Choose a picture for ${name}, ${rowNames[Math.floor(frame / 4)]}, frame ${frame}`),
   );
 
   await page.keyboard.press('Tab');
@@ -67,6 +72,12 @@ test('each choose button is named by its frame, and skip links lead past the twe
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Skip to packing');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.activeElement.id === 'pack');
+  // And packs from there, the keyboard alone.
+  await page.keyboard.press('Enter');
+  await page.locator('#pack-message[data-outcome="done"]').waitFor();
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Space');
+  await page.locator('#author-message[data-outcome="done"]').waitFor();
 });
 
 test('where the system asks for less motion the preview stands still, its frames side by side, until played', async () => {
@@ -89,7 +100,7 @@ test('where the system asks for less motion the preview stands still, its frames
   }
 });
 
-test('on a phone and at 400 % zoom nothing sticks out, and Pack is near the top', async () => {
+test('on a phone and at 400 % zoom nothing sticks out, and Pack stays in view', async () => {
   const { page } = studio;
   const measure = () =>
     page.evaluate(() => {
@@ -106,7 +117,6 @@ test('on a phone and at 400 % zoom nothing sticks out, and Pack is near the top'
         .map((button) => button.id);
       return {
         width: document.documentElement.scrollWidth,
-        pack: document.querySelector('#pack').getBoundingClientRect().top + window.scrollY,
         outside,
         wrapped,
       };
@@ -114,19 +124,42 @@ test('on a phone and at 400 % zoom nothing sticks out, and Pack is near the top'
 
   await page.setViewportSize({ width: 375, height: 800 });
   const phone = await measure();
-  assert.deepEqual({ ...phone, pack: phone.pack < 1600 }, { width: 375, pack: true, outside: [], wrapped: [] });
+  assert.deepEqual(phone, { width: 375, outside: [], wrapped: [] });
+  // Half way down the tiles, Pack is in view.
+  await page.locator('[data-frame="10"]').scrollIntoViewIfNeeded();
+  assert.ok(await page.locator('#pack').isVisible());
+  assert.ok(
+    await page.evaluate(() => {
+      const pack = document.querySelector('#pack').getBoundingClientRect();
+      return pack.top >= 0 && pack.bottom <= window.innerHeight;
+    }),
+  );
 
   // 400 % of a 1280×800 window.
   await page.setViewportSize({ width: 320, height: 200 });
   const zoomed = await measure();
-  assert.deepEqual({ ...zoomed, pack: true }, { width: 320, pack: true, outside: [], wrapped: [] });
+  assert.deepEqual(zoomed, { width: 320, outside: [], wrapped: [] });
 });
 
-test('the language chosen with the switch is kept over a reload', async () => {
-  const { page } = studio;
+test('the language chosen with the switch is kept over a reload and the next run on the folder', async () => {
+  const { page, folder, context } = studio;
   await page.click('#language');
   await page.locator('html[lang="ja"]').waitFor();
   await page.reload();
   await page.locator('#studio[data-ready]').waitFor();
   assert.equal(await page.getAttribute('html', 'lang'), 'ja');
+
+  // Another run is another address, whose page has nothing stored yet.
+  await studio.studio.stop();
+  const again = await startStudio(folder);
+  const next = await context.newPage();
+  try {
+    await next.goto(again.address);
+    await next.locator('#studio[data-ready]').waitFor();
+    assert.equal(await next.getAttribute('html', 'lang'), 'ja');
+    assert.match(await next.textContent('#pack'), /まとめる/);
+  } finally {
+    await next.close();
+    await again.stop();
+  }
 });

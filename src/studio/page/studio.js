@@ -285,6 +285,14 @@
     }
     const first = !view;
     view = data;
+    // The language chosen on an earlier run of the studio for this folder.
+    if (first && data.language && data.language !== language) {
+      language = data.language;
+      localStorage.setItem(LANGUAGE_ITEM, language);
+      await loadWords();
+      again = true;
+      return;
+    }
     if (first) {
       fillRowChoice();
     }
@@ -475,7 +483,7 @@
     tile.dataset.verdict = frame.verdict;
     $('.name', tile).textContent = frame.name;
     $('.number', tile).textContent = fill('page_frame_number', frame.frame);
-    $('input', tile).setAttribute('aria-label', fill('page_choose_for', frame.name));
+    $('input', tile).setAttribute('aria-label', fill('page_choose_for', frame.name, rowWord(frame.row), frame.frame));
 
     const refusal = refusals.get(frame.frame);
     const verdict = $('.verdict', tile);
@@ -1032,6 +1040,7 @@
   async function switchLanguage() {
     language = otherLanguage();
     localStorage.setItem(LANGUAGE_ITEM, language);
+    await call('POST', '/api/language');
     await loadWords();
     clearMessages();
     closeColourPrompt();
