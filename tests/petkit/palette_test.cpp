@@ -41,9 +41,8 @@ std::string frame_of(const FrameShape& shape, std::size_t frame) {
         std::fill_n(pixels.begin(), 64, static_cast<std::uint8_t>(shape.first));
     }
     for (std::size_t i = 64; i < pixels.size(); ++i) {
-        pixels[i] = shape.used == 0
-                        ? 0
-                        : static_cast<std::uint8_t>(shape.first + (i / 5 + frame) % shape.used);
+        pixels[i] = static_cast<std::uint8_t>(
+            shape.used == 0 ? 0 : shape.first + (i / 5 + frame) % shape.used);
     }
     return bitmap::encode(pixels, palette);
 }
