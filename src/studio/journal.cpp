@@ -330,34 +330,31 @@ std::error_code Journal::keep_newest(std::vector<Saved> files) {
     return add(std::move(change));
 }
 
-std::optional<std::string> Journal::background() const {
+std::optional<std::string> Journal::chosen(const std::optional<std::string>& kept) const {
     const std::lock_guard<std::mutex> lock(chosen_mutex_);
-    return background_;
+    return kept;
 }
+
+void Journal::choose(std::optional<std::string>& kept, const char* file, const std::string& value) {
+    {
+        const std::lock_guard<std::mutex> lock(chosen_mutex_);
+        kept = value;
+    }
+    if (root_) {
+        (void)write_whole(*root_, file, value);
+    }
+}
+
+std::optional<std::string> Journal::background() const { return chosen(background_); }
 
 void Journal::remember_background(const std::string& colour) {
-    {
-        const std::lock_guard<std::mutex> lock(chosen_mutex_);
-        background_ = colour;
-    }
-    if (root_) {
-        (void)write_whole(*root_, kBackgroundFile, colour);
-    }
+    choose(background_, kBackgroundFile, colour);
 }
 
-std::optional<std::string> Journal::language() const {
-    const std::lock_guard<std::mutex> lock(chosen_mutex_);
-    return language_;
-}
+std::optional<std::string> Journal::language() const { return chosen(language_); }
 
 void Journal::remember_language(const std::string& language) {
-    {
-        const std::lock_guard<std::mutex> lock(chosen_mutex_);
-        language_ = language;
-    }
-    if (root_) {
-        (void)write_whole(*root_, kLanguageFile, language);
-    }
+    choose(language_, kLanguageFile, language);
 }
 
 }  // namespace studio

@@ -91,6 +91,8 @@ private:
     [[nodiscard]] std::error_code write_entry(std::uint64_t number, const Change& change) const;
     void remove_entry(std::uint64_t number) const;
     [[nodiscard]] std::size_t kept_size() const;
+    [[nodiscard]] std::optional<std::string> chosen(const std::optional<std::string>& kept) const;
+    void choose(std::optional<std::string>& kept, const char* file, const std::string& value);
 
     std::optional<std::filesystem::path> root_;  // on the disk, where it is
     std::vector<Change> changes_;
