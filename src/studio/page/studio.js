@@ -1055,7 +1055,8 @@
     try {
       const response = await request('/api/marker');
       const { marker } = await response.json();
-      if (view && marker !== view.marker) {
+      // A change the page made itself is being shown already.
+      if (view && marker !== view.marker && !refreshing) {
         await refresh();
       }
     } catch (error) {
