@@ -209,9 +209,10 @@ test('one picture dropped on the page that is no sheet goes by its name, or is r
 
 test('a sheet dropped on the page or a tile asks first, names what it replaces, and fills all twenty', async () => {
   const { page, folder, work, copy } = studio;
-  // A grid of 4 frames across and 5 down, each cell its own colours.
-  const bytes = png(256, 320, (x, y) => {
-    const cell = Math.floor(y / 64) * 4 + Math.floor(x / 64);
+  // A grid of 5 frames across and 4 down, as drawing programs lay out
+  // twenty, each cell its own colours.
+  const bytes = png(320, 256, (x, y) => {
+    const cell = Math.floor(y / 64) * 5 + Math.floor(x / 64);
     return (x + y) % 16 < 3 ? [cell * 12, 255 - cell * 12, 60] : [250, 240 - cell * 5, cell * 11];
   });
   const sheet = writePicture(work, 'sheet.png', bytes);

@@ -87,5 +87,45 @@ test('the animation saved is the preview as shown, as petkit animate writes it',
 
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-animation')]);
   assert.equal(download.suggestedFilename(), 'pet-right.gif');
-  assert.deepEqual(readFileSync(await download.path()), readFileSync(expected));
+  const saved = readFileSync(await download.path());
+  assert.deepEqual(saved, readFileSync(expected));
+
+  // Read back by the browser's own decoder: four frames of 1/6 s (17
+  // hundredths, as GIF counts), looping, each the right-facing frame three
+  // times its size, pixel for pixel.
+  const decoded = await page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const decoder = new ImageDecoder({ data: bytes, type: 'image/gif' });
+    await decoder.tracks.ready;
+    const track = decoder.tracks.selectedTrack;
+    const key = sessionStorage.getItem('petkit-studio-key');
+    const frames = [];
+    for (let index = 0; index < track.frameCount; index += 1) {
+      const { image } = await decoder.decode({ frameIndex: index });
+      const canvas = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+      canvas.getContext('2d').drawImage(image, 0, 0);
+      const drawn = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const response = await fetch(`/api/frame/${4 + index}.png`, { headers: { 'X-Studio-Key': key } });
+      const frame = await createImageBitmap(await response.blob());
+      const small = new OffscreenCanvas(64, 64);
+      small.getContext('2d').drawImage(frame, 0, 0);
+      const original = small.getContext('2d').getImageData(0, 0, 64, 64).data;
+      let differing = 0;
+      for (let y = 0; y < canvas.height; y += 1) {
+        for (let x = 0; x < canvas.width; x += 1) {
+          const at = (y * canvas.width + x) * 4;
+          const from = (Math.floor(y / 3) * 64 + Math.floor(x / 3)) * 4;
+          differing += [0, 1, 2, 3].some((c) => drawn[at + c] !== original[from + c]) ? 1 : 0;
+        }
+      }
+      frames.push({ width: image.displayWidth, height: image.displayHeight, duration: image.duration, differing });
+      image.close();
+    }
+    return { count: track.frameCount, loops: track.repetitionCount, frames };
+  }, saved.toString('base64'));
+  assert.deepEqual(decoded, {
+    count: 4,
+    loops: Infinity,
+    frames: Array(4).fill({ width: 192, height: 192, duration: 170000, differing: 0 }),
+  });
 });
