@@ -3,20 +3,25 @@
 # bench/README.md.
 #
 # 1. petpack against the floor of what it must do (bench/floor.c: copy the
-#    21 inputs through one 128 KiB buffer into a new file and rename it over
-#    pet.ZRV, judging nothing), at the sample's header and at headers of 16
+#    21 inputs through one 128 KiB buffer into a new file, sync it, rename it
+#    over pet.ZRV and sync the folder, judging nothing), at the sample's
+#    header and at headers of 16
 #    and 64 MiB, both replacing the pet of the run before. They run in
 #    alternating batches; the ratio of their medians is printed, with each
 #    one's peak memory.
 # 2. petkit check of the sample folder against cat of the same 21 files into
 #    one file, likewise.
-# 3. petkit sheet at scale 16: time and peak memory.
-# 4. The studio on the sample: the page and all it loads, a picture dropped
+# 3. petkit sheet at scale 16, then petkit split of that sheet, the largest
+#    it takes, and petkit frame of a 1024 x 1024 PNG: time and peak memory.
+# 4. Pictures refused by their header alone, a PNG that says it is 60000 x
+#    60000 and a GIF of 5503 x 5504 that is no sheet, against the same
+#    pictures of 1 x 1, likewise.
+# 5. The studio on the sample: the page and all it loads, a picture dropped
 #    on a frame (sent, converted and written), and the server's memory when
 #    idle.
 #
-# Needs hyperfine, jq, GNU time and curl (Debian packages hyperfine, jq,
-# time, curl) and a C compiler.
+# Needs hyperfine, jq, GNU time, curl and python3 (Debian packages
+# hyperfine, jq, time, curl, python3) and a C compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,8 +43,10 @@ inputs=(org.bin f01.bmp f02.bmp f03.bmp f04.bmp r01.bmp r02.bmp r03.bmp r04.bmp
         f11.bmp f12.bmp f13.bmp f14.bmp)
 
 # Alternating batches of two commands; prints the two medians in
-# microseconds and their ratio. Options before the commands go to hyperfine.
-compare() {  # name, first command, second command
+# microseconds and their ratio. Options before the name go to hyperfine.
+compare() {  # [hyperfine options], name, first command, second command
+  local options=()
+  while [[ $1 == -* ]]; do options+=("$1"); shift; done
   local name=$1 first=$2 second=$3 round
   rm -f "$work"/"$name"-*.json
   for ((round = 0; round < rounds; round++)); do
@@ -48,7 +55,7 @@ compare() {  # name, first command, second command
     for side in "${order[@]}"; do
       local command=$first
       [[ $side == b ]] && command=$second
-      hyperfine --style none -N --warmup 3 --runs "$runs_per_round" --output "$work/cat.out" \
+      hyperfine --style none -N "${options[@]}" --warmup 3 --runs "$runs_per_round" --output "$work/cat.out" \
         --export-json "$work/$name-$side-$round.json" "$command" >/dev/null 2>&1
     done
   done
@@ -92,6 +99,70 @@ hyperfine --style none -N --warmup 1 --runs 10 --export-json "$work/sheet.json" 
 echo "median $(jq '.results[0].median * 1000 | round' "$work/sheet.json") ms," \
   "peak $(peak_kib "$petkit" sheet . big.png --scale 16 --force) KiB," \
   "$(stat -c %s big.png) bytes"
+
+echo
+echo "== petkit split of that sheet, into a folder of its own"
+hyperfine --style none -N --warmup 1 --runs 10 --export-json "$work/split.json" \
+  "$petkit split big.png split --force" >/dev/null 2>&1
+echo "median $(jq '.results[0].median * 1000 | round' "$work/split.json") ms," \
+  "peak $(peak_kib "$petkit" split big.png split --force) KiB"
+
+# The pictures below are made here: a frame enlarged 16 times as a PNG, and
+# pictures that a header alone refuses, huge and of 1 x 1, each with nothing
+# after the header but the least that makes it whole.
+python3 - <<'PYTHON'
+import struct, zlib
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+def png(width, height, colour_type, data):
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(data))
+            + chunk(b"IEND", b""))
+
+# f01.bmp: 8 bits a pixel, its 256 colours after the 54-byte header, the
+# bottom row first.
+bmp = open("f01.bmp", "rb").read()
+colours = [bmp[54 + 4 * i:57 + 4 * i][::-1] for i in range(256)]
+pixels = bmp[struct.unpack_from("<I", bmp, 10)[0]:]
+rows = b""
+for y in range(1024):
+    source = pixels[(63 - y // 16) * 64:(64 - y // 16) * 64]
+    rows += b"\0" + b"".join(colours[index] * 16 for index in source)
+open("frame.png", "wb").write(png(1024, 1024, 2, rows))
+open("huge.png", "wb").write(png(60000, 60000, 6, b""))
+open("small.png", "wb").write(png(1, 1, 6, b""))
+
+# Two colours, one image of the whole screen, an LZW code size of 2 and a
+# raster of a clear code and the end.
+def gif(width, height):
+    screen = struct.pack("<HHBBB", width, height, 0x80, 0, 0)
+    image = b"," + struct.pack("<HHHHB", 0, 0, width, height, 0)
+    return b"GIF89a" + screen + b"\0\0\0\xff\xff\xff" + image + b"\x02\x01\x2c\0;"
+
+open("huge.gif", "wb").write(gif(5503, 5504))
+open("small.gif", "wb").write(gif(1, 1))
+PYTHON
+
+echo
+echo "== petkit frame of a 1024 x 1024 PNG (a frame enlarged 16 times)"
+hyperfine --style none -N --warmup 3 --runs 30 --export-json "$work/frame.json" \
+  "$petkit frame frame.png --force" >/dev/null 2>&1
+echo "median $(jq '.results[0].median * 1000 | round' "$work/frame.json") ms," \
+  "peak $(peak_kib "$petkit" frame frame.png --force) KiB, $(stat -c %s frame.png) bytes"
+
+echo
+echo "== pictures refused by their header: huge against 1 x 1"
+printf '%-26s %9s %9s %7s %10s %10s\n' command "huge us" "1x1 us" ratio "huge KiB" "1x1 KiB"
+for command in "frame huge.png" "split huge.gif refused"; do
+  small=${command/huge/small}
+  read -r ours theirs ratio < <(compare -i "refuse-${command%% *}" "$petkit $command" \
+    "$petkit $small")
+  # shellcheck disable=SC2086 # the words of the command
+  printf '%-26s %9s %9s %7s %10s %10s\n' "$command" "$ours" "$theirs" "$ratio" \
+    "$(peak_kib "$petkit" $command)" "$(peak_kib "$petkit" $small)"
+done
 
 echo
 echo "== the studio on the sample"

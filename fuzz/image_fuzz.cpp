@@ -1,8 +1,8 @@
 // Hostile bytes as a picture someone drew: the header checks and stb_image's
 // decoders (read_picture), the palette recovery and the choice of a frame's
 // palette (import_picture, with and without a background), and the cutting
-// of a sheet into twenty frames (split_picture): the riskiest code petkit
-// runs.
+// of a sheet into twenty frames or a strip into a direction's four
+// (split_picture): the riskiest code petkit runs.
 //
 // Each input is read once first. What that refuses, import_picture and
 // split_picture refuse the same way, so only what it accepts goes on, and
@@ -83,8 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     kit::import_picture(bytes, std::nullopt);
     kit::import_picture(bytes, background);
-    if (kit::sheet_shape(image.width, image.height)) {
-        kit::split_picture(bytes, see_through ? std::optional(background) : std::nullopt);
+    // A sheet is split whole, or as the one direction the choice names
+    // where it is a strip or an animated GIF of four.
+    const std::size_t row_choice = choice / 4 % (pet::kRowCount + 1);
+    const std::optional<std::size_t> row =
+        row_choice < pet::kRowCount ? std::optional(row_choice) : std::nullopt;
+    if (!kit::judge_sheet_size({image.width, image.height, read.picture->gif_frames}, row)) {
+        kit::split_picture(bytes, see_through ? std::optional(background) : std::nullopt, row);
     }
     return 0;
 }

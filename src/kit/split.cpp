@@ -351,10 +351,12 @@ Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
         whole.image.width = part.source_width;
         whole.image.height = part.source_height;
         whole.image.pixels.assign(part.source_width * part.source_height, clear);
+        // Pointers rather than indices: a frame trimmed to nothing may begin
+        // just past the last pixel of a row, and of the picture.
         for (std::size_t y = 0; y < part.height; ++y) {
-            std::copy_n(&source.image.pixels[(part.y + y) * source.image.width + part.x],
-                        part.width,
-                        &whole.image.pixels[(part.at_y + y) * whole.image.width + part.at_x]);
+            std::copy_n(
+                source.image.pixels.data() + (part.y + y) * source.image.width + part.x, part.width,
+                whole.image.pixels.data() + (part.at_y + y) * whole.image.width + part.at_x);
         }
         take(split, frame, import_part(whole, 0, 0, part.source_width / kImageWidth, background),
              only_background);
