@@ -18,12 +18,15 @@
 #    pictures of 1 x 1, likewise.
 # 5. The studio on the sample: the page and all it loads, a picture dropped
 #    on a frame (sent, converted and written), and the server's memory when
-#    idle.
+#    idle; then, where Chromium and the browser tests' playwright-core are
+#    there, bench/studio.mjs: a picture dropped on a tile to the tile showing
+#    it, in the page itself.
 #
 # Needs hyperfine, jq, GNU time, curl and python3 (Debian packages
 # hyperfine, jq, time, curl, python3) and a C compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 
 rounds=${ROUNDS:-10}
 runs_per_round=${RUNS:-30}
@@ -166,12 +169,12 @@ done
 
 echo
 echo "== the studio on the sample"
-"$petkit" studio --no-open . >"$work/studio.out" 2>&1 &
+XDG_STATE_HOME="$work/state" "$petkit" studio --no-open . >"$work/studio.out" 2>&1 &
 studio_pid=$!
 for _ in $(seq 50); do grep -q key= "$work/studio.out" && break; sleep 0.1; done
 address=$(grep -o 'http://[^ ]*' "$work/studio.out" | head -1)
-base=${address%%/\?*}
-key=${address##*key=}
+base=${address%%/#*}
+key=${address##*#key=}
 # Everything the page loads, over one connection as a browser would keep.
 {
   for path in / /studio.js /studio.css "/api/words?lang=en" "/api/state?lang=en"; do
@@ -193,3 +196,11 @@ rss=$(awk '/VmRSS/ { print $2 }' "/proc/$studio_pid/status")
 echo "page and all it loads (25 requests): ${load_ms} ms (median of 30, curl)"
 echo "a dropped picture, converted and written: ${drop_ms} ms"
 echo "server resident when idle: ${rss} KiB"
+
+# The page itself, in Chromium: a picture dropped on a tile to the tile
+# showing it, and the requests one change costs.
+if [[ -x /usr/bin/chromium && -d "$root/tests/browser/node_modules/playwright-core" ]]; then
+  echo
+  echo "== the studio's page in Chromium"
+  node "$root/bench/studio.mjs" 30
+fi
