@@ -702,21 +702,17 @@
     const [file] = files;
     unsay($('.message', tiles[frame]));
     const action = newAction();
-    const put = async (background, actionName) => {
-      const { data } = await call('PUT', `/api/frame/${frame}`, file, {
-        name: file.name,
-        ...changeParameters(actionName, background),
-      });
-      return data;
-    };
-    const data = await put(chosenBackground(), action);
+    const put = (background, actionName) =>
+      call('PUT', `/api/frame/${frame}`, file, { name: file.name, ...changeParameters(actionName, background) });
+    const { status, data } = await put(chosenBackground(), action);
     if (data.wants_background) {
       askForColour([file.name], async (colour, later) => {
-        const again = await put(colour, later);
+        const again = (await put(colour, later)).data;
         tellTile(frame, file, again);
         return madeLines(again, file.name);
       });
-    } else if (data.done && data.done.length) {
+    } else if ((data.done && data.done.length) || status !== 422) {
+      // Made, or refused before it was looked at (too large, say): no sheet either.
       tellTile(frame, file, data);
     } else {
       const whole = await sendSheet(file, null, changeParameters(action));
