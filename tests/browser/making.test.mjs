@@ -2,7 +2,7 @@
 // org.bin, see-through ones, a strip of one direction, and an Aseprite sheet
 // with its JSON. Each becomes the frames petkit's commands make of it.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
@@ -62,6 +62,12 @@ test('see-through pictures beside org.bin: one button, one question for the colo
     }
     await page.locator('#make-frames').waitFor({ state: 'hidden' });
     assert.ok(await page.locator('#transparency').isHidden());
+    // Two clicks and a colour, and the pet is packed as petpack packs it.
+    await page.click('#pack');
+    await page.locator('#pack-message[data-outcome="done"]').waitFor();
+    copyFileSync(path.join(folder, 'org.bin'), path.join(expected, 'org.bin'));
+    run(programs.petpack, [], { cwd: expected });
+    assert.deepEqual(read(folder, 'pet.ZRV'), read(expected, 'pet.ZRV'));
 
     // f01.png saved again: its tile offers to make the frame again, over
     // the colour chosen before, without asking.
@@ -75,14 +81,17 @@ test('see-through pictures beside org.bin: one button, one question for the colo
     await remake.waitFor();
     assert.equal(await remake.textContent(), 'Make it from f01.png');
     await remake.click();
-    await page.locator('#undo-count', { hasText: '(2)' }).waitFor();
+    await page.locator('#undo-count', { hasText: '(3)' }).waitFor();
     assert.deepEqual(read(folder, 'f01.bmp'), read(expected, 'f01.bmp'));
     assert.ok(await page.locator('#transparency').isHidden());
 
-    await page.click('#undo');
-    await page.click('#undo');
+    for (const left of ['(2)', '(1)', '']) {
+      await page.click('#undo');
+      await page.locator('#undo-count', { hasText: left }).waitFor();
+    }
     await page.locator('#undo:disabled').waitFor();
     assert.ok(frameNames.every((name) => !existsSync(path.join(folder, name))));
+    assert.ok(!existsSync(path.join(folder, 'pet.ZRV')));
   } finally {
     await made.close();
   }

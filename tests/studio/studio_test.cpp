@@ -631,9 +631,9 @@ TEST(Studio, UndoOutlivesTheStudio) {
         Studio studio(folder);
         ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
         ASSERT_EQ(studio.send("POST", "/api/pack").status, 200);
-        // Killed as soon as it has answered: the journal was on the disk
-        // before the answer.
-        studio.process().stop();
+        // Killed as soon as it has answered, with no chance to tidy up: the
+        // journal was on the disk before the answer.
+        studio.process().kill_now();
     }
     Studio again(folder);
     EXPECT_NE(again.send("GET", "/api/state").body.find("\"undo\":2,"), std::string::npos);

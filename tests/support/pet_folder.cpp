@@ -680,6 +680,8 @@ void Running::stop() {
     state_.reset();
 }
 
+void Running::kill_now() { stop(); }
+
 Running PetFolder::launch(const RunOptions& options) const {
     Running running;
     running.state_ = std::make_unique<Running::State>();
@@ -723,16 +725,20 @@ bool Running::ended_by_itself() {
     return false;
 }
 
-void Running::stop() {
+void Running::end_with(int signal_number) {
     if (!state_) {
         return;
     }
     if (!has_ended(state_->child)) {
-        kill(state_->child.pid, SIGTERM);
+        kill(state_->child.pid, signal_number);
     }
     finish(state_->child);
     state_.reset();
 }
+
+void Running::stop() { end_with(SIGTERM); }
+
+void Running::kill_now() { end_with(SIGKILL); }
 
 Running PetFolder::launch(const RunOptions& options) const {
     Running running;

@@ -77,11 +77,16 @@ public:
     std::string first_line();
     // Waits, at most ten seconds, for it to end by itself: whether it did.
     bool ended_by_itself();
+    // Asks it to end (SIGTERM), as Ctrl-C or closing its window would.
     void stop();
+    // Ends it at once, with no chance to tidy up (SIGKILL; on Windows every
+    // stop is such).
+    void kill_now();
 
 private:
     friend class PetFolder;
     struct State;
+    void end_with(int signal_number);
     std::unique_ptr<State> state_;
 };
 
