@@ -70,7 +70,7 @@ bool Locks::holds_key(const Request& head) const { return same(head.header("x-st
 
 std::optional<Response> Locks::refuse(const Request& head) const {
     if (!host_is_ours(head.header("host"))) {
-        return plain(403, messages::Id::studio_refused_host, language_of(head));
+        return plain(403, messages::say(messages::Id::studio_refused_host), language_of(head));
     }
     // The page's own files and words hold no secret: the browser fetches
     // the files as it opens the address, with no header of the page's, and
@@ -79,14 +79,15 @@ std::optional<Response> Locks::refuse(const Request& head) const {
         return std::nullopt;
     }
     if (!holds_key(head)) {
-        return plain(403, messages::Id::studio_refused_key, language_of(head));
+        return plain(403, messages::say(messages::Id::studio_refused_key), language_of(head));
     }
     if (head.method != "GET" && head.method != "HEAD") {
         const std::string origin = head.header("origin");
         const std::string port = ":" + std::to_string(port_);
         if (!origin.empty() && origin != "http://127.0.0.1" + port &&
             origin != "http://localhost" + port) {
-            return plain(403, messages::Id::studio_refused_origin, language_of(head));
+            return plain(403, messages::say(messages::Id::studio_refused_origin),
+                         language_of(head));
         }
     }
     return std::nullopt;

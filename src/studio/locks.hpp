@@ -60,7 +60,8 @@ private:
 
 // The size of the largest body a request may carry: far more than any
 // picture of a pet.
-inline constexpr std::size_t kMaxBody = std::size_t{16} * 1024 * 1024;
+inline constexpr std::size_t kMaxBodyMiB = 16;
+inline constexpr std::size_t kMaxBody = kMaxBodyMiB * 1024 * 1024;
 inline constexpr std::size_t kMaxHeader = std::size_t{16} * 1024;
 
 }  // namespace studio

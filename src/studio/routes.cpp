@@ -97,11 +97,11 @@ messages::Language language_of(const Request& request) {
     return wanted.rfind("ja", 0) == 0 ? messages::Language::japanese : messages::Language::english;
 }
 
-Response plain(int status, messages::Id id, messages::Language language) {
+Response plain(int status, const messages::Message& message, messages::Language language) {
     Response response;
     response.status = status;
     response.content_type = "text/plain; charset=utf-8";
-    response.body = messages::text(messages::say(id), language);
+    response.body = messages::text(message, language);
     return response;
 }
 

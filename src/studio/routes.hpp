@@ -21,6 +21,6 @@ Routed route(const Request& request, Workspace& workspace);
 messages::Language language_of(const Request& request);
 
 // A refusal or failure in a line of plain text, in that language.
-Response plain(int status, messages::Id id, messages::Language language);
+Response plain(int status, const messages::Message& message, messages::Language language);
 
 }  // namespace studio

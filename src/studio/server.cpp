@@ -189,7 +189,9 @@ private:
         }
         parser_->body_limit(kMaxBody);
         if (parser_->content_length().value_or(0) > kMaxBody) {
-            answer(plain(413, messages::Id::studio_too_large, language_of(head_)), false);
+            answer(plain(413, messages::say(messages::Id::studio_too_large, kMaxBodyMiB),
+                         language_of(head_)),
+                   false);
             return;
         }
         if (wants_go_ahead()) {
@@ -226,7 +228,9 @@ private:
 
     void on_body(beast::error_code error, std::size_t /*bytes*/) {
         if (error == http::error::body_limit) {
-            answer(plain(413, messages::Id::studio_too_large, language_of(head_)), false);
+            answer(plain(413, messages::say(messages::Id::studio_too_large, kMaxBodyMiB),
+                         language_of(head_)),
+                   false);
             return;
         }
         if (is_malformed(error)) {
@@ -257,7 +261,8 @@ private:
             // Out of memory, most likely: this request fails, the studio and
             // what it keeps to undo go on.
             Routed failed;
-            failed.response = plain(500, messages::Id::studio_failed, language_of(head_));
+            failed.response =
+                plain(500, messages::say(messages::Id::studio_failed), language_of(head_));
             return failed;
         }
     }
