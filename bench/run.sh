@@ -71,6 +71,14 @@ compare() {  # [hyperfine options], name, first command, second command
 }
 
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+median_and_peak() {  # name, runs, command...
+  local name=$1 runs=$2
+  shift 2
+  hyperfine --style none -N --warmup 1 --runs "$runs" --export-json "$work/$name.json" "$*" \
+    >/dev/null 2>&1
+  echo "median $(jq '.results[0].median * 1000 | round' "$work/$name.json") ms," \
+    "peak $(peak_kib "$@") KiB"
+}
 
 echo "== petpack against the floor (both replacing pet.ZRV)"
 printf '%-10s %12s %12s %7s %16s %14s\n' header "petpack us" "floor us" ratio "petpack KiB" "floor KiB"
@@ -97,18 +105,12 @@ echo "petkit check ${ours} us, cat ${theirs} us, ratio ${ratio}, peak $(peak_kib
 
 echo
 echo "== petkit sheet at scale 16 (5184 x 5504 pixels)"
-hyperfine --style none -N --warmup 1 --runs 10 --export-json "$work/sheet.json" \
-  "$petkit sheet . big.png --scale 16 --force" >/dev/null 2>&1
-echo "median $(jq '.results[0].median * 1000 | round' "$work/sheet.json") ms," \
-  "peak $(peak_kib "$petkit" sheet . big.png --scale 16 --force) KiB," \
+echo "$(median_and_peak sheet 10 "$petkit" sheet . big.png --scale 16 --force)," \
   "$(stat -c %s big.png) bytes"
 
 echo
 echo "== petkit split of that sheet, into a folder of its own"
-hyperfine --style none -N --warmup 1 --runs 10 --export-json "$work/split.json" \
-  "$petkit split big.png split --force" >/dev/null 2>&1
-echo "median $(jq '.results[0].median * 1000 | round' "$work/split.json") ms," \
-  "peak $(peak_kib "$petkit" split big.png split --force) KiB"
+median_and_peak split 10 "$petkit" split big.png split --force
 
 # The pictures below are made here: a frame enlarged 16 times as a PNG, and
 # pictures that a header alone refuses, huge and of 1 x 1, each with nothing
@@ -150,10 +152,7 @@ PYTHON
 
 echo
 echo "== petkit frame of a 1024 x 1024 PNG (a frame enlarged 16 times)"
-hyperfine --style none -N --warmup 3 --runs 30 --export-json "$work/frame.json" \
-  "$petkit frame frame.png --force" >/dev/null 2>&1
-echo "median $(jq '.results[0].median * 1000 | round' "$work/frame.json") ms," \
-  "peak $(peak_kib "$petkit" frame frame.png --force) KiB, $(stat -c %s frame.png) bytes"
+echo "$(median_and_peak frame 30 "$petkit" frame frame.png --force), $(stat -c %s frame.png) bytes"
 
 echo
 echo "== pictures refused by their header: huge against 1 x 1"
