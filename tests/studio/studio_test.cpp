@@ -730,6 +730,49 @@ TEST(Studio, OneActionIsOneStepOfUndo) {
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
+// A frame two requests of one action made, as two pictures dropped together
+// that name the same frame, is one file to undo, named once, as it ends.
+TEST(Studio, UndoNamesAFileTheActionChangedTwiceOnce) {
+    struct Row {
+        const char* name;
+        bool frame_was_there;  // before the action
+        const char* said;
+    };
+    const Row rows[] = {
+        {"a frame replaced twice", true,
+         "{\"undone\":[\"f01.bmp\"],\"said\":[{\"id\":\"studio_undone_back\",\"text\":"
+         "\"f01.bmp is back as it was before the 1 frame made at "},
+        {"a frame made, then replaced", false,
+         "{\"undone\":[\"f01.bmp\"],\"said\":[{\"id\":\"studio_undone_gone\",\"text\":"
+         "\"f01.bmp is gone again, as before the 1 frame made at "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        if (!row.frame_was_there) {
+            folder.remove("f01.bmp");
+        }
+        const Snapshot before = folder.snapshot();
+        Studio studio(folder);
+        ASSERT_EQ(
+            studio.send("PUT", "/api/picture?name=f01.png&action=drop", picture_png(1)).status,
+            200);
+        ASSERT_EQ(
+            studio.send("PUT", "/api/picture?name=F01.gif&action=drop", picture_png(2)).status,
+            200);
+        const Reply state = studio.send("GET", "/api/state?lang=en");
+        EXPECT_NE(state.body.find("\"undo\":1,\"undo_next\":{\"id\":\"studio_undo_next\","
+                                  "\"text\":\"Undo takes back the 1 frame made at "),
+                  std::string::npos)
+            << state.body;
+        const Reply undone = studio.send("POST", "/api/undo?lang=en");
+        EXPECT_EQ(undone.body.rfind(row.said, 0), 0u) << undone.body;
+        EXPECT_EQ(undone.body.find("},{"), std::string::npos) << undone.body;
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
+}
+
 // Pictures named like the frames, beside org.bin: those whose frames are
 // missing or older are made, as one change, from the pictures themselves.
 TEST(Studio, PicturesBesideTheFramesBecomeFramesAsOneChange) {
