@@ -248,11 +248,6 @@ Journal::Journal(const pet::Folder& pet_folder, std::optional<fs::path>& set_asi
 
 std::error_code Journal::write_entry(std::uint64_t number, const Change& change) const {
     const fs::path entry = *root_ / std::to_string(number);
-    std::error_code error;
-    fs::create_directory(entry, error);
-    if (error) {
-        return error;
-    }
     json files = json::array();
     for (std::size_t index = 0; index < change.files.size(); ++index) {
         const Saved& saved = change.files[index];
@@ -295,8 +290,17 @@ std::size_t Journal::kept_size() const {
 }
 
 std::error_code Journal::add(Change change) {
-    const std::uint64_t number = next_number_++;
+    std::uint64_t number = next_number_++;
     if (root_) {
+        // Another studio of the same folder may have kept a change under
+        // this number since this one started: its folder is left to it.
+        std::error_code error;
+        while (!fs::create_directory(*root_ / std::to_string(number), error) && !error) {
+            number = next_number_++;
+        }
+        if (error) {
+            return error;
+        }
         if (auto error = write_entry(number, change)) {
             remove_entry(number);
             return error;

@@ -656,6 +656,33 @@ fs::path journal_of(const PetFolder& folder) {
     return {};
 }
 
+// Two studios of one folder at once, as when it is opened again while the
+// first still runs: each keeps its changes beside the other's, and a studio
+// started later undoes them all.
+TEST(Studio, TwoStudiosOfOneFolderKeepEachOthersChanges) {
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    {
+        Studio first(folder);
+        ASSERT_EQ(first.send("PUT", "/api/frame/0?action=a", picture_png(1)).status, 200);
+        Studio second(folder);
+        ASSERT_EQ(first.send("PUT", "/api/frame/1?action=b", picture_png(2)).status, 200);
+        ASSERT_EQ(second.send("PUT", "/api/frame/2?action=c", picture_png(3)).status, 200);
+        first.process().kill_now();
+        second.process().kill_now();
+    }
+    Studio again(folder);
+    EXPECT_NE(again.send("GET", "/api/state").body.find("\"undo\":3,"), std::string::npos);
+    for (const char* undone : {"f03.bmp", "f02.bmp", "f01.bmp"}) {
+        const Reply reply = again.send("POST", "/api/undo");
+        EXPECT_EQ(reply.body.rfind("{\"undone\":[\"" + std::string(undone) + "\"]", 0), 0u)
+            << reply.body;
+    }
+    EXPECT_EQ(again.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
 // A journal that cannot be trusted is set aside and named, never acted on.
 TEST(Studio, AJournalThatCannotBeTrustedIsSetAside) {
     struct Row {
