@@ -309,11 +309,24 @@ std::error_code Journal::add(Change change) {
     changes_.push_back(std::move(change));
     numbers_.push_back(number);
     // The oldest changes go once all that is kept passes the limit: they
-    // can no longer be undone, and the newest always can.
+    // can no longer be undone, and the newest always can. Those of one
+    // action of the user go together, so that no undo takes back part of
+    // one; only where all that is kept is one action does part of it go.
     while (changes_.size() > 1 && kept_size() > kMostKept) {
-        remove_entry(numbers_.front());
-        changes_.erase(changes_.begin());
-        numbers_.erase(numbers_.begin());
+        const std::string& action = changes_.front().action;
+        std::size_t oldest = 1;
+        while (!action.empty() && oldest < changes_.size() &&
+               changes_[oldest].action == action) {
+            ++oldest;
+        }
+        if (oldest == changes_.size()) {
+            oldest = 1;
+        }
+        for (std::size_t gone = 0; gone < oldest; ++gone) {
+            remove_entry(numbers_[gone]);
+        }
+        changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(oldest));
+        numbers_.erase(numbers_.begin(), numbers_.begin() + static_cast<std::ptrdiff_t>(oldest));
     }
     return {};
 }

@@ -1020,6 +1020,23 @@ TEST(Studio, UndoForgetsTheOldestChangesPastItsLimit) {
     EXPECT_TRUE(same_folder(packed, folder.snapshot()));
 }
 
+// Past the limit, an action of the user goes whole: no undo takes back part
+// of one, leaving the folder as it never was.
+TEST(Studio, UndoForgetsTheOldestActionWhole) {
+    PetFolder folder;
+    // A template of 12 MiB: each change of the author keeps 24 MiB.
+    folder.write_inputs(make_template(std::string(std::size_t{12} << 20, 'h') + "AUTHORme"));
+    Studio studio(folder);
+    ASSERT_EQ(studio.send("POST", "/api/author?action=twice", "one").status, 200);
+    ASSERT_EQ(studio.send("POST", "/api/author?action=twice", "two").status, 200);
+    const Snapshot after_twice = folder.snapshot();
+    ASSERT_EQ(studio.send("POST", "/api/author?action=last", "three").status, 200);
+    EXPECT_NE(studio.send("GET", "/api/state").body.find("\"undo\":1,"), std::string::npos);
+    EXPECT_EQ(studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"org.bin\"],", 0), 0u);
+    EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_TRUE(same_folder(after_twice, folder.snapshot()));
+}
+
 // A folder taken away while the studio serves it is named, and nothing is
 // written anywhere else.
 TEST(Studio, FolderTakenAwayIsNamed) {
