@@ -315,8 +315,7 @@ std::error_code Journal::add(Change change) {
     while (changes_.size() > 1 && kept_size() > kMostKept) {
         const std::string& action = changes_.front().action;
         std::size_t oldest = 1;
-        while (!action.empty() && oldest < changes_.size() &&
-               changes_[oldest].action == action) {
+        while (!action.empty() && oldest < changes_.size() && changes_[oldest].action == action) {
             ++oldest;
         }
         if (oldest == changes_.size()) {
