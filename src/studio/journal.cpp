@@ -248,11 +248,6 @@ Journal::Journal(const pet::Folder& pet_folder, std::optional<fs::path>& set_asi
 
 std::error_code Journal::write_entry(std::uint64_t number, const Change& change) const {
     const fs::path entry = *root_ / std::to_string(number);
-    std::error_code error;
-    fs::create_directory(entry, error);
-    if (error) {
-        return error;
-    }
     json files = json::array();
     for (std::size_t index = 0; index < change.files.size(); ++index) {
         const Saved& saved = change.files[index];
@@ -295,8 +290,17 @@ std::size_t Journal::kept_size() const {
 }
 
 std::error_code Journal::add(Change change) {
-    const std::uint64_t number = next_number_++;
+    std::uint64_t number = next_number_++;
     if (root_) {
+        // Another studio of the same folder may have kept a change under
+        // this number since this one started: its folder is left to it.
+        std::error_code error;
+        while (!fs::create_directory(*root_ / std::to_string(number), error) && !error) {
+            number = next_number_++;
+        }
+        if (error) {
+            return error;
+        }
         if (auto error = write_entry(number, change)) {
             remove_entry(number);
             return error;
@@ -305,11 +309,23 @@ std::error_code Journal::add(Change change) {
     changes_.push_back(std::move(change));
     numbers_.push_back(number);
     // The oldest changes go once all that is kept passes the limit: they
-    // can no longer be undone, and the newest always can.
+    // can no longer be undone, and the newest always can. Those of one
+    // action of the user go together, so that no undo takes back part of
+    // one; only where all that is kept is one action does part of it go.
     while (changes_.size() > 1 && kept_size() > kMostKept) {
-        remove_entry(numbers_.front());
-        changes_.erase(changes_.begin());
-        numbers_.erase(numbers_.begin());
+        const std::string& action = changes_.front().action;
+        std::size_t oldest = 1;
+        while (!action.empty() && oldest < changes_.size() && changes_[oldest].action == action) {
+            ++oldest;
+        }
+        if (oldest == changes_.size()) {
+            oldest = 1;
+        }
+        for (std::size_t gone = 0; gone < oldest; ++gone) {
+            remove_entry(numbers_[gone]);
+        }
+        changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(oldest));
+        numbers_.erase(numbers_.begin(), numbers_.begin() + static_cast<std::ptrdiff_t>(oldest));
     }
     return {};
 }

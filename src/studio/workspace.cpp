@@ -162,6 +162,20 @@ std::size_t newest_step(const std::vector<Change>& changes) {
     return count;
 }
 
+// How many files the newest `step` changes changed, each counted once
+// however many of them changed it.
+std::size_t files_changed(const std::vector<Change>& changes, std::size_t step) {
+    std::vector<std::string> names;
+    for (std::size_t i = changes.size() - step; i < changes.size(); ++i) {
+        for (const Saved& saved : changes[i].files) {
+            if (std::find(names.begin(), names.end(), saved.name) == names.end()) {
+                names.push_back(saved.name);
+            }
+        }
+    }
+    return names.size();
+}
+
 // Why the packing run did not pack, in the page's words: the file it stopped
 // at, and what is wrong with it.
 Message pack_failure(const petpack::Outcome& outcome) {
@@ -421,11 +435,8 @@ void Workspace::summarize_undo() {
     while (!changes.empty()) {
         const std::size_t step = newest_step(changes);
         if (summary.steps == 0) {
-            std::size_t files = 0;
-            for (std::size_t i = changes.size() - step; i < changes.size(); ++i) {
-                files += changes[i].files.size();
-            }
-            summary.next = say(Id::studio_undo_next, what_changed(changes.back(), files));
+            summary.next = say(Id::studio_undo_next,
+                               what_changed(changes.back(), files_changed(changes, step)));
         }
         ++summary.steps;
         changes.resize(changes.size() - step);
@@ -908,15 +919,18 @@ Answer Workspace::undo(Language language) {
     std::vector<std::string> gone;
     std::vector<std::string> kept;
     std::optional<Message> what;
+    // A file two changes of the step changed is named once, as the older
+    // left it.
+    const auto settle = [&](std::vector<std::string>& fate, const std::string& name) {
+        for (auto* list : {&back, &gone, &kept}) {
+            list->erase(std::remove(list->begin(), list->end(), name), list->end());
+        }
+        fate.push_back(name);
+    };
     for (std::size_t taken = 0; taken < step; ++taken) {
         const Change& change = journal_.changes().back();
         if (!what) {
-            std::size_t files = 0;
-            const auto& changes = journal_.changes();
-            for (std::size_t i = changes.size() - step; i < changes.size(); ++i) {
-                files += changes[i].files.size();
-            }
-            what = what_changed(change, files);
+            what = what_changed(change, files_changed(journal_.changes(), step));
         }
         std::vector<Saved> left;
         for (std::size_t at = change.files.size(); at-- > 0;) {
@@ -925,7 +939,7 @@ Answer Workspace::undo(Language language) {
             // changed since, by hand or by another program: that is newer
             // work, and it stays as it is.
             if (!read(saved.name).same_as(saved.after)) {
-                kept.push_back(saved.name);
+                settle(kept, saved.name);
                 continue;
             }
             error = saved.before.bytes ? pet::write_whole_file(folder, saved.name,
@@ -936,7 +950,7 @@ Answer Workspace::undo(Language language) {
                             change.files.begin() + static_cast<std::ptrdiff_t>(at) + 1);
                 break;
             }
-            (saved.before.bytes ? back : gone).push_back(saved.name);
+            settle(saved.before.bytes ? back : gone, saved.name);
         }
         if (error) {
             // What was undone or kept is done with; the rest may be tried

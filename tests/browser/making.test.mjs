@@ -7,6 +7,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import {
   dropOn,
+  framePicture,
   frameNames,
   openStudio,
   png,
@@ -141,5 +142,42 @@ test('a strip dropped on its direction and an Aseprite sheet with its JSON becom
   await page.locator('#undo-count', { hasText: '(2)' }).waitFor();
   for (const name of frameNames) {
     assert.deepEqual(read(folder, name), read(copy, name), name);
+  }
+});
+
+test('a frame undone while the page asks for a colour stays undone once the colour is chosen', async () => {
+  // A new pet, so that there is no background of its own to lay f02.png over.
+  const made = await openStudio(studio.context, (folder) => {
+    for (const name of frameNames) {
+      rmSync(path.join(folder, name));
+    }
+    writeFileSync(path.join(folder, 'f01.png'), framePicture(1));
+    writeFileSync(path.join(folder, 'f02.png'), seeThroughPicture(2));
+  });
+  try {
+    const { page, folder, work } = made;
+    const expected = path.join(work, 'expected');
+    mkdirSync(expected);
+    writeFileSync(path.join(expected, 'f02.png'), seeThroughPicture(2));
+    run(programs.petkit, ['frame', '--background', '102030', path.join(expected, 'f02.png')]);
+
+    await page.click('#make-frames');
+    await page.locator('#transparency').waitFor();
+    assert.equal(await page.textContent('#transparency-ask'), 
+      "f02.png has see-through pixels. Choose the colour to put behind them: it becomes the frame's background.",
+    );
+    await page.locator('#undo-count', { hasText: '(1)' }).waitFor();
+    assert.ok(existsSync(path.join(folder, 'f01.bmp')));
+    await page.click('#undo');
+    await page.locator('#undo:disabled').waitFor();
+    assert.ok(!existsSync(path.join(folder, 'f01.bmp')));
+
+    await page.fill('#transparency-colour', '#102030');
+    await page.click('#transparency-apply');
+    await page.locator('#undo-count', { hasText: '(1)' }).waitFor();
+    assert.deepEqual(read(folder, 'f02.bmp'), read(expected, 'f02.bmp'));
+    assert.ok(!existsSync(path.join(folder, 'f01.bmp')));
+  } finally {
+    await made.close();
   }
 });

@@ -656,6 +656,33 @@ fs::path journal_of(const PetFolder& folder) {
     return {};
 }
 
+// Two studios of one folder at once, as when it is opened again while the
+// first still runs: each keeps its changes beside the other's, and a studio
+// started later undoes them all.
+TEST(Studio, TwoStudiosOfOneFolderKeepEachOthersChanges) {
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    {
+        Studio first(folder);
+        ASSERT_EQ(first.send("PUT", "/api/frame/0?action=a", picture_png(1)).status, 200);
+        Studio second(folder);
+        ASSERT_EQ(first.send("PUT", "/api/frame/1?action=b", picture_png(2)).status, 200);
+        ASSERT_EQ(second.send("PUT", "/api/frame/2?action=c", picture_png(3)).status, 200);
+        first.process().kill_now();
+        second.process().kill_now();
+    }
+    Studio again(folder);
+    EXPECT_NE(again.send("GET", "/api/state").body.find("\"undo\":3,"), std::string::npos);
+    for (const char* undone : {"f03.bmp", "f02.bmp", "f01.bmp"}) {
+        const Reply reply = again.send("POST", "/api/undo");
+        EXPECT_EQ(reply.body.rfind("{\"undone\":[\"" + std::string(undone) + "\"]", 0), 0u)
+            << reply.body;
+    }
+    EXPECT_EQ(again.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
 // A journal that cannot be trusted is set aside and named, never acted on.
 TEST(Studio, AJournalThatCannotBeTrustedIsSetAside) {
     struct Row {
@@ -728,6 +755,49 @@ TEST(Studio, OneActionIsOneStepOfUndo) {
         studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"f01.bmp\",\"r02.bmp\"]", 0),
         0u);
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
+// A frame two requests of one action made, as two pictures dropped together
+// that name the same frame, is one file to undo, named once, as it ends.
+TEST(Studio, UndoNamesAFileTheActionChangedTwiceOnce) {
+    struct Row {
+        const char* name;
+        bool frame_was_there;  // before the action
+        const char* said;
+    };
+    const Row rows[] = {
+        {"a frame replaced twice", true,
+         "{\"undone\":[\"f01.bmp\"],\"said\":[{\"id\":\"studio_undone_back\",\"text\":"
+         "\"f01.bmp is back as it was before the 1 frame made at "},
+        {"a frame made, then replaced", false,
+         "{\"undone\":[\"f01.bmp\"],\"said\":[{\"id\":\"studio_undone_gone\",\"text\":"
+         "\"f01.bmp is gone again, as before the 1 frame made at "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        if (!row.frame_was_there) {
+            folder.remove("f01.bmp");
+        }
+        const Snapshot before = folder.snapshot();
+        Studio studio(folder);
+        ASSERT_EQ(
+            studio.send("PUT", "/api/picture?name=f01.png&action=drop", picture_png(1)).status,
+            200);
+        ASSERT_EQ(
+            studio.send("PUT", "/api/picture?name=F01.gif&action=drop", picture_png(2)).status,
+            200);
+        const Reply state = studio.send("GET", "/api/state?lang=en");
+        EXPECT_NE(state.body.find("\"undo\":1,\"undo_next\":{\"id\":\"studio_undo_next\","
+                                  "\"text\":\"Undo takes back the 1 frame made at "),
+                  std::string::npos)
+            << state.body;
+        const Reply undone = studio.send("POST", "/api/undo?lang=en");
+        EXPECT_EQ(undone.body.rfind(row.said, 0), 0u) << undone.body;
+        EXPECT_EQ(undone.body.find("},{"), std::string::npos) << undone.body;
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
 }
 
 // Pictures named like the frames, beside org.bin: those whose frames are
@@ -948,6 +1018,23 @@ TEST(Studio, UndoForgetsTheOldestChangesPastItsLimit) {
     EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
     // Each pack gave the same pet, which the two undone packs put back.
     EXPECT_TRUE(same_folder(packed, folder.snapshot()));
+}
+
+// Past the limit, an action of the user goes whole: no undo takes back part
+// of one, leaving the folder as it never was.
+TEST(Studio, UndoForgetsTheOldestActionWhole) {
+    PetFolder folder;
+    // A template of 12 MiB: each change of the author keeps 24 MiB.
+    folder.write_inputs(make_template(std::string(std::size_t{12} << 20, 'h') + "AUTHORme"));
+    Studio studio(folder);
+    ASSERT_EQ(studio.send("POST", "/api/author?action=twice", "one").status, 200);
+    ASSERT_EQ(studio.send("POST", "/api/author?action=twice", "two").status, 200);
+    const Snapshot after_twice = folder.snapshot();
+    ASSERT_EQ(studio.send("POST", "/api/author?action=last", "three").status, 200);
+    EXPECT_NE(studio.send("GET", "/api/state").body.find("\"undo\":1,"), std::string::npos);
+    EXPECT_EQ(studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"org.bin\"],", 0), 0u);
+    EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_TRUE(same_folder(after_twice, folder.snapshot()));
 }
 
 // A folder taken away while the studio serves it is named, and nothing is

@@ -885,8 +885,18 @@
     const { data } = await call('POST', '/api/make-frames', null, parameters);
     showStatus(madeLines(data));
     if (data.wants_background) {
-      askForColour(data.wants_background, async (colour, later) => {
-        const again = await call('POST', '/api/make-frames', null, { ...parameters, ...changeParameters(later, colour) });
+      // Only the pictures that asked: the others' frames are made, and may
+      // have been undone while the page waited for the colour.
+      const asked = data.wants_background;
+      askForColour(asked, async (colour, later) => {
+        const wanting = view.frames.filter((frame) => asked.includes(frame.source)).map((frame) => frame.frame);
+        if (!wanting.length) {
+          return [];
+        }
+        const again = await call('POST', '/api/make-frames', null, {
+          ...changeParameters(later, colour),
+          frames: wanting.join(','),
+        });
         return madeLines(again.data);
       });
     }
