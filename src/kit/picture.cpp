@@ -25,17 +25,21 @@ messages::Message unreadable() { return say(Id::picture_unknown); }
 Refusal judge_size(std::int64_t width, std::int64_t height, std::size_t frames,
                    const SizeRule& rule) {
     const auto largest = static_cast<std::int64_t>(kLargestPictureSide);
+    const auto most_pixels = static_cast<std::int64_t>(kLargestPicturePixels);
     if (width <= 0 || height <= 0 || frames == 0) {
         return unreadable();
     }
-    if (width <= largest && height <= largest) {
-        if (auto refusal =
-                rule({static_cast<std::size_t>(width), static_cast<std::size_t>(height), frames})) {
-            return refusal;
-        }
-    }
     if (width > largest || height > largest) {
         return say(Id::picture_too_large, width, height, largest);
+    }
+    if (auto refusal =
+            rule({static_cast<std::size_t>(width), static_cast<std::size_t>(height), frames})) {
+        return refusal;
+    }
+    // What the rule leaves open: an Aseprite sheet may be laid out any way.
+    if (width * height > most_pixels) {
+        return say(Id::picture_too_many_pixels, width, height, kLargestSheetWidth,
+                   kLargestSheetHeight);
     }
     return std::nullopt;
 }

@@ -36,9 +36,13 @@ constexpr std::size_t tile_top(std::size_t frame) {
     return kSheetGap + (frame / kSheetColumns) * kTileStep;
 }
 
-// No picture petkit reads is larger than the largest sheet it draws.
+// No picture petkit reads is larger than the largest sheet it draws: no
+// side longer than its longer side, and no more pixels than it has.
+inline constexpr std::size_t kLargestSheetWidth = kSheetWidth * kMaxScale;
+inline constexpr std::size_t kLargestSheetHeight = kSheetHeight * kMaxScale;
 inline constexpr std::size_t kLargestPictureSide =
-    (kSheetWidth > kSheetHeight ? kSheetWidth : kSheetHeight) * kMaxScale;
+    kLargestSheetWidth > kLargestSheetHeight ? kLargestSheetWidth : kLargestSheetHeight;
+inline constexpr std::size_t kLargestPicturePixels = kLargestSheetWidth * kLargestSheetHeight;
 static_assert(kLargestPictureSide >= 4096);
 
 }  // namespace kit

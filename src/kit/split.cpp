@@ -321,7 +321,8 @@ Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
 
     PictureRead read = read_picture(picture, [](const PictureSize&) { return std::nullopt; });
     if (!read.picture) {
-        return refused(say(Id::name_predicate, messages::shown_utf8(sheet.image), read.refusal));
+        return refused(
+            say(Id::aseprite_picture_refused, messages::shown_utf8(sheet.image), read.refusal));
     }
     const SourcePicture& source = *read.picture;
     // What a trimmed frame's border is: the palette's first see-through

@@ -230,6 +230,9 @@ constexpr Entry kCatalog[] = {
      "で指定してください。その色がフレームのパレットの0番目の色になります"},
     {MESSAGE(picture_too_large), "is {0}×{1}; petkit reads pictures of at most {2}×{2}",
      "は{0}×{1}です。petkit が読める画像は{2}×{2}までです"},
+    {MESSAGE(picture_too_many_pixels),
+     "is {0}×{1}; petkit reads pictures of at most as many pixels as its largest sheet, {2}×{3}",
+     "は{0}×{1}です。petkit が読める画像のピクセル数は、いちばん大きいシート（{2}×{3}）までです"},
     {MESSAGE(picture_enlarged_too_far),
      "is {0}×{0}; petkit reads a frame enlarged at most {1}×, {2}×{2}",
      "は{0}×{0}です。petkit が読めるフレームの拡大は{1}倍（{2}×{2}）までです"},
@@ -353,6 +356,7 @@ constexpr Entry kCatalog[] = {
      "names its picture \"{0}\", which is no file beside it; petkit reads only a picture beside "
      "the JSON",
      "の画像の名前「{0}」は隣のファイルを指していません。petkit は JSON の隣の画像だけを読みます"},
+    {MESSAGE(aseprite_picture_refused), "names the picture {0}, which {1}", "の画像 {0} {1}"},
     {MESSAGE(aseprite_no_frames), "lists no frames", "にはフレームがありません"},
     {MESSAGE(aseprite_rotated),
      "has its frame {0} rotated in the picture, which petkit does not read: export the sheet "
@@ -613,6 +617,9 @@ constexpr Entry kCatalog[] = {
      "{0} names no frame: name a picture as its frame is named, f01.png to f14.png",
      "{0} はどのフレームの名前でもありません。f01.png〜f14.png "
      "のように、フレームと同じ名前を付けてください"},
+    {MESSAGE(studio_no_picture_beside),
+     "there is no picture named like {0} in the folder to make it from",
+     "フォルダーには {0} と同じ名前の画像がないため、作れません"},
     {MESSAGE(studio_frame_written), "{0}: {1}", "{0}: {1}"},
     {MESSAGE(studio_sheet_written), "wrote {0|frame|frames} from {1}",
      "{1} からフレーム{0}個を書き出しました"},

@@ -164,6 +164,17 @@ Asked asked_of(const Request& request) {
     return {language_of(request), request.parameter("action"), request.parameter("background")};
 }
 
+// The page names an action in letters, digits and dashes; the journal keeps
+// the name, so nothing else is taken.
+constexpr std::size_t kLongestActionName = 64;
+
+bool is_action_name(std::string_view name) {
+    return name.size() <= kLongestActionName && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      c == '-' || c == '_';
+           });
+}
+
 // "0,4,7": frame numbers; nothing where any is not one.
 std::optional<std::vector<std::size_t>> frames_listed(const std::string& text) {
     std::vector<std::size_t> frames;
@@ -217,6 +228,9 @@ Routed route(const Request& request, Workspace& workspace) {
         return {not_found()};
     }
     const Asked asked = asked_of(request);
+    if (!is_action_name(asked.action)) {
+        return {not_found()};
+    }
     if (request.method == "PUT" && path.rfind(kFramePath, 0) == 0) {
         const auto frame = frame_in(std::string_view(path).substr(kFramePath.size()), "");
         if (!frame) {

@@ -446,7 +446,7 @@ void Workspace::summarize_undo() {
 }
 
 Answer Workspace::write_frames(const std::vector<std::pair<std::size_t, std::string>>& pictures,
-                               const Asked& asked) {
+                               const Asked& asked, std::vector<Message> refusals) {
     // Each picture as a frame, laid over the background the page named, or
     // else over the pet's own where pixels are not opaque.
     const std::optional<pet::Colour> named =
@@ -460,7 +460,6 @@ Answer Workspace::write_frames(const std::vector<std::pair<std::size_t, std::str
         Message how;
     };
     std::vector<Made> made;
-    std::vector<Message> refusals;
     std::vector<std::string> wanting;
     for (const auto& [frame, name] : pictures) {
         Message why_not;
@@ -590,7 +589,8 @@ Answer Workspace::put_sheet(std::string_view body, std::size_t json_size,
     std::optional<kit::AsepriteSheet> aseprite;
     if (json_size != 0) {
         if (json_size > body.size()) {
-            return refused(say(Id::aseprite_not_json), asked.language);
+            return {422,
+                    "{\"refused\":[" + json(say(Id::aseprite_not_json), asked.language) + "]}"};
         }
         kit::AsepriteRead read = kit::read_aseprite(body.substr(0, json_size));
         if (!read.sheet) {
@@ -669,11 +669,15 @@ Answer Workspace::make_frames(const std::vector<std::size_t>& frames, const Aske
     }
     const kit::FramePictures beside = kit::frame_pictures(folder);
     std::vector<std::pair<std::size_t, std::string>> pictures;
+    std::vector<Message> refusals;
     for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+        const bool listed = std::find(frames.begin(), frames.end(), frame) != frames.end();
         if (!beside[frame]) {
+            if (listed) {
+                refusals.push_back(say(Id::studio_no_picture_beside, kit::frame_subject(frame)));
+            }
             continue;
         }
-        const bool listed = std::find(frames.begin(), frames.end(), frame) != frames.end();
         std::error_code missing;
         const auto made =
             fs::last_write_time(folder_ / fs::u8path(pet::frame_file(frame)), missing);
@@ -683,7 +687,7 @@ Answer Workspace::make_frames(const std::vector<std::size_t>& frames, const Aske
             pictures.emplace_back(frame, *beside[frame]);
         }
     }
-    return write_frames(pictures, asked);
+    return write_frames(pictures, asked, std::move(refusals));
 }
 
 std::optional<Answer> Workspace::write_change(std::vector<pet::FileToWrite> files, ChangeKind kind,

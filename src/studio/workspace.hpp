@@ -109,8 +109,9 @@ private:
     [[nodiscard]] std::error_code keep(Change change);
     // Writes frames from pictures as one change; `wanting` gathers those
     // that want a background no one named.
+    // REFUSALS: what was refused before any picture was read.
     Answer write_frames(const std::vector<std::pair<std::size_t, std::string>>& pictures,
-                        const Asked& asked);
+                        const Asked& asked, std::vector<messages::Message> refusals = {});
     // Writes a set of files as one change of that kind, kept with what they
     // hold in the journal before the first replaces anything; the answer
     // where it fails.

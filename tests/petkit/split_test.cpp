@@ -531,6 +531,21 @@ TEST(Split, RefusalsWriteNothing) {
          {"split", "pet.json"},
          "pet.json names its picture \"../pet.png\", which is no file beside it; petkit reads "
          "only a picture beside the JSON"},
+        // An Aseprite sheet may be laid out any way, but holds no more
+        // pixels than the largest sheet petkit draws.
+        {"an Aseprite sheet of more pixels than the largest sheet, its header alone",
+         [](const PetFolder& f) {
+             std::string frames;
+             for (int frame = 0; frame < 20; ++frame) {
+                 frames += std::string(frame == 0 ? "" : ",") + R"({"frame":{"x":)" +
+                           std::to_string(frame * 64) + R"(,"y":0,"w":64,"h":64}})";
+             }
+             f.write("pet.json", R"({"frames":[)" + frames + R"(],"meta":{"image":"pet.png"}})");
+             f.write("pet.png", images::png_with_data(5504, 5504, ""));
+         },
+         {"split", "pet.json"},
+         "pet.json names the picture pet.png, which is 5504×5504; petkit reads pictures of at "
+         "most as many pixels as its largest sheet, 5184×5504"},
         {"an Aseprite sheet tagging three frames a direction",
          [](const PetFolder& f) {
              f.write("pet.json", R"({"frames":[{"frame":{"x":0,"y":0,"w":64,"h":64}},)"

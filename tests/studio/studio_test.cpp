@@ -330,6 +330,16 @@ TEST(Studio, MalformedRequestsAreAnsweredAndChangeNothing) {
          "Content-Length: 4\r\nContent-Length: 5\r\n\r\nabcde",
          400},
         {"a request line that is no request line", "HELLO\r\n\r\n", 400},
+        // The journal keeps an action's name: one that is not the page's
+        // letters and digits is refused before anything is kept.
+        {"an action named in bytes that are no UTF-8",
+         "POST /api/author?action=%FF%FE HTTP/1.1\r\nHost: HOST\r\nX-Studio-Key: KEY\r\n"
+         "Content-Length: 3\r\n\r\nnew",
+         404},
+        {"an action named with a quote",
+         "POST /api/author?action=a%22b HTTP/1.1\r\nHost: HOST\r\nX-Studio-Key: KEY\r\n"
+         "Content-Length: 3\r\n\r\nnew",
+         404},
     };
     for (const RawRequest& row : rows) {
         SCOPED_TRACE(row.name);
@@ -829,6 +839,15 @@ TEST(Studio, PicturesBesideTheFramesBecomeFramesAsOneChange) {
     EXPECT_EQ(folder.snapshot().at("f01.bmp"), expected.at("f01.bmp"));
     EXPECT_EQ(folder.snapshot().at("r02.bmp"), expected.at("r02.bmp"));
     EXPECT_NE(studio.send("GET", "/api/state").body.find("\"waiting\":0"), std::string::npos);
+    // A frame named with no picture beside it is refused by name, and
+    // nothing is made.
+    const Snapshot made_already = folder.snapshot();
+    const Reply none = studio.send("POST", "/api/make-frames?frames=3&lang=en");
+    EXPECT_EQ(none.status, 422);
+    EXPECT_NE(none.body.find("there is no picture named like f04.bmp (frame 3)"),
+              std::string::npos)
+        << none.body;
+    EXPECT_TRUE(same_folder(made_already, folder.snapshot()));
     EXPECT_EQ(
         studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"r02.bmp\",\"f01.bmp\"]", 0),
         0u);
