@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #endif
 
@@ -683,9 +684,14 @@ void Running::stop() {
 void Running::kill_now() { stop(); }
 
 Running PetFolder::launch(const RunOptions& options) const {
+    // Each program left running writes its output to files of its own: two
+    // may run at once, and Windows keeps a file open for writing from being
+    // made again.
+    static std::atomic<std::size_t> launched{0};
+    constexpr std::size_t kFirstLaunchCapture = 1000;
     Running running;
     running.state_ = std::make_unique<Running::State>();
-    running.state_->child = start(root_, folder_, 99, options);
+    running.state_->child = start(root_, folder_, kFirstLaunchCapture + launched++, options);
     return running;
 }
 
