@@ -264,6 +264,19 @@ std::uint64_t stamp(const fs::path& path) {
     return hash.value();
 }
 
+// Whether the picture beside a frame waits to be made into it: its frame is
+// missing, or older than it (the picture was saved again since).
+bool picture_newer(const fs::path& folder, std::size_t frame, const std::string& picture) {
+    std::error_code missing;
+    const auto made = fs::last_write_time(folder / fs::u8path(pet::frame_file(frame)), missing);
+    std::error_code unreadable;
+    return missing || fs::last_write_time(folder / fs::u8path(picture), unreadable) > made;
+}
+
+std::optional<pet::Colour> named_background(const Asked& asked) {
+    return asked.background.empty() ? std::nullopt : kit::parse_colour(asked.background);
+}
+
 }  // namespace
 
 std::string Workspace::marker() const {
@@ -316,16 +329,8 @@ Answer Workspace::state(Language language) const {
     for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
         const kit::InputReport& input = report.frames[frame];
         const fs::path frame_path = folder_ / fs::u8path(pet::frame_file(frame));
-        // A picture beside the frame is waiting where its frame is missing,
-        // or older than it: saved again since the frame was made.
-        bool newer = false;
-        if (pictures[frame]) {
-            std::error_code missing;
-            const auto made = fs::last_write_time(frame_path, missing);
-            newer = missing ||
-                    fs::last_write_time(folder_ / fs::u8path(*pictures[frame]), error) > made;
-            waiting += newer ? 1 : 0;
-        }
+        const bool newer = pictures[frame] && picture_newer(folder_, frame, *pictures[frame]);
+        waiting += newer ? 1 : 0;
         out += std::string(frame == 0 ? "" : ",") + "{\"frame\":" + std::to_string(frame) +
                ",\"name\":" + json_string(pet::frame_file(frame)) +
                ",\"row\":" + json_string(pet::kRowNames[frame / pet::kStepsPerRow]) +
@@ -422,6 +427,26 @@ void Workspace::remember(const std::optional<pet::Colour>& chosen) {
     }
 }
 
+kit::Imported Workspace::import_frame(std::string_view picture,
+                                      const std::optional<pet::Colour>& named,
+                                      std::optional<std::optional<Background>>& fallback) const {
+    kit::Imported imported = kit::import_picture(picture, named);
+    if (imported.picture || !imported.wants_background) {
+        return imported;
+    }
+    if (!fallback) {
+        fallback = fallback_background();
+    }
+    if (const std::optional<Background>& background = *fallback) {
+        imported = kit::import_picture(picture, background->colour);
+        if (imported.picture) {
+            imported.text =
+                say(background->how, imported.text, kit::colour_text(background->colour));
+        }
+    }
+    return imported;
+}
+
 std::error_code Workspace::keep(Change change) {
     change.time = now();
     const std::error_code error = journal_.add(std::move(change));
@@ -449,10 +474,8 @@ Answer Workspace::write_frames(const std::vector<std::pair<std::size_t, std::str
                                const Asked& asked, std::vector<Message> refusals) {
     // Each picture as a frame, laid over the background the page named, or
     // else over the pet's own where pixels are not opaque.
-    const std::optional<pet::Colour> named =
-        asked.background.empty() ? std::nullopt : kit::parse_colour(asked.background);
-    std::optional<Background> fallback;
-    bool fallback_sought = false;
+    const std::optional<pet::Colour> named = named_background(asked);
+    std::optional<std::optional<Background>> fallback;
     struct Made {
         std::size_t frame;
         std::string picture;
@@ -469,22 +492,10 @@ Answer Workspace::write_frames(const std::vector<std::pair<std::size_t, std::str
             refusals.push_back(say(Id::name_predicate, shown, why_not));
             continue;
         }
-        kit::Imported imported = kit::import_picture(*file, named);
+        const kit::Imported imported = import_frame(*file, named, fallback);
         if (!imported.picture && imported.wants_background) {
-            if (!fallback_sought) {
-                fallback = fallback_background();
-                fallback_sought = true;
-            }
-            if (fallback) {
-                imported = kit::import_picture(*file, fallback->colour);
-                if (imported.picture) {
-                    imported.text =
-                        say(fallback->how, imported.text, kit::colour_text(fallback->colour));
-                }
-            } else {
-                wanting.push_back(name);
-                continue;
-            }
+            wanting.push_back(name);
+            continue;
         }
         if (!imported.picture) {
             refusals.push_back(say(Id::name_predicate, shown, imported.text));
@@ -533,23 +544,14 @@ Answer Workspace::put_frame(std::size_t frame, std::string_view name, std::strin
     }
     // The picture comes with the request, not from the folder: it is
     // judged here, and written as one change like any other.
-    const std::optional<pet::Colour> named =
-        asked.background.empty() ? std::nullopt : kit::parse_colour(asked.background);
+    const std::optional<pet::Colour> named = named_background(asked);
     const std::string shown = messages::shown_utf8(name);
-    kit::Imported imported = kit::import_picture(picture, named);
+    std::optional<std::optional<Background>> fallback;
+    const kit::Imported imported = import_frame(picture, named, fallback);
     if (!imported.picture && imported.wants_background) {
-        if (const auto fallback = fallback_background()) {
-            imported = kit::import_picture(picture, fallback->colour);
-            if (imported.picture) {
-                imported.text =
-                    say(fallback->how, imported.text, kit::colour_text(fallback->colour));
-            }
-        } else {
-            return {422, "{\"done\":[],\"refused\":[],\"wants_background\":[" +
-                             json_string(std::string(name)) + "],\"ask\":" +
-                             json(say(Id::studio_wants_background, shown, 1), asked.language) +
-                             "}"};
-        }
+        return {422, "{\"done\":[],\"refused\":[],\"wants_background\":[" +
+                         json_string(std::string(name)) + "],\"ask\":" +
+                         json(say(Id::studio_wants_background, shown, 1), asked.language) + "}"};
     }
     if (!imported.picture) {
         return {422, "{\"done\":[],\"refused\":[" +
@@ -584,8 +586,7 @@ Answer Workspace::put_picture(std::string_view name, std::string_view picture, c
 
 Answer Workspace::put_sheet(std::string_view body, std::size_t json_size,
                             std::optional<std::size_t> row, bool confirmed, const Asked& asked) {
-    std::optional<pet::Colour> named =
-        asked.background.empty() ? std::nullopt : kit::parse_colour(asked.background);
+    const std::optional<pet::Colour> named = named_background(asked);
     std::optional<kit::AsepriteSheet> aseprite;
     if (json_size != 0) {
         if (json_size > body.size()) {
@@ -678,12 +679,7 @@ Answer Workspace::make_frames(const std::vector<std::size_t>& frames, const Aske
             }
             continue;
         }
-        std::error_code missing;
-        const auto made =
-            fs::last_write_time(folder_ / fs::u8path(pet::frame_file(frame)), missing);
-        const bool waiting =
-            missing || fs::last_write_time(folder_ / fs::u8path(*beside[frame]), error) > made;
-        if (frames.empty() ? waiting : listed) {
+        if (frames.empty() ? picture_newer(folder_, frame, *beside[frame]) : listed) {
             pictures.emplace_back(frame, *beside[frame]);
         }
     }

@@ -19,6 +19,7 @@
 
 #include "files/file_set.hpp"
 #include "format/frame.hpp"
+#include "kit/import.hpp"
 #include "messages/message.hpp"
 #include "studio/journal.hpp"
 
@@ -105,11 +106,17 @@ private:
     // named none: the pet's own, or the one chosen for this folder before.
     [[nodiscard]] std::optional<Background> fallback_background() const;
     void remember(const std::optional<pet::Colour>& chosen);
+    // A picture as a frame, laid over the colour the page named; where it
+    // has pixels that are not opaque and none was named, over the folder's
+    // background, sought once for all the pictures of a request in
+    // `fallback`. `wants_background` stays set where there is none.
+    [[nodiscard]] kit::Imported import_frame(
+        std::string_view picture, const std::optional<pet::Colour>& named,
+        std::optional<std::optional<Background>>& fallback) const;
     // Keeps a change in the journal, before it is made.
     [[nodiscard]] std::error_code keep(Change change);
-    // Writes frames from pictures as one change; `wanting` gathers those
-    // that want a background no one named.
-    // REFUSALS: what was refused before any picture was read.
+    // Writes frames from pictures as one change, answering also for
+    // `refusals`, what was refused before any picture was read.
     Answer write_frames(const std::vector<std::pair<std::size_t, std::string>>& pictures,
                         const Asked& asked, std::vector<messages::Message> refusals = {});
     // Writes a set of files as one change of that kind, kept with what they
