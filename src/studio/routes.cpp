@@ -122,6 +122,19 @@ void parse_target(std::string_view target, Request& request) {
     }
 }
 
+namespace {
+
+// The direction a request's `row` names: none where it is not given;
+// false where it names no direction.
+bool row_in(const Request& request, std::optional<std::size_t>& row) {
+    const std::string name = request.parameter("row");
+    if (name.empty()) {
+        return true;
+    }
+    row = pet::row_named(name);
+    return *row < pet::kRowCount;
+}
+
 // A whole number from `least` to `most` of a parameter, or `otherwise`
 // where it is not given; nothing where it is not one.
 std::optional<std::size_t> whole_in(const Request& request, const char* name, std::size_t least,
@@ -143,10 +156,7 @@ Response animation(const Request& request, const Workspace& workspace, bool gif)
     const auto scale =
         whole_in(request, "scale", kit::kMinScale, kit::kMaxScale, kit::kDefaultScale);
     std::optional<std::size_t> row;
-    if (const std::string name = request.parameter("row"); !name.empty()) {
-        row = pet::row_named(name);
-    }
-    if (!fps || !scale || (row && *row >= pet::kRowCount)) {
+    if (!fps || !scale || !row_in(request, row)) {
         return not_found();
     }
     Workspace::Animation made = workspace.animation(row, *fps, *scale, gif, language_of(request));
@@ -189,6 +199,8 @@ std::optional<std::vector<std::size_t>> frames_listed(const std::string& text) {
     }
     return frames;
 }
+
+}  // namespace
 
 Routed route(const Request& request, Workspace& workspace) {
     const messages::Language language = language_of(request);
@@ -248,11 +260,8 @@ Routed route(const Request& request, Workspace& workspace) {
     }
     if (path == "/api/sheet") {
         std::optional<std::size_t> row;
-        if (const std::string name = request.parameter("row"); !name.empty()) {
-            row = pet::row_named(name);
-            if (*row >= pet::kRowCount) {
-                return {not_found()};
-            }
+        if (!row_in(request, row)) {
+            return {not_found()};
         }
         const std::string json_size = request.parameter("json");
         if (json_size.size() > 9 ||
