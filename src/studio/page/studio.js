@@ -816,12 +816,21 @@
     }
   }
 
+  // A picture placed at the frame its name names.
+  async function putPicture(file, action, background = chosenBackground()) {
+    const { data } = await call('PUT', '/api/picture', file, {
+      name: file.name,
+      ...changeParameters(action, background),
+    });
+    return data;
+  }
+
   // Pictures named as frames are: each where its name says, all one action.
   async function placeByName(files, action) {
     const lines = [];
     const wanting = [];
     for (const file of files) {
-      const { data } = await call('PUT', '/api/picture', file, { name: file.name, ...changeParameters(action) });
+      const data = await putPicture(file, action);
       if (data.wants_background) {
         wanting.push(file);
       } else {
@@ -835,11 +844,7 @@
         async (colour, later) => {
           const made = [];
           for (const file of wanting) {
-            const { data } = await call('PUT', '/api/picture', file, {
-              name: file.name,
-              ...changeParameters(later, colour),
-            });
-            made.push(...madeLines(data, file.name));
+            made.push(...madeLines(await putPicture(file, later, colour), file.name));
           }
           return made;
         },
@@ -858,12 +863,10 @@
       }
       reasons = reasons.length ? reasons : sent.reasons;
     }
-    const put = (background, actionName) =>
-      call('PUT', '/api/picture', file, { name: file.name, ...changeParameters(actionName, background) });
-    const { data } = await put(chosenBackground(), action);
+    const data = await putPicture(file, action);
     if (data.wants_background) {
       showStatus([]);
-      askForColour([file.name], async (colour, later) => madeLines((await put(colour, later)).data, file.name));
+      askForColour([file.name], async (colour, later) => madeLines(await putPicture(file, later, colour), file.name));
       return;
     }
     const lines = madeLines(data, file.name);
