@@ -1,15 +1,20 @@
 #include "kit/aseprite.hpp"
 
+#include <algorithm>
 #include <limits>
-#include <nlohmann/json.hpp>
 
+#include "kit/json_input.hpp"
 #include "kit/words.hpp"
 #include "messages/text.hpp"
 
 namespace kit {
 namespace {
 
-using nlohmann::ordered_json;
+using nlohmann::json;
+
+// An Aseprite sheet's JSON: a few hundred frames with their tags, layers
+// and slices, whose deepest part (a slice's key's bounds) lies six deep.
+constexpr JsonBounds kSheetBounds{std::size_t{512} * 1024, 8};
 
 // The names a direction's tag may have, in English or in Japanese, by row.
 constexpr std::array<std::array<std::string_view, 4>, pet::kRowCount> kTagNames = {{
@@ -32,7 +37,7 @@ std::optional<std::size_t> direction_named(std::string_view name) {
 }
 
 // A field of an object, if it is one and has it.
-const ordered_json* field(const ordered_json& object, const char* name) {
+const json* field(const json& object, const char* name) {
     if (!object.is_object()) {
         return nullptr;
     }
@@ -41,8 +46,8 @@ const ordered_json* field(const ordered_json& object, const char* name) {
 }
 
 // A whole number of a JSON object's field, in range; nothing if it is not.
-std::optional<std::size_t> whole(const ordered_json& object, const char* name) {
-    const ordered_json* found = field(object, name);
+std::optional<std::size_t> whole(const json& object, const char* name) {
+    const json* found = field(object, name);
     if (found == nullptr || !found->is_number_integer()) {
         return std::nullopt;
     }
@@ -58,12 +63,12 @@ struct Rectangle {
     std::size_t x = 0, y = 0, width = 0, height = 0;
 };
 
-std::optional<Rectangle> rectangle(const ordered_json& object, const char* name, bool placed) {
-    const ordered_json* found = field(object, name);
+std::optional<Rectangle> rectangle(const json& object, const char* name, bool placed) {
+    const json* found = field(object, name);
     if (found == nullptr) {
         return std::nullopt;
     }
-    const ordered_json& part = *found;
+    const json& part = *found;
     const auto x = placed ? whole(part, "x") : std::optional<std::size_t>(0);
     const auto y = placed ? whole(part, "y") : std::optional<std::size_t>(0);
     const auto width = whole(part, "w");
@@ -83,13 +88,32 @@ bool is_json(std::string_view bytes) {
     return first != std::string_view::npos && bytes[first] == '{';
 }
 
-AsepriteRead read_aseprite(std::string_view json) {
-    const ordered_json root = ordered_json::parse(json, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+AsepriteRead read_aseprite(std::string_view text) {
+    // A hash of frames lists them by name, in the order of the text: the
+    // names are recorded as they are met, since the object keeps its keys
+    // sorted.
+    std::vector<std::string> frame_names;
+    std::string outer_key;
+    const auto watch = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::key && depth == 1) {
+            outer_key = parsed.get<std::string>();
+        } else if (event == json::parse_event_t::key && depth == 2 && outer_key == "frames") {
+            frame_names.push_back(parsed.get<std::string>());
+        }
+        return true;
+    };
+    Message why_not;
+    const std::optional<json> parsed =
+        read_json(text, kSheetBounds, Id::aseprite_not_json, why_not, watch);
+    if (!parsed) {
+        return refused(std::move(why_not));
+    }
+    const json& root = *parsed;
+    if (!root.is_object()) {
         return refused(say(Id::aseprite_not_json));
     }
-    const ordered_json* meta = field(root, "meta");
-    const ordered_json* image = meta != nullptr ? field(*meta, "image") : nullptr;
+    const json* meta = field(root, "meta");
+    const json* image = meta != nullptr ? field(*meta, "image") : nullptr;
     if (image == nullptr || !image->is_string()) {
         return refused(say(Id::aseprite_no_picture));
     }
@@ -101,14 +125,29 @@ AsepriteRead read_aseprite(std::string_view json) {
         sheet.image.find_first_of("/\\:") != std::string::npos) {
         return refused(say(Id::aseprite_picture_elsewhere, messages::shown_utf8(sheet.image)));
     }
-    const ordered_json* frames = field(root, "frames");
+    const json* frames = field(root, "frames");
     if (frames == nullptr || !(frames->is_object() || frames->is_array()) || frames->empty()) {
         return refused(say(Id::aseprite_no_frames));
     }
-    for (const auto& entry : frames->items()) {
-        const ordered_json& frame = entry.value();
+    std::vector<const json*> listed;
+    if (frames->is_array()) {
+        for (const json& frame : *frames) {
+            listed.push_back(&frame);
+        }
+    } else {
+        for (const std::string& name : frame_names) {
+            const json* frame = field(*frames, name.c_str());
+            // A name given twice is one frame, as the object holds it.
+            if (frame != nullptr &&
+                std::find(listed.begin(), listed.end(), frame) == listed.end()) {
+                listed.push_back(frame);
+            }
+        }
+    }
+    for (const json* each : listed) {
+        const json& frame = *each;
         const std::size_t number = sheet.frames.size();
-        const ordered_json* rotated = field(frame, "rotated");
+        const json* rotated = field(frame, "rotated");
         if (rotated != nullptr && rotated->is_boolean() && rotated->get<bool>()) {
             return refused(say(Id::aseprite_rotated, number));
         }
@@ -132,10 +171,10 @@ AsepriteRead read_aseprite(std::string_view json) {
         }
         sheet.frames.push_back(read);
     }
-    const ordered_json* tags = field(*meta, "frameTags");
+    const json* tags = field(*meta, "frameTags");
     if (tags != nullptr && tags->is_array()) {
-        for (const ordered_json& tag : *tags) {
-            const ordered_json* name = field(tag, "name");
+        for (const json& tag : *tags) {
+            const json* name = field(tag, "name");
             if (name == nullptr || !name->is_string()) {
                 continue;
             }

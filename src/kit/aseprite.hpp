@@ -41,7 +41,7 @@ struct AsepriteRead {
     messages::Message refusal;  // the words that follow the JSON's name
 };
 
-AsepriteRead read_aseprite(std::string_view json);
+AsepriteRead read_aseprite(std::string_view text);
 
 // Whether a file is JSON rather than a picture: its first byte, after any
 // white space, opens an object.

@@ -380,6 +380,10 @@ constexpr Entry kCatalog[] = {
      "フレームか、タグ（front、right、left、back、front2）で向きを示したフレームです"},
     {MESSAGE(aseprite_frame_outside), "places frame {0} outside its picture {1}",
      "のフレーム{0}が画像 {1} の外にあります"},
+    {MESSAGE(json_too_large), "is larger than {0} KB, more than such a file ever needs",
+     "は{0}KBを超えています。この種類のファイルとしては大きすぎるため、読み込めません"},
+    {MESSAGE(json_too_deep), "nests its JSON more than {0} levels deep, as no such file does",
+     "は JSON の入れ子が{0}段より深いため、読み込めません"},
 
     {MESSAGE(sheet_crossed_out), "{0}; drawn crossed out", "{0}（×印で描きました）"},
     {MESSAGE(sheet_no_source), "{0}: {1}; no sheet written", "{0}: {1}。シートは書いていません"},

@@ -197,6 +197,8 @@ enum class Id : std::uint16_t {
     aseprite_no_direction,
     aseprite_frame_count,
     aseprite_frame_outside,
+    json_too_large,
+    json_too_deep,
 
     // sheet
     sheet_crossed_out,
