@@ -10,6 +10,7 @@
 #include "kit/gif_writer.hpp"
 #include "kit/palette.hpp"
 #include "kit/words.hpp"
+#include "messages/utf8.hpp"
 
 namespace kit {
 namespace {
@@ -85,9 +86,7 @@ Animation read_animation(const pet::Folder& folder, std::optional<std::size_t> r
 }
 
 std::optional<AnimationKind> animation_kind(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = messages::lower_case_extension(path);
     if (extension == ".gif") {
         return AnimationKind::gif;
     }

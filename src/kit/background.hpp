@@ -10,6 +10,7 @@
 
 #include "files/folder.hpp"
 #include "format/frame.hpp"
+#include "kit/plan.hpp"
 
 namespace kit {
 
@@ -17,7 +18,8 @@ namespace kit {
 // and they all agree on it.
 std::optional<pet::Colour> folder_background(const pet::Folder& folder);
 
-// "1A2B3C", as the studio's page sends and keeps it.
-std::string colour_hex(const pet::Colour& colour);
+// The question an action asks for a background, answered with the pet's
+// own where the folder is open and its frames agree on one.
+BackgroundQuestion ask_the_pet(const pet::Folder& folder);
 
 }  // namespace kit

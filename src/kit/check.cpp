@@ -31,14 +31,6 @@ constexpr std::string_view kPictureExtensions[] = {".png", ".gif", ".tga", ".ppm
 // All the inputs of a folder: the template and the frames.
 constexpr std::size_t kInputs = kFrameCount + 1;
 
-std::string lower_case(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string extension_of(const fs::path& path) { return lower_case(path.extension().string()); }
-
 bool is_picture_extension(const std::string& extension) {
     return std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), extension) !=
            std::end(kPictureExtensions);
@@ -117,18 +109,20 @@ InputReport judge_template_file(const pet::InputFile& input, Message subject,
 
 }  // namespace
 
+std::optional<std::size_t> frame_named_like(std::string_view name) {
+    const std::string stem = messages::path_utf8(messages::path_from_utf8(name).stem());
+    const std::size_t frame = pet::frame_index(messages::ascii_lower_case(stem) + ".bmp");
+    return frame < kFrameCount ? std::optional<std::size_t>(frame) : std::nullopt;
+}
+
 FramePictures frame_pictures(const pet::Folder& folder) {
     FramePictures pictures;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder.path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        const fs::path& path = entry->path();
-        const std::string name = messages::path_utf8(path.filename());
-        const std::size_t frame =
-            pet::frame_index(lower_case(messages::path_utf8(path.stem())) + ".bmp");
-        if (frame < kFrameCount && is_picture_extension(extension_of(path)) &&
-            (!pictures[frame] || name < *pictures[frame])) {
-            pictures[frame] = name;
+    for (const std::string& name : folder.names()) {
+        const auto frame = frame_named_like(name);
+        if (frame &&
+            is_picture_extension(messages::lower_case_extension(messages::path_from_utf8(name))) &&
+            (!pictures[*frame] || name < *pictures[*frame])) {
+            pictures[*frame] = name;
         }
     }
     return pictures;
@@ -244,11 +238,10 @@ PetReport judge_pet(const fs::path& path) {
 
 std::optional<InputReport> judge_single_file(const fs::path& path) {
     const Message subject = say(Id::text, messages::shown_path(path));
-    const std::string extension = extension_of(path);
+    const std::string extension = messages::lower_case_extension(path);
     if (extension == ".bmp") {
         pet::FrameFile image;
-        const pet::Folder folder = pet::Folder::open(
-            path.has_parent_path() ? path.parent_path() : fs::path("."), image.error);
+        const pet::Folder folder = pet::open_folder_of(path, image.error);
         if (folder) {
             image = pet::read_frame_file(folder, messages::path_utf8(path.filename()),
                                          pet::kFrameHeaderSize);

@@ -145,10 +145,11 @@ std::optional<Colour> parse_colour(std::string_view text) {
                   static_cast<std::uint8_t>(value)};
 }
 
-std::optional<std::string> read_picture_file(const std::filesystem::path& path, Message& why_not) {
+namespace {
+
+std::optional<std::string> read_whole_picture(const pet::InputFile& input, Message& why_not) {
     // Far more than the largest picture petkit reads needs.
     constexpr std::uint64_t kMostBytes = std::uint64_t{256} * 1024 * 1024;
-    const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
         why_not = predicate(input.error());
         return std::nullopt;
@@ -164,6 +165,17 @@ std::optional<std::string> read_picture_file(const std::filesystem::path& path, 
         return std::nullopt;
     }
     return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> read_picture_file(const std::filesystem::path& path, Message& why_not) {
+    return read_whole_picture(pet::InputFile::open(path), why_not);
+}
+
+std::optional<std::string> read_picture_file(const pet::Folder& folder, std::string_view name,
+                                             Message& why_not) {
+    return read_whole_picture(pet::InputFile::open(folder, name), why_not);
 }
 
 std::optional<std::size_t> enlargement(std::size_t width, std::size_t height) {
@@ -215,7 +227,10 @@ Imported import_picture(std::string_view file, const std::optional<Colour>& back
     if (!read.picture) {
         return refused(std::move(read.refusal));
     }
-    const SourcePicture& source = *read.picture;
+    return import_picture(*read.picture, background);
+}
+
+Imported import_picture(const SourcePicture& source, const std::optional<Colour>& background) {
     const auto scale = enlargement(source.image.width, source.image.height);
     Imported imported = import_part(source, 0, 0, *scale, background);
     if (imported.picture && *scale > 1) {

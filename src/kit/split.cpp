@@ -206,6 +206,45 @@ Split refused(Message why) {
     return split;
 }
 
+// Which of an Aseprite sheet's frames, in turn, become which frames of the
+// pet; nothing, and the refusal, where they cannot.
+using Chosen = std::vector<std::pair<std::size_t, std::size_t>>;
+std::optional<Chosen> chosen_frames(const AsepriteSheet& sheet, std::optional<std::size_t> row,
+                                    Message& refusal) {
+    Chosen chosen;
+    const auto direction = [&](std::size_t row_number, std::size_t first) {
+        for (std::size_t step = 0; step < kStepsPerRow; ++step) {
+            chosen.emplace_back(first + step, row_number * kStepsPerRow + step);
+        }
+    };
+    if (row) {
+        if (sheet.directions[*row]) {
+            direction(*row, *sheet.directions[*row]);
+        } else if (sheet.frames.size() == kStepsPerRow) {
+            direction(*row, 0);
+        } else {
+            refusal =
+                say(Id::aseprite_no_direction, sheet.frames.size(), messages::row_words(*row));
+            return std::nullopt;
+        }
+    } else if (std::any_of(sheet.directions.begin(), sheet.directions.end(),
+                           [](const auto& first) { return first.has_value(); })) {
+        for (std::size_t row_number = 0; row_number < pet::kRowCount; ++row_number) {
+            if (sheet.directions[row_number]) {
+                direction(row_number, *sheet.directions[row_number]);
+            }
+        }
+    } else if (sheet.frames.size() == kFrameCount) {
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            chosen.emplace_back(frame, frame);
+        }
+    } else {
+        refusal = say(Id::aseprite_frame_count, sheet.frames.size(), kFrameCount);
+        return std::nullopt;
+    }
+    return chosen;
+}
+
 }  // namespace
 
 std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<std::size_t> row) {
@@ -230,25 +269,27 @@ std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<s
                : say(Id::split_shape, size.width, size.height);
 }
 
-Split split_picture(std::string_view file, const std::optional<pet::Colour>& background,
-                    std::optional<std::size_t> row) {
-    PictureRead read = read_picture(
+PictureRead read_sheet(std::string_view file, std::optional<std::size_t> row) {
+    return read_picture(
         file, [row](const PictureSize& size) { return judge_sheet_size(size, row); },
         GifFrames::all);
-    if (!read.picture) {
-        return refused(std::move(read.refusal));
-    }
-    SourcePicture& source = *read.picture;
+}
+
+Split split_picture(std::string_view file, const std::optional<pet::Colour>& background,
+                    std::optional<std::size_t> row) {
+    const PictureRead read = read_sheet(file, row);
+    return read.picture ? split_picture(*read.picture, background, row) : refused(read.refusal);
+}
+
+Split split_picture(const SourcePicture& source, const std::optional<pet::Colour>& background,
+                    std::optional<std::size_t> row) {
     Split split;
     bool only_background = true;
     if (source.gif_frames > 1) {
-        std::vector<Image> images{std::move(source.image)};
-        std::move(source.later_frames.begin(), source.later_frames.end(),
-                  std::back_inserter(images));
-        for (std::size_t index = 0; index < images.size(); ++index) {
+        for (std::size_t index = 0; index <= source.later_frames.size(); ++index) {
             SourcePicture one;
             one.kind = source.kind;
-            one.image = std::move(images[index]);
+            one.image = index == 0 ? source.image : source.later_frames[index - 1];
             const std::size_t scale = one.image.width / kImageWidth;
             take(split, frame_number(row, index), import_part(one, 0, 0, scale, background),
                  only_background);
@@ -286,45 +327,37 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
     return finished(std::move(split), only_background, grid_name(*grid));
 }
 
-Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
-                     const std::optional<pet::Colour>& background, std::optional<std::size_t> row) {
-    // Which of its frames, in turn, become which frames of the pet.
-    std::vector<std::pair<std::size_t, std::size_t>> chosen;
-    const auto direction = [&](std::size_t row_number, std::size_t first) {
-        for (std::size_t step = 0; step < kStepsPerRow; ++step) {
-            chosen.emplace_back(first + step, row_number * kStepsPerRow + step);
-        }
-    };
-    if (row) {
-        if (sheet.directions[*row]) {
-            direction(*row, *sheet.directions[*row]);
-        } else if (sheet.frames.size() == kStepsPerRow) {
-            direction(*row, 0);
-        } else {
-            return refused(
-                say(Id::aseprite_no_direction, sheet.frames.size(), messages::row_words(*row)));
-        }
-    } else if (std::any_of(sheet.directions.begin(), sheet.directions.end(),
-                           [](const auto& first) { return first.has_value(); })) {
-        for (std::size_t row_number = 0; row_number < pet::kRowCount; ++row_number) {
-            if (sheet.directions[row_number]) {
-                direction(row_number, *sheet.directions[row_number]);
-            }
-        }
-    } else if (sheet.frames.size() == kFrameCount) {
-        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-            chosen.emplace_back(frame, frame);
-        }
-    } else {
-        return refused(say(Id::aseprite_frame_count, sheet.frames.size(), kFrameCount));
-    }
+std::optional<Message> judge_aseprite(const AsepriteSheet& sheet, std::optional<std::size_t> row) {
+    Message refusal;
+    return chosen_frames(sheet, row, refusal) ? std::nullopt : std::optional<Message>(refusal);
+}
 
+PictureRead read_aseprite_picture(const AsepriteSheet& sheet, std::string_view picture) {
     PictureRead read = read_picture(picture, [](const PictureSize&) { return std::nullopt; });
     if (!read.picture) {
-        return refused(
-            say(Id::aseprite_picture_refused, messages::shown_utf8(sheet.image), read.refusal));
+        read.refusal =
+            say(Id::aseprite_picture_refused, messages::shown_utf8(sheet.image), read.refusal);
     }
-    const SourcePicture& source = *read.picture;
+    return read;
+}
+
+Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
+                     const std::optional<pet::Colour>& background, std::optional<std::size_t> row) {
+    if (auto refusal = judge_aseprite(sheet, row)) {
+        return refused(std::move(*refusal));
+    }
+    const PictureRead read = read_aseprite_picture(sheet, picture);
+    return read.picture ? split_aseprite(sheet, *read.picture, background, row)
+                        : refused(read.refusal);
+}
+
+Split split_aseprite(const AsepriteSheet& sheet, const SourcePicture& source,
+                     const std::optional<pet::Colour>& background, std::optional<std::size_t> row) {
+    Message why_not;
+    const std::optional<Chosen> chosen = chosen_frames(sheet, row, why_not);
+    if (!chosen) {
+        return refused(std::move(why_not));
+    }
     // What a trimmed frame's border is: the palette's first see-through
     // entry, so that a palette picture keeps its indices.
     Rgba clear{0, 0, 0, 0};
@@ -335,7 +368,7 @@ Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
     }
     Split split;
     bool only_background = true;
-    for (const auto& [index, frame] : chosen) {
+    for (const auto& [index, frame] : *chosen) {
         const AsepriteFrame& part = sheet.frames[index];
         if (part.x + part.width > source.image.width ||
             part.y + part.height > source.image.height) {

@@ -17,15 +17,14 @@ Message pet_frame_subject(const std::string& pet, std::size_t frame) {
     return say(Id::pet_frame_subject, pet, frame, pet::frame_file(frame));
 }
 
-std::string colour_text(const pet::Colour& colour) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = "#";
-    for (const std::uint8_t channel : {colour.red, colour.green, colour.blue}) {
-        text += kHex[channel >> 4];
-        text += kHex[channel & 0xf];
-    }
-    return text;
+std::string colour_hex(const pet::Colour& colour) {
+    constexpr std::size_t kDigits = 6;
+    return messages::hex(
+        std::uint64_t{colour.red} << 16 | std::uint64_t{colour.green} << 8 | colour.blue, kDigits,
+        messages::HexCase::upper);
 }
+
+std::string colour_text(const pet::Colour& colour) { return "#" + colour_hex(colour); }
 
 Message listed(const std::vector<std::string>& names) {
     if (names.empty()) {

@@ -32,8 +32,10 @@ Message predicate(const std::error_code& error);
 // Why a file could not be written: "the disk is full".
 Message reason(const std::error_code& error);
 
-// A colour as a line shows it, "#FF00FF": as --background takes it.
+// A colour as a line shows it, "#FF00FF": as --background takes it; and as
+// the studio's page sends and keeps it, "FF00FF".
 std::string colour_text(const pet::Colour& colour);
+std::string colour_hex(const pet::Colour& colour);
 
 // Names in a list: "a, b and c".
 Message listed(const std::vector<std::string>& names);

@@ -1,7 +1,8 @@
 #include "messages/utf8.hpp"
 
 #include <cstdint>
-#include <cstdio>
+
+#include "messages/text.hpp"
 
 namespace messages {
 
@@ -77,9 +78,18 @@ std::string code_point(std::string_view character) {
         value = (byte(0) & 0x07u) << 18 | (byte(1) & 0x3fu) << 12 | (byte(2) & 0x3fu) << 6 |
                 (byte(3) & 0x3fu);
     }
-    char text[sizeof "U+10FFFF"];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(value));
+    return "U+" + hex(value, 4, HexCase::upper);
+}
+
+std::string ascii_lower_case(std::string text) {
+    for (char& c : text) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
     return text;
+}
+
+std::string lower_case_extension(const std::filesystem::path& path) {
+    return ascii_lower_case(path_utf8(path.extension()));
 }
 
 std::string path_utf8(const std::filesystem::path& path) {

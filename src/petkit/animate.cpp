@@ -47,8 +47,7 @@ int animate(const AnimateArguments& arguments) {
     }
 
     std::error_code error;
-    const pet::Folder out_folder =
-        pet::Folder::open(out.has_parent_path() ? out.parent_path() : fs::path("."), error);
+    const pet::Folder out_folder = pet::open_folder_of(out, error);
     pet::OutputFile output;
     if (!error) {
         error =

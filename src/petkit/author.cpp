@@ -1,7 +1,8 @@
 // petkit author: shows the author text of a folder's template, or sets it.
-#include "kit/author.hpp"
+#include "kit/actions/author.hpp"
 
 #include "files/errors.hpp"
+#include "files/file_set.hpp"
 #include "files/input.hpp"
 #include "files/pet_files.hpp"
 #include "format/layout.hpp"
@@ -22,12 +23,12 @@ int author(const AuthorArguments& arguments) {
         return kProblem;
     }
     if (arguments.text) {
-        const kit::AuthorBytes bytes = kit::author_bytes(*arguments.text);
-        if (!bytes.shift_jis) {
-            complain(bytes.refusal);
+        const kit::Plan plan = kit::plan_author(folder, *arguments.text);
+        if (!plan.refused.empty()) {
+            complain(plan.refused.front().why);
             return kProblem;
         }
-        const std::error_code error = kit::set_author_text(folder, *bytes.shift_jis);
+        const std::error_code error = pet::write_together(folder, plan.files, {true, false}).error;
         if (error) {
             complain(error == pet::FileError::changed
                          ? say(Id::author_no_text, template_name)

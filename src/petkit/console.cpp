@@ -1,6 +1,7 @@
 #include "petkit/console.hpp"
 
 #include "files/console.hpp"
+#include "kit/import.hpp"
 #include "messages/text.hpp"
 
 namespace petkit {
@@ -48,6 +49,10 @@ pet::Folder open_folder(const std::filesystem::path& path) {
         complain(say(Id::cannot_read, messages::shown_path(path), kit::fact(error)));
     }
     return folder;
+}
+
+std::optional<pet::Colour> colour_named(const std::optional<std::string>& background) {
+    return background ? kit::parse_colour(*background) : std::nullopt;
 }
 
 }  // namespace petkit

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "files/folder.hpp"
+#include "format/frame.hpp"
 #include "kit/words.hpp"
 #include "messages/message.hpp"
 
@@ -38,5 +41,9 @@ void hint(const Message& message);
 // The folder a command works in, opened; where it cannot be, an error says
 // why, and the folder returned is not open.
 pet::Folder open_folder(const std::filesystem::path& path);
+
+// The colour --background names, where it is given (its form is checked as
+// the command line is read).
+std::optional<pet::Colour> colour_named(const std::optional<std::string>& background);
 
 }  // namespace petkit

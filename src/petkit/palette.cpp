@@ -4,13 +4,13 @@
 #include "kit/palette.hpp"
 
 #include <string>
-#include <vector>
 
-#include "files/file_set.hpp"
-#include "messages/text.hpp"
+#include "kit/actions/palette.hpp"
+#include "kit/frames.hpp"
 #include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/console.hpp"
+#include "petkit/write_plan.hpp"
 
 namespace petkit {
 namespace {
@@ -47,39 +47,16 @@ int show_palettes(const pet::Folder& folder) {
 }
 
 int unify(const pet::Folder& folder, const fs::path& path, bool force) {
-    const kit::Unified unified = kit::unify_palettes(folder);
-    if (!unified.problems.empty()) {
-        for (const Message& problem : unified.problems) {
-            complain(say(Id::nothing_written_for, problem));
-        }
+    const kit::Plan plan = kit::plan_unified_palette(folder);
+    for (const kit::Refusal& refusal : plan.refused) {
+        complain(refusal.frame
+                     ? say(Id::nothing_written_for, kit::frame_finding(*refusal.frame, refusal.why))
+                     : refusal.why);
+    }
+    if (!plan.refused.empty() || !write_plan(plan, folder, path, force, Naming::as_paths)) {
         return kProblem;
     }
-    if (unified.already_one) {
-        say_line(say(Id::palette_already_one, kFrameCount));
-        return kGood;
-    }
-    if (unified.colours > kColourCount) {
-        complain(say(Id::palette_unify_too_many, kFrameCount, unified.colours, kColourCount));
-        return kProblem;
-    }
-    if (!force) {
-        std::vector<std::string> names;
-        for (const pet::FileToWrite& file : unified.files) {
-            names.push_back(messages::shown_in(path, file.name));
-        }
-        complain(say(Id::frame_would_replace, kit::listed(names), names.size()));
-        return kProblem;
-    }
-    const pet::SetWritten written = pet::write_together(folder, unified.files, {true, false});
-    if (written.error) {
-        complain(kit::set_not_written(written, path, unified.files));
-        return kProblem;
-    }
-    say_line(unified.entry0
-                 ? say(Id::palette_unified, unified.files.size(), unified.colours,
-                       kit::colour_text(unified.entry0->colour), unified.entry0->frames,
-                       kFrameCount)
-                 : say(Id::palette_unified_no_entry0, unified.files.size(), unified.colours));
+    say_line(*plan.how);
     return kGood;
 }
 

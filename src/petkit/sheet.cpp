@@ -1,8 +1,6 @@
 // petkit sheet: draws the twenty frames of a folder or a pet into one PNG.
 #include "kit/sheet.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -21,10 +19,7 @@ using pet::kFrameCount;
 int sheet(const SheetArguments& arguments) {
     const fs::path source = messages::path_from_utf8(arguments.source);
     const fs::path out = messages::path_from_utf8(arguments.out);
-    std::string extension = out.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".png") {
+    if (messages::lower_case_extension(out) != ".png") {
         complain(say(Id::sheet_not_png, messages::shown_path(out)));
         return kUsage;
     }
@@ -48,8 +43,7 @@ int sheet(const SheetArguments& arguments) {
         problems = std::move(*pet_problems);
     }
 
-    const pet::Folder folder =
-        pet::Folder::open(out.has_parent_path() ? out.parent_path() : fs::path("."), error);
+    const pet::Folder folder = pet::open_folder_of(out, error);
     pet::OutputFile output;
     if (!error) {
         error = output.open(folder, messages::path_utf8(out.filename()), {arguments.force, false});

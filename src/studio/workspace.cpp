@@ -20,13 +20,15 @@
 #include "format/frame.hpp"
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
+#include "kit/actions/author.hpp"
+#include "kit/actions/mirror.hpp"
+#include "kit/actions/palette.hpp"
 #include "kit/animate.hpp"
 #include "kit/aseprite.hpp"
-#include "kit/author.hpp"
 #include "kit/background.hpp"
 #include "kit/check.hpp"
+#include "kit/frames.hpp"
 #include "kit/import.hpp"
-#include "kit/mirror.hpp"
 #include "kit/palette.hpp"
 #include "kit/png_writer.hpp"
 #include "kit/split.hpp"
@@ -745,12 +747,16 @@ Answer Workspace::mirror(std::size_t from, std::size_t to, bool confirmed, const
     if (!folder) {
         return failed_write(messages::shown_path(folder_), error, asked.language);
     }
-    const kit::Mirrored mirrored = kit::mirror_row(folder, from, to);
-    if (!mirrored.problems.empty()) {
-        return {422, "{\"refused\":" + messages_json(mirrored.problems, asked.language) + "}"};
+    const kit::Plan mirrored = kit::plan_mirror(folder, from, to);
+    if (!mirrored.refused.empty()) {
+        std::vector<Message> problems;
+        for (const kit::Refusal& refusal : mirrored.refused) {
+            problems.push_back(kit::frame_finding(*refusal.frame, refusal.why));
+        }
+        return {422, "{\"refused\":" + messages_json(problems, asked.language) + "}"};
     }
     if (!confirmed) {
-        return {200, "{\"replaces\":" + names_json(mirrored.existing) + "}"};
+        return {200, "{\"replaces\":" + names_json(mirrored.replaces) + "}"};
     }
     if (auto failed = write_change(mirrored.files, ChangeKind::mirror, asked)) {
         return *failed;
@@ -765,27 +771,19 @@ Answer Workspace::unify_palettes(const Asked& asked) {
     if (!folder) {
         return failed_write(messages::shown_path(folder_), error, asked.language);
     }
-    const kit::Unified unified = kit::unify_palettes(folder);
-    if (!unified.problems.empty()) {
-        return {422, "{\"refused\":" + messages_json(unified.problems, asked.language) + "}"};
+    const kit::Plan unified = kit::plan_unified_palette(folder);
+    if (!unified.refused.empty()) {
+        std::vector<Message> problems;
+        for (const kit::Refusal& refusal : unified.refused) {
+            problems.push_back(refusal.frame ? kit::frame_finding(*refusal.frame, refusal.why)
+                                             : refusal.why);
+        }
+        return {422, "{\"refused\":" + messages_json(problems, asked.language) + "}"};
     }
-    if (unified.already_one) {
-        return {200, "{\"done\":" +
-                         json(say(Id::palette_already_one, pet::kFrameCount), asked.language) +
-                         "}"};
+    const Message done = *unified.how;
+    if (unified.files.empty()) {
+        return done_answer(done, asked.language);
     }
-    if (unified.colours > pet::kColourCount) {
-        return {422, "{\"refused\":[" +
-                         json(say(Id::palette_unify_too_many, pet::kFrameCount, unified.colours,
-                                  pet::kColourCount),
-                              asked.language) +
-                         "]}"};
-    }
-    const Message done =
-        unified.entry0 ? say(Id::palette_unified, unified.files.size(), unified.colours,
-                             kit::colour_text(unified.entry0->colour), unified.entry0->frames,
-                             pet::kFrameCount)
-                       : say(Id::palette_unified_no_entry0, unified.files.size(), unified.colours);
     if (auto failed = write_change(unified.files, ChangeKind::palette, asked)) {
         return *failed;
     }
@@ -823,44 +821,20 @@ Workspace::Animation Workspace::animation(std::optional<std::size_t> row, std::s
 }
 
 Answer Workspace::set_author(std::string_view text, const Asked& asked) {
-    const kit::AuthorBytes bytes = kit::author_bytes(text);
-    if (!bytes.shift_jis) {
-        return refused(bytes.refusal, asked.language);
-    }
     std::error_code error;
     const pet::Folder folder = pet::Folder::open(folder_, error);
-    Saved saved = save(pet::kTemplateName);
-    if (saved.before.error) {
-        return cannot_keep(pet::kTemplateName, saved.before.error, asked.language);
+    const kit::Plan plan = kit::plan_author(folder, text);
+    if (!plan.refused.empty()) {
+        return refused(plan.refused.front().why, asked.language);
     }
-    // The change is kept, with what it writes, once the new template is
-    // written whole, before it takes org.bin's name.
-    std::string written;
-    bool kept = false;
-    if (!error) {
-        error = kit::set_author_text(folder, *bytes.shift_jis, &written, [&]() {
-            saved.after.bytes = written;
-            const std::error_code failed = keep({asked.action, ChangeKind::author, 0, {saved}});
-            kept = !failed;
-            return failed;
-        });
+    if (auto failed = write_change(plan.files, ChangeKind::author, asked)) {
+        if (failed->json.find("reason_changed") != std::string::npos) {
+            return refused(say(Id::author_no_text, pet::kTemplateName), asked.language);
+        }
+        return *failed;
     }
-    if (error && kept) {
-        journal_.forget_newest();
-        summarize_undo();
-    }
-    if (error == pet::FileError::changed) {
-        return refused(say(Id::author_no_text, pet::kTemplateName), asked.language);
-    }
-    if (error) {
-        return failed_write(pet::kTemplateName, error, asked.language);
-    }
-    // As it now reads: Shift_JIS keeps some characters as their look-alikes.
-    return {200, "{\"done\":" +
-                     json(say(Id::studio_author_written,
-                              messages::value(messages::shift_jis_to_utf8(*bytes.shift_jis))),
-                          asked.language) +
-                     "}"};
+    return {200,
+            "{\"done\":" + json(say(Id::studio_author_written, *plan.how), asked.language) + "}"};
 }
 
 Answer Workspace::pack(const Asked& asked) {
