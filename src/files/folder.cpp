@@ -160,6 +160,8 @@ Stamp Folder::stamp(std::string_view name) const {
     return stamp;
 }
 
+bool Folder::removed() const { return false; }
+
 std::vector<std::string> Folder::names() const {
     std::vector<std::string> names;
     std::error_code error;
@@ -481,6 +483,11 @@ Stamp Folder::stamp(std::string_view name) const {
     stamp.modified = ticks(status.st_mtim);
     stamp.changed = ticks(status.st_ctim);
     return stamp;
+}
+
+bool Folder::removed() const {
+    struct stat status {};
+    return valid_ && fstat(fd_, &status) == 0 && status.st_nlink == 0;
 }
 
 std::vector<std::string> Folder::names() const {

@@ -66,6 +66,9 @@ public:
     [[nodiscard]] Stamp stamp(std::string_view name) const;
     // The names of what is in the folder, in UTF-8, in no order.
     [[nodiscard]] std::vector<std::string> names() const;
+    // Whether the folder was removed since it was opened: nothing can be
+    // made in it any more. (On Windows it cannot be while it is open.)
+    [[nodiscard]] bool removed() const;
 
 #ifdef _WIN32
     // The folder is held without delete sharing, so that it can be neither

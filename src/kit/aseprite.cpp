@@ -46,7 +46,7 @@ const json* field(const json& object, const char* name) {
 }
 
 // A whole number of a JSON object's field, in range; nothing if it is not.
-std::optional<std::size_t> whole(const json& object, const char* name) {
+std::optional<std::size_t> whole_number(const json& object, const char* name) {
     const json* found = field(object, name);
     if (found == nullptr || !found->is_number_integer()) {
         return std::nullopt;
@@ -69,10 +69,10 @@ std::optional<Rectangle> rectangle(const json& object, const char* name, bool pl
         return std::nullopt;
     }
     const json& part = *found;
-    const auto x = placed ? whole(part, "x") : std::optional<std::size_t>(0);
-    const auto y = placed ? whole(part, "y") : std::optional<std::size_t>(0);
-    const auto width = whole(part, "w");
-    const auto height = whole(part, "h");
+    const auto x = placed ? whole_number(part, "x") : std::optional<std::size_t>(0);
+    const auto y = placed ? whole_number(part, "y") : std::optional<std::size_t>(0);
+    const auto width = whole_number(part, "w");
+    const auto height = whole_number(part, "h");
     if (!x || !y || !width || !height) {
         return std::nullopt;
     }
@@ -183,8 +183,8 @@ AsepriteRead read_aseprite(std::string_view text) {
             if (!row) {
                 continue;
             }
-            const auto from = whole(tag, "from");
-            const auto to = whole(tag, "to");
+            const auto from = whole_number(tag, "from");
+            const auto to = whole_number(tag, "to");
             if (!from || !to || *to < *from || *to >= sheet.frames.size()) {
                 return refused(say(Id::aseprite_bad_tag, messages::shown_utf8(tag_name)));
             }

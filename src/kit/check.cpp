@@ -57,7 +57,7 @@ messages::Value author_text(const pet::InputFile& input, const Lead& lead) {
 InputReport unreadable(Message subject, const std::error_code& error) {
     return {error == pet::FileError::missing ? Verdict::missing : Verdict::bad,
             std::move(subject),
-            {fact(error)},
+            {read_failure(error)},
             std::nullopt};
 }
 
@@ -192,7 +192,8 @@ PetReport judge_pet(const fs::path& path) {
     const Message subject = say(Id::text, name);
     const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
-        report.inputs.push_back({Verdict::bad, subject, {fact(input.error())}, std::nullopt});
+        report.inputs.push_back(
+            {Verdict::bad, subject, {read_failure(input.error())}, std::nullopt});
         ++report.problems;
         return report;
     }

@@ -12,7 +12,7 @@ namespace kit {
 FolderFrame read_good_frame(const pet::Folder& folder, std::size_t frame) {
     const pet::FrameFile image = pet::read_frame_file(folder, pet::frame_file(frame));
     if (image.error) {
-        return {std::nullopt, fact(image.error)};
+        return {std::nullopt, read_failure(image.error)};
     }
     const auto faults = pet::judge_frame_image(image.bytes, image.size);
     if (!faults.empty()) {

@@ -151,7 +151,7 @@ std::optional<std::string> read_whole_picture(const pet::InputFile& input, Messa
     // Far more than the largest picture petkit reads needs.
     constexpr std::uint64_t kMostBytes = std::uint64_t{256} * 1024 * 1024;
     if (!input) {
-        why_not = predicate(input.error());
+        why_not = read_failure_predicate(input.error());
         return std::nullopt;
     }
     if (input.size() > kMostBytes) {

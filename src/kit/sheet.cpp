@@ -51,7 +51,7 @@ std::optional<std::vector<Message>> read_pet_frames(const fs::path& path, SheetF
                                                     Message& why_not) {
     const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
-        why_not = fact(input.error());
+        why_not = read_failure(input.error());
         return std::nullopt;
     }
     const pet::Pet pet = pet::read_pet(input);

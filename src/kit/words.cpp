@@ -53,7 +53,7 @@ Message set_not_written(const pet::SetWritten& written, const std::filesystem::p
     const std::string file = messages::shown_in(
         folder,
         files.empty() ? std::string() : files[std::min(written.failed, files.size() - 1)].name);
-    const Message why = reason(written.error);
+    const Message why = write_failure(written.error);
     if (written.kept.empty()) {
         return written.replaced.empty()
                    ? say(Id::not_written_nothing_changed, file, why)
@@ -64,7 +64,7 @@ Message set_not_written(const pet::SetWritten& written, const std::filesystem::p
                                           names(written.replaced), names(written.kept));
 }
 
-Message fact(const std::error_code& error) {
+Message read_failure(const std::error_code& error) {
     if (error == pet::FileError::missing || error == std::errc::no_such_file_or_directory) {
         return say(Id::file_missing);
     }
@@ -80,7 +80,7 @@ Message fact(const std::error_code& error) {
     return say(Id::file_unreadable);
 }
 
-Message predicate(const std::error_code& error) {
+Message read_failure_predicate(const std::error_code& error) {
     if (error == pet::FileError::missing || error == std::errc::no_such_file_or_directory) {
         return say(Id::is_missing);
     }
@@ -96,7 +96,7 @@ Message predicate(const std::error_code& error) {
     return say(Id::is_unreadable);
 }
 
-Message reason(const std::error_code& error) {
+Message write_failure(const std::error_code& error) {
     struct Known {
         std::error_condition condition;
         Id id;

@@ -26,11 +26,11 @@ Message pet_frame_subject(const std::string& pet, std::size_t frame);
 
 // Why a file that was to be read could not be opened, as a fact ("missing")
 // and as what follows the file's name ("is missing").
-Message fact(const std::error_code& error);
-Message predicate(const std::error_code& error);
+Message read_failure(const std::error_code& error);
+Message read_failure_predicate(const std::error_code& error);
 
 // Why a file could not be written: "the disk is full".
-Message reason(const std::error_code& error);
+Message write_failure(const std::error_code& error);
 
 // A colour as a line shows it, "#FF00FF": as --background takes it; and as
 // the studio's page sends and keeps it, "FF00FF".

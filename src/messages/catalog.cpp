@@ -999,34 +999,6 @@ Rendered render(const Message& message, Language language) {
     return out;
 }
 
-std::string json_string(std::string_view utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                if (byte < 0x20) {
-                    static constexpr char kHex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += kHex[byte >> 4];
-                    out += kHex[byte & 0xf];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
-
 std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_view prefix,
                                                                    Language language) {
     std::vector<std::pair<std::string, std::string>> words;
@@ -1039,9 +1011,6 @@ std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_v
     return words;
 }
 
-std::string json(const Message& message, Language language) {
-    return std::string("{\"id\":") + json_string(entry(message.id).key) +
-           ",\"text\":" + json_string(render(message, language).utf8) + "}";
-}
+std::string_view key(Id id) { return entry(id).key; }
 
 }  // namespace messages

@@ -1,6 +1,6 @@
 // A message as data: an identifier from the catalog and its values. Lower
 // layers and commands build messages; the edge renders them in the user's
-// language, as a console line or as JSON for the studio's page.
+// language, as a console line or, with its key, as JSON for the studio's page.
 //
 //   Message line = say(Id::frame_from_picture, target, source, how);
 //   write(render(line, language));
@@ -93,15 +93,13 @@ inline std::string text(const Message& message, Language language) {
     return render(message, language).utf8;
 }
 
-// {"id":"...","text":"..."}, the text in the language given.
-std::string json(const Message& message, Language language);
+// The id's own name, by which the studio's page knows a message:
+// "frame_made".
+std::string_view key(Id id);
 
 // The catalog's texts whose keys begin with the prefix, as they stand: the
 // studio page's own words, "page_".
 std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_view prefix,
                                                                    Language language);
-
-// A string as a JSON string literal, quotes included.
-std::string json_string(std::string_view utf8);
 
 }  // namespace messages

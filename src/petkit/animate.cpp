@@ -63,7 +63,7 @@ int animate(const AnimateArguments& arguments) {
         error = output.commit();
     }
     if (error) {
-        complain(say(Id::cannot_write, messages::shown_path(out), kit::reason(error)));
+        complain(say(Id::cannot_write, messages::shown_path(out), kit::write_failure(error)));
         return kProblem;
     }
     const std::string shown = messages::shown_path(out);

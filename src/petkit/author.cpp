@@ -32,13 +32,13 @@ int author(const AuthorArguments& arguments) {
         if (error) {
             complain(error == pet::FileError::changed
                          ? say(Id::author_no_text, template_name)
-                         : say(Id::cannot_write, template_name, kit::reason(error)));
+                         : say(Id::cannot_write, template_name, kit::write_failure(error)));
             return kProblem;
         }
     }
     const pet::InputFile input = pet::InputFile::open(folder, pet::kTemplateName);
     if (!input) {
-        complain(say(Id::cannot_read, template_name, kit::fact(input.error())));
+        complain(say(Id::cannot_read, template_name, kit::read_failure(input.error())));
         return kProblem;
     }
     const pet::Lead lead = pet::find_lead(input);

@@ -46,7 +46,7 @@ pet::Folder open_folder(const std::filesystem::path& path) {
     std::error_code error;
     pet::Folder folder = pet::Folder::open(path, error);
     if (!folder) {
-        complain(say(Id::cannot_read, messages::shown_path(path), kit::fact(error)));
+        complain(say(Id::cannot_read, messages::shown_path(path), kit::read_failure(error)));
     }
     return folder;
 }

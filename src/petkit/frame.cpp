@@ -67,7 +67,8 @@ bool make_frame(const fs::path& source, const Target& target,
         target.folder ? pet::write_together(target.folder, plan.files, {force, false}).error
                       : target.error;
     if (error) {
-        complain(say(Id::cannot_write, messages::shown_path(target.path), kit::reason(error)));
+        complain(
+            say(Id::cannot_write, messages::shown_path(target.path), kit::write_failure(error)));
         return false;
     }
     say_line(say(Id::frame_made, messages::shown_path(target.path), picture.shown,
@@ -109,7 +110,7 @@ int frame(const FrameArguments& arguments) {
     for (const Target& target : targets) {
         if (target.folder.stamp(target.name).folder) {
             complain(say(Id::cannot_write, messages::shown_path(target.path),
-                         kit::reason(pet::make_error_code(pet::FileError::folder))));
+                         kit::write_failure(pet::make_error_code(pet::FileError::folder))));
             return kProblem;
         }
     }

@@ -48,15 +48,16 @@ struct Arguments {
     bool quiet = false;
 };
 
-std::string words(Id id) { return messages::text(say(id), voice().language); }
+// A message as text in the user's language, for CLI11 to print.
+std::string rendered(Id id) { return messages::text(say(id), voice().language); }
 
-std::string words(const Message& message) { return messages::text(message, voice().language); }
+std::string rendered(const Message& message) { return messages::text(message, voice().language); }
 
 // A colour as six hexadecimal digits, red, green and blue, with or without
 // a leading '#'.
 CLI::Validator colour_validator() {
     return {[](const std::string& text) {
-                return kit::parse_colour(text) ? std::string() : words(Id::usage_colour);
+                return kit::parse_colour(text) ? std::string() : rendered(Id::usage_colour);
             },
             "RRGGBB"};
 }
@@ -73,7 +74,7 @@ CLI::Validator scale_validator() {
     return {[](const std::string& text) {
                 return whole_number_in(text, kit::kMinScale, kit::kMaxScale)
                            ? std::string()
-                           : words(say(Id::usage_scale, kit::kMinScale, kit::kMaxScale));
+                           : rendered(say(Id::usage_scale, kit::kMinScale, kit::kMaxScale));
             },
             "N"};
 }
@@ -82,7 +83,7 @@ CLI::Validator fps_validator() {
     return {[](const std::string& text) {
                 return whole_number_in(text, kit::kMinFps, kit::kMaxFps)
                            ? std::string()
-                           : words(say(Id::usage_fps, kit::kMinFps, kit::kMaxFps));
+                           : rendered(say(Id::usage_fps, kit::kMinFps, kit::kMaxFps));
             },
             "N"};
 }
@@ -97,7 +98,7 @@ CLI::Validator direction_validator() {
                 for (const std::string_view name : pet::kRowNames) {
                     names += (names.empty() ? "" : ", ") + std::string(name);
                 }
-                return words(say(Id::usage_direction, names));
+                return rendered(say(Id::usage_direction, names));
             },
             "DIRECTION"};
 }
@@ -112,34 +113,36 @@ struct Command {
 const Command kCommands[] = {
     {"check", Id::help_check,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("PATH", arguments.check.path, words(Id::help_check_path));
-         command.add_flag("-q,--quiet", arguments.quiet, words(Id::help_quiet));
+         command.add_option("PATH", arguments.check.path, rendered(Id::help_check_path));
+         command.add_flag("-q,--quiet", arguments.quiet, rendered(Id::help_quiet));
      },
      [](const Arguments& arguments) { return check(arguments.check); }},
     {"unpack", Id::help_unpack,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("PET", arguments.unpack.pet, words(Id::help_unpack_pet))->required();
-         command.add_option("FOLDER", arguments.unpack.folder, words(Id::help_unpack_folder));
-         command.add_flag("--force", arguments.unpack.force, words(Id::help_force));
-         command.add_flag("--salvage", arguments.unpack.salvage, words(Id::help_salvage));
+         command.add_option("PET", arguments.unpack.pet, rendered(Id::help_unpack_pet))->required();
+         command.add_option("FOLDER", arguments.unpack.folder, rendered(Id::help_unpack_folder));
+         command.add_flag("--force", arguments.unpack.force, rendered(Id::help_force));
+         command.add_flag("--salvage", arguments.unpack.salvage, rendered(Id::help_salvage));
      },
      [](const Arguments& arguments) { return unpack(arguments.unpack); }},
     {"frame", Id::help_frame,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("IMAGE", arguments.frame.images, words(Id::help_frame_images))
+         command.add_option("IMAGE", arguments.frame.images, rendered(Id::help_frame_images))
              ->required();
-         command.add_option("-o,--output", arguments.frame.output, words(Id::help_frame_output));
-         command.add_option("--background", arguments.frame.background, words(Id::help_background))
+         command.add_option("-o,--output", arguments.frame.output, rendered(Id::help_frame_output));
+         command
+             .add_option("--background", arguments.frame.background, rendered(Id::help_background))
              ->check(colour_validator());
-         command.add_flag("--force", arguments.frame.force, words(Id::help_force));
+         command.add_flag("--force", arguments.frame.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return frame(arguments.frame); }},
     {"split", Id::help_split,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("SHEET", arguments.split.sheet, words(Id::help_split_sheet))
+         command.add_option("SHEET", arguments.split.sheet, rendered(Id::help_split_sheet))
              ->required();
-         command.add_option("FOLDER", arguments.split.folder, words(Id::help_split_folder));
-         command.add_option("--background", arguments.split.background, words(Id::help_background))
+         command.add_option("FOLDER", arguments.split.folder, rendered(Id::help_split_folder));
+         command
+             .add_option("--background", arguments.split.background, rendered(Id::help_background))
              ->check(colour_validator());
          command
              .add_option_function<std::string>(
@@ -147,66 +150,67 @@ const Command kCommands[] = {
                  [&arguments](const std::string& name) {
                      arguments.split.row = pet::row_named(name);
                  },
-                 words(Id::help_split_row))
+                 rendered(Id::help_split_row))
              ->check(direction_validator());
-         command.add_flag("--force", arguments.split.force, words(Id::help_force));
+         command.add_flag("--force", arguments.split.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return split(arguments.split); }},
     {"sheet", Id::help_sheet,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("SOURCE", arguments.sheet.source, words(Id::help_sheet_source))
+         command.add_option("SOURCE", arguments.sheet.source, rendered(Id::help_sheet_source))
              ->required();
-         command.add_option("OUT", arguments.sheet.out, words(Id::help_sheet_out))->required();
-         command.add_option("--scale", arguments.sheet.scale, words(Id::help_sheet_scale))
+         command.add_option("OUT", arguments.sheet.out, rendered(Id::help_sheet_out))->required();
+         command.add_option("--scale", arguments.sheet.scale, rendered(Id::help_sheet_scale))
              ->check(scale_validator());
-         command.add_flag("--force", arguments.sheet.force, words(Id::help_force));
+         command.add_flag("--force", arguments.sheet.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return sheet(arguments.sheet); }},
     {"mirror", Id::help_mirror,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FROM", arguments.mirror.from, words(Id::help_mirror_from))
+         command.add_option("FROM", arguments.mirror.from, rendered(Id::help_mirror_from))
              ->required()
              ->check(direction_validator());
-         command.add_option("TO", arguments.mirror.to, words(Id::help_mirror_to))
+         command.add_option("TO", arguments.mirror.to, rendered(Id::help_mirror_to))
              ->required()
              ->check(direction_validator());
-         command.add_option("FOLDER", arguments.mirror.folder, words(Id::help_pet_folder));
-         command.add_flag("--force", arguments.mirror.force, words(Id::help_force));
+         command.add_option("FOLDER", arguments.mirror.folder, rendered(Id::help_pet_folder));
+         command.add_flag("--force", arguments.mirror.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return mirror(arguments.mirror); }},
     {"palette", Id::help_palette,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FOLDER", arguments.palette.folder, words(Id::help_pet_folder));
+         command.add_option("FOLDER", arguments.palette.folder, rendered(Id::help_pet_folder));
          CLI::Option* const unify =
-             command.add_flag("--unify", arguments.palette.unify, words(Id::help_palette_unify));
-         command.add_flag("--force", arguments.palette.force, words(Id::help_force))->needs(unify);
+             command.add_flag("--unify", arguments.palette.unify, rendered(Id::help_palette_unify));
+         command.add_flag("--force", arguments.palette.force, rendered(Id::help_force))
+             ->needs(unify);
      },
      [](const Arguments& arguments) { return palette(arguments.palette); }},
     {"animate", Id::help_animate,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FOLDER", arguments.animate.folder, words(Id::help_pet_folder));
+         command.add_option("FOLDER", arguments.animate.folder, rendered(Id::help_pet_folder));
          command
-             .add_option("-o,--output", arguments.animate.output, words(Id::help_animate_output))
+             .add_option("-o,--output", arguments.animate.output, rendered(Id::help_animate_output))
              ->required();
-         command.add_option("--row", arguments.animate.row, words(Id::help_animate_row))
+         command.add_option("--row", arguments.animate.row, rendered(Id::help_animate_row))
              ->check(direction_validator());
-         command.add_option("--fps", arguments.animate.fps, words(Id::help_animate_fps))
+         command.add_option("--fps", arguments.animate.fps, rendered(Id::help_animate_fps))
              ->check(fps_validator());
-         command.add_option("--scale", arguments.animate.scale, words(Id::help_sheet_scale))
+         command.add_option("--scale", arguments.animate.scale, rendered(Id::help_sheet_scale))
              ->check(scale_validator());
-         command.add_flag("--force", arguments.animate.force, words(Id::help_force));
+         command.add_flag("--force", arguments.animate.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return animate(arguments.animate); }},
     {"author", Id::help_author,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FOLDER", arguments.author.folder, words(Id::help_author_folder));
-         command.add_option("--set", arguments.author.text, words(Id::help_author_set));
+         command.add_option("FOLDER", arguments.author.folder, rendered(Id::help_author_folder));
+         command.add_option("--set", arguments.author.text, rendered(Id::help_author_set));
      },
      [](const Arguments& arguments) { return author(arguments.author); }},
     {"studio", Id::help_studio,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FOLDER", arguments.studio.folder, words(Id::help_studio_folder));
-         command.add_flag("--no-open", arguments.studio.no_open, words(Id::help_studio_no_open));
+         command.add_option("FOLDER", arguments.studio.folder, rendered(Id::help_studio_folder));
+         command.add_flag("--no-open", arguments.studio.no_open, rendered(Id::help_studio_no_open));
      },
      [](const Arguments& arguments) { return studio(arguments.studio); }},
 };
@@ -270,11 +274,11 @@ std::optional<messages::Language> language_asked(int argc, const char* const* ar
 
 // What a command line asks for before any command runs: --help or -h
 // anywhere before "--", or --version before the command.
-enum class Asked { help, version, other };
+enum class AskedFirst { help, version, nothing };
 
-Asked asked_for(int argc, const char* const* argv) {
+AskedFirst asked_first(int argc, const char* const* argv) {
     bool before_command = true;
-    Asked asked = Asked::other;
+    AskedFirst asked = AskedFirst::nothing;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
@@ -283,9 +287,9 @@ Asked asked_for(int argc, const char* const* argv) {
         if (argument == "--lang") {
             ++i;
         } else if (argument == "-h" || argument == "--help") {
-            return Asked::help;
-        } else if (argument == "--version" && before_command && asked == Asked::other) {
-            asked = Asked::version;
+            return AskedFirst::help;
+        } else if (argument == "--version" && before_command && asked == AskedFirst::nothing) {
+            asked = AskedFirst::version;
         } else if (!argument.empty() && argument.front() != '-') {
             before_command = false;
         }
@@ -310,12 +314,12 @@ bool use_colour() {
 // formatter takes, and the names of the groups of options and commands.
 void translate_labels(CLI::App& app) {
     const auto formatter = app.get_formatter();
-    formatter->label("Usage", words(Id::help_label_usage));
-    formatter->label("OPTIONS", words(Id::help_label_options_short));
-    formatter->label("Positionals", words(Id::help_label_positionals));
-    formatter->label("REQUIRED", words(Id::help_label_required));
-    formatter->label("SUBCOMMAND", words(Id::help_label_command));
-    app.option_defaults()->group(words(Id::help_label_options));
+    formatter->label("Usage", rendered(Id::help_label_usage));
+    formatter->label("OPTIONS", rendered(Id::help_label_options_short));
+    formatter->label("Positionals", rendered(Id::help_label_positionals));
+    formatter->label("REQUIRED", rendered(Id::help_label_required));
+    formatter->label("SUBCOMMAND", rendered(Id::help_label_command));
+    app.option_defaults()->group(rendered(Id::help_label_options));
 }
 
 // What CLI11 found wrong with the command line, in the user's language
@@ -389,13 +393,13 @@ int run(int argc, const char* const* argv) {
         named = argument;
     }
 
-    CLI::App app{words(Id::help_petkit), "petkit"};
+    CLI::App app{rendered(Id::help_petkit), "petkit"};
     translate_labels(app);
-    app.set_help_flag("-h,--help", words(Id::help_help));
-    app.set_version_flag("--version", "petkit " PETPACK_VERSION, words(Id::help_version));
+    app.set_help_flag("-h,--help", rendered(Id::help_help));
+    app.set_version_flag("--version", "petkit " PETPACK_VERSION, rendered(Id::help_version));
     app.require_subcommand(1);
     std::string language_name;
-    app.add_option("--lang", language_name, words(Id::help_lang))
+    app.add_option("--lang", language_name, rendered(Id::help_lang))
         ->check(CLI::IsMember({"ja", "en"}));
     Arguments arguments;
     int status = kGood;
@@ -405,9 +409,9 @@ int run(int argc, const char* const* argv) {
         if (named && *named != "help" && *named != command.name) {
             continue;
         }
-        CLI::App* const subcommand = app.add_subcommand(command.name, words(command.summary));
-        subcommand->set_help_flag("-h,--help", words(Id::help_help));
-        subcommand->group(words(Id::help_label_commands));
+        CLI::App* const subcommand = app.add_subcommand(command.name, rendered(command.summary));
+        subcommand->set_help_flag("-h,--help", rendered(Id::help_help));
+        subcommand->group(rendered(Id::help_label_commands));
         // --lang may come after the command too.
         subcommand->fallthrough();
         command.define(*subcommand, arguments);
@@ -418,10 +422,10 @@ int run(int argc, const char* const* argv) {
             status = command.run(arguments);
         });
     }
-    CLI::App* const help = app.add_subcommand("help", words(Id::help_help_command));
-    help->group(words(Id::help_label_commands));
+    CLI::App* const help = app.add_subcommand("help", rendered(Id::help_help_command));
+    help->group(rendered(Id::help_label_commands));
     help->fallthrough();
-    help->add_option("COMMAND", arguments.help_topic, words(Id::help_help_topic));
+    help->add_option("COMMAND", arguments.help_topic, rendered(Id::help_help_topic));
     help->callback([&app, &arguments, &status] {
         CLI::App* topic = &app;
         if (!arguments.help_topic.empty()) {
@@ -445,16 +449,16 @@ int run(int argc, const char* const* argv) {
     // CLI11 answers --help and --version by throwing, and the first
     // exception a static program throws sorts every unwinding table: more
     // work than a whole check. They are answered here instead.
-    switch (asked_for(argc, argv)) {
-        case Asked::help: {
+    switch (asked_first(argc, argv)) {
+        case AskedFirst::help: {
             CLI::App* const topic = named ? app.get_subcommand(*named) : &app;
             std::fputs(help_text(app, *topic).c_str(), stdout);
             return with_output_checked(kGood);
         }
-        case Asked::version:
+        case AskedFirst::version:
             std::fputs("petkit " PETPACK_VERSION "\n", stdout);
             return with_output_checked(kGood);
-        case Asked::other:
+        case AskedFirst::nothing:
             break;
     }
     try {

@@ -29,7 +29,8 @@ int sheet(const SheetArguments& arguments) {
     if (fs::is_directory(source, error)) {
         const pet::Folder folder = pet::Folder::open(source, error);
         if (!folder) {
-            complain(say(Id::sheet_no_source, messages::shown_path(source), kit::fact(error)));
+            complain(
+                say(Id::sheet_no_source, messages::shown_path(source), kit::read_failure(error)));
             return kProblem;
         }
         problems = kit::read_folder_frames(folder, frames);
@@ -57,7 +58,7 @@ int sheet(const SheetArguments& arguments) {
         error = output.commit();
     }
     if (error) {
-        complain(say(Id::cannot_write, messages::shown_path(out), kit::reason(error)));
+        complain(say(Id::cannot_write, messages::shown_path(out), kit::write_failure(error)));
         return kProblem;
     }
     for (const Message& problem : problems) {

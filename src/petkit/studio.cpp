@@ -7,8 +7,8 @@
 #include "petkit/commands.hpp"
 #include "petkit/console.hpp"
 #include "studio/browser.hpp"
+#include "studio/served_folder.hpp"
 #include "studio/server.hpp"
-#include "studio/workspace.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -39,10 +39,15 @@ int studio(const StudioArguments& arguments) {
                                                   : say(Id::studio_no_folder, shown)));
         return kProblem;
     }
-    studio::Workspace workspace(folder);
-    studio::Server server(workspace, error);
+    studio::ServedFolder served(folder, error);
     if (error) {
-        complain(say(Id::studio_cannot_start, kit::reason(error)));
+        complain(
+            say(Id::studio_cannot_start, say(Id::cannot_read, shown, kit::read_failure(error))));
+        return kProblem;
+    }
+    studio::Server server(served, error);
+    if (error) {
+        complain(say(Id::studio_cannot_start, kit::write_failure(error)));
         return kProblem;
     }
     // The user's own terminal shows the whole address, to open by hand.

@@ -25,7 +25,7 @@ int unpack(const UnpackArguments& arguments) {
 
     const pet::InputFile input = pet::InputFile::open(pet_path);
     if (!input) {
-        complain(say(Id::cannot_read, pet_name, kit::fact(input.error())));
+        complain(say(Id::cannot_read, pet_name, kit::read_failure(input.error())));
         return kProblem;
     }
     const pet::Pet pet = pet::read_pet(input);
