@@ -1326,6 +1326,40 @@ TEST(Studio, IdleStrangersCannotCrowdOutThePage) {
     EXPECT_EQ(studio.send("GET", "/api/marker").status, 200);
 }
 
+// The marker, which the page polls, changes with every file the page shows,
+// a picture beside a frame saved again too; a frame's version with its file.
+TEST(Studio, TheMarkerChangesWithEveryFileThePageShows) {
+    struct Row {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        std::optional<std::size_t> frame;  // whose version changes too
+    };
+    const Row rows[] = {
+        {"a frame made", "b01.bmp", default_frames()[12], 12},
+        {"a picture beside a frame saved again", "f01.png", picture_png(3), std::nullopt},
+        {"the template", "org.bin", make_template(kPlainLead) + "x", std::nullopt},
+    };
+    PetFolder folder;
+    write_sample(folder);
+    folder.remove("b01.bmp");
+    folder.write("f01.png", picture_png(2));
+    Studio studio(folder);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Json before = studio.send("GET", "/api/state").json();
+        folder.write(row.file, row.bytes);
+        const Json after = studio.send("GET", "/api/state").json();
+        EXPECT_NE(after["marker"], before["marker"]);
+        EXPECT_EQ(studio.send("GET", "/api/marker").json()["marker"], after["marker"]);
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            EXPECT_EQ(after["frames"][frame]["version"] != before["frames"][frame]["version"],
+                      row.frame == frame)
+                << frame;
+        }
+    }
+}
+
 TEST(Studio, StateAndRefusalsSpeakThePagesLanguageAndCloseEndsIt) {
     PetFolder folder;
     write_sample(folder);
@@ -1359,9 +1393,7 @@ TEST(Studio, StateAndRefusalsSpeakThePagesLanguageAndCloseEndsIt) {
         SCOPED_TRACE(refusal.name);
         EXPECT_EQ(refusal.reply.body, refusal.said);
     }
-    const std::string marker = studio.send("GET", "/api/marker").body;
     folder.write("b01.bmp", default_frames()[12]);
-    EXPECT_NE(studio.send("GET", "/api/marker").body, marker);
     EXPECT_EQ(studio.send("GET", "/api/frame/12.png").message[http::field::content_type],
               "image/png");
     EXPECT_EQ(studio.send("POST", "/api/close").status, 200);
