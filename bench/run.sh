@@ -21,6 +21,9 @@
 #    idle; then, where Chromium and the browser tests' playwright-core are
 #    there, bench/studio.mjs: a picture dropped on a tile to the tile showing
 #    it, in the page itself.
+# 6. The studio's heavy work (bench/studio_heavy.sh): the state while the
+#    largest animation is drawn, the largest sheet asked about and
+#    confirmed, and a see-through picture dropped on a frame.
 #
 # Needs hyperfine, jq, GNU time, curl and python3 (Debian packages
 # hyperfine, jq, time, curl, python3) and a C compiler.
@@ -203,3 +206,6 @@ if [[ -x /usr/bin/chromium && -d "$root/tests/browser/node_modules/playwright-co
   echo "== the studio's page in Chromium"
   node "$root/bench/studio.mjs" 30
 fi
+
+echo
+bash "$root/bench/studio_heavy.sh" "$petkit" "$root/build/sample"

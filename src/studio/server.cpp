@@ -17,6 +17,14 @@
 #include "studio/locks.hpp"
 #include "studio/routes.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace studio {
 namespace {
 
@@ -48,6 +56,18 @@ bool is_malformed(const beast::error_code& error) {
            error != http::error::need_more;
 }
 
+// Where the machine has fewer cores than work, the thread that answers,
+// whose every answer is quick, goes first: a decode or a drawing beside it
+// takes what time is left.
+void yield_to_answers() {
+#ifdef _WIN32
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+#else
+    constexpr int kNicer = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNicer);
+#endif
+}
+
 // A thread beside the one that answers, which does its jobs one at a time
 // in the order they came: the changes, so that the thread that answers
 // requests never waits behind a decode; and what takes long to draw, so
@@ -55,7 +75,11 @@ bool is_malformed(const beast::error_code& error) {
 // the marker and the frame images are answered meanwhile.
 class WorkThread {
 public:
-    WorkThread() : work_(net::make_work_guard(context_)), thread_([this] { context_.run(); }) {}
+    WorkThread()
+        : work_(net::make_work_guard(context_)), thread_([this] {
+              yield_to_answers();
+              context_.run();
+          }) {}
     ~WorkThread() {
         // The job under way, and those waiting, are finished first.
         work_.reset();
