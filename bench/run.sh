@@ -171,12 +171,8 @@ done
 
 echo
 echo "== the studio on the sample"
-XDG_STATE_HOME="$work/state" "$petkit" studio --no-open . >"$work/studio.out" 2>&1 &
-studio_pid=$!
-for _ in $(seq 50); do grep -q key= "$work/studio.out" && break; sleep 0.1; done
-address=$(grep -o 'http://[^ ]*' "$work/studio.out" | head -1)
-base=${address%%/#*}
-key=${address##*#key=}
+source "$root/bench/start_studio.sh"
+start_studio
 # Everything the page loads, over one connection as a browser would keep.
 {
   for path in / /studio.js /studio.css "/api/words?lang=en" "/api/state?lang=en"; do

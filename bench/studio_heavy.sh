@@ -16,6 +16,7 @@
 # Usage: bash bench/studio_heavy.sh PETKIT SAMPLE_FOLDER
 # Needs hyperfine, jq, curl and python3.
 set -euo pipefail
+bench=$(cd "$(dirname "$0")" && pwd)
 petkit=$1
 sample=$2
 work=$(mktemp -d)
@@ -46,12 +47,8 @@ png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compr
 open("see.png", "wb").write(png)
 PYTHON
 
-XDG_STATE_HOME="$work/state" "$petkit" studio --no-open . >"$work/studio.out" 2>&1 &
-studio_pid=$!
-for _ in $(seq 50); do grep -q key= "$work/studio.out" && break; sleep 0.1; done
-address=$(grep -o 'http://[^ ]*' "$work/studio.out" | head -1)
-base=${address%%/#*}
-key=${address##*#key=}
+source "$bench/start_studio.sh"
+start_studio
 get="curl -s -o /dev/null -H 'X-Studio-Key: $key'"
 
 # The processor time the studio has taken, in milliseconds: what its work
