@@ -64,36 +64,39 @@ Message set_not_written(const pet::SetWritten& written, const std::filesystem::p
                                           names(written.replaced), names(written.kept));
 }
 
-Message read_failure(const std::error_code& error) {
+namespace {
+
+// Why a file could not be read, each as a fact and as a predicate; the last
+// is any other reason.
+struct Unread {
+    Id fact;
+    Id predicate;
+};
+constexpr Unread kMissing{Id::file_missing, Id::is_missing};
+constexpr Unread kUnreadable{Id::file_unreadable, Id::is_unreadable};
+
+Unread unread(const std::error_code& error) {
     if (error == pet::FileError::missing || error == std::errc::no_such_file_or_directory) {
-        return say(Id::file_missing);
+        return kMissing;
     }
     if (error == pet::FileError::folder) {
-        return say(Id::file_folder);
+        return {Id::file_folder, Id::is_folder};
     }
     if (error == pet::FileError::not_regular_file) {
-        return say(Id::file_not_regular);
+        return {Id::file_not_regular, Id::is_not_regular};
     }
     if (error == pet::FileError::link_refused) {
-        return say(Id::file_link_refused);
+        return {Id::file_link_refused, Id::is_link_refused};
     }
-    return say(Id::file_unreadable);
+    return kUnreadable;
 }
 
+}  // namespace
+
+Message read_failure(const std::error_code& error) { return say(unread(error).fact); }
+
 Message read_failure_predicate(const std::error_code& error) {
-    if (error == pet::FileError::missing || error == std::errc::no_such_file_or_directory) {
-        return say(Id::is_missing);
-    }
-    if (error == pet::FileError::folder) {
-        return say(Id::is_folder);
-    }
-    if (error == pet::FileError::not_regular_file) {
-        return say(Id::is_not_regular);
-    }
-    if (error == pet::FileError::link_refused) {
-        return say(Id::is_link_refused);
-    }
-    return say(Id::is_unreadable);
+    return say(unread(error).predicate);
 }
 
 Message write_failure(const std::error_code& error) {

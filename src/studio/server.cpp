@@ -181,12 +181,8 @@ private:
             answer_plain(413, "Too large.", false);
             return;
         }
-        if (is_malformed(error)) {
-            answer_plain(400, "The studio cannot read this request.", false);
+        if (!read_well(error)) {
             return;
-        }
-        if (error) {
-            return stop();
         }
         const unsigned version = parser_->get().version();
         if (version != 10 && version != 11) {
@@ -209,9 +205,7 @@ private:
         }
         parser_->body_limit(kMaxBody);
         if (parser_->content_length().value_or(0) > kMaxBody) {
-            answer(plain(413, messages::say(messages::Id::studio_too_large, kMaxBodyMiB),
-                         language_of(head_)),
-                   false);
+            answer_too_large();
             return;
         }
         if (wants_go_ahead()) {
@@ -248,17 +242,11 @@ private:
 
     void on_body(beast::error_code error, std::size_t /*bytes*/) {
         if (error == http::error::body_limit) {
-            answer(plain(413, messages::say(messages::Id::studio_too_large, kMaxBodyMiB),
-                         language_of(head_)),
-                   false);
+            answer_too_large();
             return;
         }
-        if (is_malformed(error)) {
-            answer_plain(400, "The studio cannot read this request.", false);
+        if (!read_well(error)) {
             return;
-        }
-        if (error) {
-            return stop();
         }
         head_.body = std::move(parser_->get().body());
         const Route* const route = route_of(head_);
@@ -276,6 +264,26 @@ private:
                 self->finish(std::move(routed));
             });
         });
+    }
+
+    // Whether a request's head or body was read whole: a request the studio
+    // cannot read is told so, a connection that ended is let go.
+    bool read_well(const beast::error_code& error) {
+        if (is_malformed(error)) {
+            answer_plain(400, "The studio cannot read this request.", false);
+            return false;
+        }
+        if (error) {
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    void answer_too_large() {
+        answer(plain(413, messages::say(messages::Id::studio_too_large, kMaxBodyMiB),
+                     language_of(head_)),
+               false);
     }
 
     // The request's answer, on whichever thread makes it.
