@@ -1,7 +1,9 @@
 // petkit sheet: the twenty frames in one PNG, the same from a folder and
 // from the pet packed from it, with missing frames crossed out.
+#include <optional>
 #include <string>
 
+#include "support/bitmap.hpp"
 #include "support/images.hpp"
 #include "support/pet_folder.hpp"
 
@@ -52,6 +54,86 @@ TEST(Sheet, FolderAndItsPetGiveTheSamePicture) {
                 EXPECT_EQ(pixel(sheet, left + 2 * x + 1, top + 2 * y + 1),
                           frame_colour(frame, x, y));
             }
+        }
+    }
+}
+
+// Frames of `colours` colours each, the same in all twenty, none of them
+// the sheet's own grey or ink.
+Frames frames_of_colours(std::size_t colours) {
+    bitmap::Palette palette{};
+    bitmap::Pixels pixels{};
+    for (std::size_t i = 0; i < colours; ++i) {
+        palette[i] = {static_cast<std::uint8_t>(i), 7, 99};
+    }
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 64 * 3) % colours);
+    }
+    Frames frames;
+    frames.fill(bitmap::encode(pixels, palette));
+    return frames;
+}
+
+// A sheet of at most 256 colours is a palette PNG, its indices as narrow
+// as its colours allow; one of more is red, green and blue. Either way
+// every frame's every pixel is its colour, as an independent reader
+// (stb_image) reads it.
+TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
+    struct Row {
+        const char* name;
+        std::optional<std::size_t> colours;  // each frame's; none: no frames
+        const char* scale;
+        int bit_depth;
+        int colour_type;  // 2: red, green and blue; 3: a palette
+    };
+    // Besides its frames' colours, a sheet has its grey and its ink, and a
+    // crossed-out tile white and red.
+    const Row rows[] = {
+        {"only crossed-out tiles: 4 colours", std::nullopt, "1", 2, 3},
+        {"frames of 8 colours", 8, "3", 4, 3},
+        {"frames of 100 colours", 100, "2", 8, 3},
+        {"frames of 254 colours, 256 in all", 254, "1", 8, 3},
+        {"frames of 255 colours, 257 in all", 255, "1", 8, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        if (row.colours) {
+            folder.write_inputs(make_template(kPlainLead), frames_of_colours(*row.colours));
+        } else {
+            folder.write("org.bin", make_template(kPlainLead));
+        }
+        const RunResult result = folder.run(petkit({"sheet", ".", "s.png", "--scale", row.scale}));
+        EXPECT_EQ(result.status, row.colours ? 0 : 1);
+        const std::string png = folder.read("s.png");
+        ASSERT_GT(png.size(), 26U);
+        EXPECT_EQ(png[24], row.bit_depth);
+        EXPECT_EQ(png[25], row.colour_type);
+        const images::Truecolour sheet = images::decode_png(png);
+        const std::size_t scale = std::stoul(row.scale);
+        ASSERT_EQ(sheet.width, (48 + 4 * 64 + 5 * 4) * scale);
+        EXPECT_EQ(pixel(sheet, 0, 0), "\xb0\xb0\xb0");
+        for (std::size_t frame = 0; frame < 20; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const std::size_t left = (48 + 4 + frame % 4 * 68) * scale;
+            const std::size_t top = (4 + frame / 4 * 68) * scale;
+            if (!row.colours) {
+                // Crossed out: red on the diagonals, white beside them.
+                EXPECT_EQ(pixel(sheet, left, top), std::string("\xcc\0\0", 3));
+                EXPECT_EQ(pixel(sheet, left + scale, top), "\xff\xff\xff");
+                continue;
+            }
+            const std::string image = folder.read(std::string(frame_file(frame)));
+            std::size_t wrong = 0;
+            for (std::size_t y = 0; y < 64 * scale; ++y) {
+                for (std::size_t x = 0; x < 64 * scale; ++x) {
+                    const auto index =
+                        static_cast<std::uint8_t>(image[1078 + (63 - y / scale) * 64 + x / scale]);
+                    const std::string colour{static_cast<char>(index), 7, 99};
+                    wrong += pixel(sheet, left + x, top + y) == colour ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(wrong, 0U);
         }
     }
 }
