@@ -3,8 +3,8 @@
 # what is missing: tools/install.sh GROUP...
 #
 #   programs  building petpack and petkit (and the sample pet)
-#   tests     their tests: GoogleTest, the manual pages' checker, ImageMagick
-#             and Pillow (independent readers of what petkit writes), and the
+#   tests     their tests: GoogleTest, the manual pages' checker, ImageMagick,
+#             Pillow and apngdis (independent readers of what petkit writes), and the
 #             studio's browser tests (Node.js, npm, Chromium, a Japanese font)
 #   fuzz      the fuzz targets (clang and libFuzzer)
 #   windows   the Windows build and its tests (mingw-w64, zlib for it, wine)
@@ -33,8 +33,12 @@ declare -A tests=(
   [/usr/bin/chromium]=chromium
   # Japanese text in that browser
   [/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf]=fonts-ipaexfont-gothic
-  # ImageMagick's convert writes the run-length bitmaps petkit frame reads
+  # ImageMagick's convert writes the run-length bitmaps petkit frame reads,
+  # and reads back the GIFs petkit animate writes
   [/usr/bin/convert]=imagemagick
+  # a second independent reader of the APNGs (ImageMagick reads only their
+  # first frame without ffmpeg)
+  [/usr/bin/apngdis]=apngdis
 )
 declare -A fuzz=(
   [clang++]=clang
