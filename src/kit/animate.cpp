@@ -80,16 +80,40 @@ void add_colours(const Shown& frame, std::size_t width, const Area& area, Colour
     }
 }
 
-// Whether any pixel of the area shows in the frame what it showed before.
-bool repeats_any(const Shown& before, const Shown& frame, std::size_t width, const Area& area) {
+// The index that lets the frame before show through where frame k's area
+// repeats it, if it repeats any of it: a colour of the table that no pixel
+// of the area shows anew, so that its pixels may show the frame before
+// (the one most of the repeated pixels show, which then join the runs of
+// see-through pixels); else the entry after the table's colours, where the
+// table has room for it.
+std::optional<std::uint8_t> see_through_index(const Shown& before, const Shown& frame,
+                                              std::size_t width, const Area& area,
+                                              const ColourTable& table) {
+    std::vector<bool> shown_anew(table.size());
+    std::vector<std::size_t> repeated(table.size());
+    bool repeats = false;
     for (std::size_t y = area.top; y < area.top + area.height; ++y) {
         for (std::size_t x = area.left; x < area.left + area.width; ++x) {
-            if (before[y * width + x] == frame[y * width + x]) {
-                return true;
+            const pet::Colour& colour = frame[y * width + x];
+            const bool same = before[y * width + x] == colour;
+            repeats = repeats || same;
+            if (same) {
+                ++repeated[table.index(colour)];
+            } else {
+                shown_anew[table.index(colour)] = true;
             }
         }
     }
-    return false;
+    std::optional<std::size_t> best;
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        if (!shown_anew[index] && (!best || repeated[index] > repeated[*best])) {
+            best = index;
+        }
+    }
+    if (!repeats || (!best && table.size() == pet::kColourCount)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(best ? *best : table.size());
 }
 
 Area enlarged(const Area& area, std::size_t scale) {
@@ -269,21 +293,20 @@ std::error_code write_gif(const Animation& animation, std::size_t fps, std::size
     for (std::size_t k = 0; k < frames.size(); ++k) {
         const ColourTable& table = tables[global ? 0 : k];
         Stored& frame = stored.emplace_back(Stored{areas[k], &table, std::nullopt});
-        if (k > 0 && table.size() < pet::kColourCount &&
-            repeats_any(frames[k - 1], frames[k], width, areas[k])) {
-            frame.see_through = static_cast<std::uint8_t>(table.size());
+        if (k > 0) {
+            frame.see_through = see_through_index(frames[k - 1], frames[k], width, areas[k], table);
         }
     }
-    // The tables written: the global one, or one a frame; the see-through
-    // entry last, where a frame has it.
+    // The tables written: the global one, or one a frame; an entry after
+    // the colours where a frame's see-through index is that.
     std::vector<GifColours> colours;
     for (std::size_t k = 0; k < tables.size(); ++k) {
         GifColours& entries = colours.emplace_back(tables[k].colours());
-        const bool see_through =
-            global ? std::any_of(stored.begin(), stored.end(),
-                                 [](const Stored& frame) { return frame.see_through.has_value(); })
-                   : stored[k].see_through.has_value();
-        if (see_through) {
+        const auto past_colours = [&entries](const Stored& frame) {
+            return frame.see_through == entries.size();
+        };
+        if (global ? std::any_of(stored.begin(), stored.end(), past_colours)
+                   : past_colours(stored[k])) {
             entries.push_back({});
         }
     }

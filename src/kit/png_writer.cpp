@@ -25,6 +25,10 @@ constexpr unsigned char kFilterUp = 2;
 // too: deflate then still finds it, and the row after it finds a row much
 // like itself just above.
 constexpr std::size_t kLeastRepeatsAsZeros = 3;
+// Where a row and its repeats stretch further than deflate looks back, a
+// new row finds nothing of the row above to repeat; one that differs from
+// it in fewer than a quarter of its bytes is then stored as its difference.
+constexpr std::size_t kNearRowShare = 4;
 
 // zlib's strongest deflate, with its largest window and hash table: these
 // pictures are small, and the enlarged ones repeat rows a window apart.
@@ -100,7 +104,9 @@ PngImageData::PngImageData(Piece piece, std::size_t width, const PngPixels& pixe
       width_(width),
       bit_depth_(pixels.palette.empty() ? 0 : pixels.bit_depth()),
       repeats_as_zeros_(scale >= kLeastRepeatsAsZeros),
-      previous_(1 + pixels.row_size(width)),
+      near_rows_as_differences_(repeats_as_zeros_ && scale * (1 + pixels.row_size(width)) >
+                                                         std::size_t{1} << kWindowBits),
+      previous_(pixels.row_size(width)),
       row_(1 + pixels.row_size(width)) {
     if (deflateInit2(&stream_->z, Z_BEST_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel,
                      Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -150,16 +156,22 @@ std::error_code PngImageData::write_row(const unsigned char* row) {
     } else {
         pack_indices(row, width_, bit_depth_, stored);
     }
-    const bool repeated =
-        repeats_as_zeros_ && has_previous_ && std::memcmp(previous_.data() + 1, stored, size) == 0;
-    std::memcpy(previous_.data() + 1, stored, size);
-    has_previous_ = true;
-    if (repeated) {
-        std::fill(row_.begin(), row_.end(), 0);
-        row_[0] = kFilterUp;
-    } else {
-        row_[0] = kFilterNone;
+    std::size_t differing = size;
+    if (repeats_as_zeros_ && has_previous_) {
+        differing = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            differing += stored[i] != previous_[i] ? 1 : 0;
+        }
     }
+    const bool as_difference =
+        differing == 0 || (near_rows_as_differences_ && differing * kNearRowShare < size);
+    row_[0] = as_difference ? kFilterUp : kFilterNone;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char byte = stored[i];
+        stored[i] = as_difference ? static_cast<unsigned char>(byte - previous_[i]) : byte;
+        previous_[i] = byte;
+    }
+    has_previous_ = true;
     error_ = deflate_bytes(row_.data(), row_.size(), false);
     return error_;
 }

@@ -73,7 +73,8 @@ private:
     std::size_t width_;
     unsigned bit_depth_;
     bool repeats_as_zeros_;
-    std::vector<unsigned char> previous_;  // the row before, as stored
+    bool near_rows_as_differences_;
+    std::vector<unsigned char> previous_;  // the row before, its pixels' bytes
     std::vector<unsigned char> row_;       // a row as stored: its filter byte and pixels
     bool has_previous_ = false;
     std::error_code error_;

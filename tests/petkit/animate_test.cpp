@@ -96,6 +96,22 @@ DrawnFrames walking() {
     return frames;
 }
 
+// Two colours in diagonal stripes that move a pixel across from frame to
+// frame: each frame repeats half of the one before, and shows both colours
+// anew, so that the index that lets it show through is a colour of its own.
+DrawnFrames shifting_stripes() {
+    DrawnFrames frames;
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        Drawn& drawn = frames[k];
+        drawn.palette[0] = {250, 200, 10};
+        drawn.palette[1] = {10, 20, 30};
+        for (std::size_t i = 0; i < drawn.pixels.size(); ++i) {
+            drawn.pixels[i] = static_cast<std::uint8_t>((i % 64 + i / 64 + k) / 2 % 2);
+        }
+    }
+    return frames;
+}
+
 Frames images_of(const DrawnFrames& frames) {
     Frames images;
     for (std::size_t k = 0; k < kFrameCount; ++k) {
@@ -258,6 +274,15 @@ TEST(Animate, EveryFrameIsExactAtItsScale) {
          kAllRows,
          2,
          "GIF P 640 128 4 0 250 250 250 250"},
+        {"GIF of stripes that move, each frame showing both its colours anew",
+         shifting_stripes,
+         [](const PetFolder&) {},
+         {"animate", "-o", "stripes.gif", "--row", "right", "--scale", "1"},
+         "stripes.gif",
+         "wrote stripes.gif: the right row's 4 frames, 4 a second at scale 1, looping",
+         {1},
+         1,
+         "GIF P 64 64 4 0 250 250 250 250"},
         {"APNG of one row in one palette, each frame the block that changed",
          walking,
          [](const PetFolder&) {},
