@@ -153,10 +153,10 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(reason_name_end), "Windows keeps no name that ends in a dot or a space",
      "Windows では名前の最後にピリオドや空白は使えません"},
     {MESSAGE(reason_name_device),
-     "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM1 to COM9, "
-     "LPT1 to LPT9, with any extension)",
-     "Windows ではデバイスの名前で、ファイルには使えません（CON、PRN、AUX、NUL、COM1〜COM9、"
-     "LPT1〜LPT9。拡張子が付いていても同じです）"},
+     "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM0 to COM9, "
+     "LPT0 to LPT9, COM¹ to COM³ and LPT¹ to LPT³, with any extension)",
+     "Windows ではデバイスの名前で、ファイルには使えません（CON、PRN、AUX、NUL、COM0〜COM9、"
+     "LPT0〜LPT9、COM¹〜COM³、LPT¹〜LPT³。拡張子が付いていても同じです）"},
     {MESSAGE(reason_name_colon),
      "on Windows a \":\" in a name writes into a hidden part of another file",
      "Windows では名前の「:」は別のファイルの隠れた部分を指します"},

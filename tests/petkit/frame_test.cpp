@@ -890,8 +890,8 @@ TEST(Frame, RefusedPicturesWriteNothing) {
 // all the same, files Explorer cannot open, devices, and hidden streams.
 TEST(Frame, NamesWindowsWouldNotKeepAreRefusedThere) {
     const std::string kDevice =
-        "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM1 to "
-        "COM9, LPT1 to LPT9, with any extension)";
+        "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM0 to "
+        "COM9, LPT0 to LPT9, COM¹ to COM³ and LPT¹ to LPT³, with any extension)";
     if (!kOnWindows) {
         GTEST_SKIP() << "these are names like any other elsewhere";
     }
@@ -902,6 +902,11 @@ TEST(Frame, NamesWindowsWouldNotKeepAreRefusedThere) {
         {"con.bmp", kDevice},
         {"COM1.bmp", kDevice},
         {"lpt9", kDevice},
+        {"COM0.bmp", kDevice},
+        {"lpt0", kDevice},
+        {"COM¹.bmp", kDevice},
+        {"lpt³", kDevice},
+        {"con .bmp", kDevice},
         {"f01.bmp:x", "on Windows a \":\" in a name writes into a hidden part of another file"},
     };
     for (const auto& [name, why] : rows) {
