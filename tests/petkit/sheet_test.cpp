@@ -1,6 +1,5 @@
 // petkit sheet: the twenty frames in one PNG, the same from a folder and
 // from the pet packed from it, with missing frames crossed out.
-#include <optional>
 #include <string>
 
 #include "support/bitmap.hpp"
@@ -59,7 +58,7 @@ TEST(Sheet, FolderAndItsPetGiveTheSamePicture) {
 }
 
 // Frames of `colours` colours each, the same in all twenty, none of them
-// the sheet's own grey or ink.
+// the sheet's own grey or ink: entry i is (i, 7, 99).
 Frames frames_of_colours(std::size_t colours) {
     bitmap::Palette palette{};
     bitmap::Pixels pixels{};
@@ -77,11 +76,14 @@ Frames frames_of_colours(std::size_t colours) {
 // A sheet of at most 256 colours is a palette PNG, its indices as narrow
 // as its colours allow; one of more is red, green and blue. Either way
 // every frame's every pixel is its colour, as an independent reader
-// (stb_image) reads it.
+// (stb_image) reads it, also where rows much like the row above are stored
+// as their difference from it (at scale 16, where a row and its copies
+// stretch further than deflate looks back).
 TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
     struct Row {
         const char* name;
-        std::optional<std::size_t> colours;  // each frame's; none: no frames
+        std::size_t frames;   // the first ones are there; the rest crossed out
+        std::size_t colours;  // each frame's
         const char* scale;
         int bit_depth;
         int colour_type;  // 2: red, green and blue; 3: a palette
@@ -89,22 +91,22 @@ TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
     // Besides its frames' colours, a sheet has its grey and its ink, and a
     // crossed-out tile white and red.
     const Row rows[] = {
-        {"only crossed-out tiles: 4 colours", std::nullopt, "1", 2, 3},
-        {"frames of 8 colours", 8, "3", 4, 3},
-        {"frames of 100 colours", 100, "2", 8, 3},
-        {"frames of 254 colours, 256 in all", 254, "1", 8, 3},
-        {"frames of 255 colours, 257 in all", 255, "1", 8, 2},
+        {"only crossed-out tiles: 4 colours", 0, 1, "1", 2, 3},
+        {"frames of 8 colours", 20, 8, "3", 4, 3},
+        {"frames of 100 colours", 20, 100, "2", 8, 3},
+        {"frames of 254 colours, 256 in all", 20, 254, "1", 8, 3},
+        {"frames of 255 colours, 257 in all", 20, 255, "1", 8, 2},
+        {"frames of 8 colours at scale 16, the last crossed out", 19, 8, "16", 4, 3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
-        if (row.colours) {
-            folder.write_inputs(make_template(kPlainLead), frames_of_colours(*row.colours));
-        } else {
-            folder.write("org.bin", make_template(kPlainLead));
+        folder.write_inputs(make_template(kPlainLead), frames_of_colours(row.colours));
+        for (std::size_t frame = row.frames; frame < 20; ++frame) {
+            folder.remove(std::string(frame_file(frame)));
         }
         const RunResult result = folder.run(petkit({"sheet", ".", "s.png", "--scale", row.scale}));
-        EXPECT_EQ(result.status, row.colours ? 0 : 1);
+        EXPECT_EQ(result.status, row.frames == 20 ? 0 : 1);
         const std::string png = folder.read("s.png");
         ASSERT_GT(png.size(), 26U);
         EXPECT_EQ(png[24], row.bit_depth);
@@ -117,7 +119,7 @@ TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
             SCOPED_TRACE("frame " + std::to_string(frame));
             const std::size_t left = (48 + 4 + frame % 4 * 68) * scale;
             const std::size_t top = (4 + frame / 4 * 68) * scale;
-            if (!row.colours) {
+            if (frame >= row.frames) {
                 // Crossed out: red on the diagonals, white beside them.
                 EXPECT_EQ(pixel(sheet, left, top), std::string("\xcc\0\0", 3));
                 EXPECT_EQ(pixel(sheet, left + scale, top), "\xff\xff\xff");
@@ -129,8 +131,8 @@ TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
                 for (std::size_t x = 0; x < 64 * scale; ++x) {
                     const auto index =
                         static_cast<std::uint8_t>(image[1078 + (63 - y / scale) * 64 + x / scale]);
-                    const std::string colour{static_cast<char>(index), 7, 99};
-                    wrong += pixel(sheet, left + x, top + y) == colour ? 0 : 1;
+                    const images::Rgba& colour = sheet.pixels[(top + y) * sheet.width + left + x];
+                    wrong += colour.red == index && colour.green == 7 && colour.blue == 99 ? 0 : 1;
                 }
             }
             EXPECT_EQ(wrong, 0U);
