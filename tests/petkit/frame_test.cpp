@@ -886,6 +886,22 @@ TEST(Frame, RefusedPicturesWriteNothing) {
     }
 }
 
+// A file is read whole only up to 256 MiB, far more than any picture
+// petkit reads needs: a good picture with more after it, written sparse, is
+// refused unread. The file is not compared byte for byte.
+TEST(Frame, AFileOver256MiBIsRefusedUnread) {
+    constexpr std::uint64_t kSize = (std::uint64_t{256} << 20) + 1;
+    PetFolder folder;
+    folder.write("huge.png", images::png(picture(4, varied)));
+    std::filesystem::resize_file(folder.path() / "huge.png", kSize);
+    const RunResult result = folder.run(petkit({"frame", "huge.png", "-o", "out.bmp"}));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, message_line("huge.png is too large a file to be a picture of a pet"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.bmp"));
+    EXPECT_EQ(std::filesystem::file_size(folder.path() / "huge.png"), kSize);
+}
+
 // Windows keeps no such names: reached by their \\?\ form they were made
 // all the same, files Explorer cannot open, devices, and hidden streams.
 TEST(Frame, NamesWindowsWouldNotKeepAreRefusedThere) {
