@@ -16,14 +16,19 @@
 # 4. Pictures refused by their header alone, a PNG that says it is 60000 x
 #    60000 and a GIF of 5503 x 5504 that is no sheet, against the same
 #    pictures of 1 x 1, likewise.
-# 5. The studio on the sample: the page and all it loads, a picture dropped
+# 5. What petkit writes against the best of the optimisers that shrink such
+#    files without changing a pixel: sheets against optipng -o2, animated
+#    GIFs against gifsicle -O2, APNGs against apngasm given the same frames
+#    (taken apart by apngdis), sizes in bytes and their ratio.
+# 6. The studio on the sample: the page and all it loads, a picture dropped
 #    on a frame (sent, converted and written), and the server's memory when
 #    idle; then, where Chromium and the browser tests' playwright-core are
 #    there, bench/studio.mjs: a picture dropped on a tile to the tile showing
 #    it, in the page itself.
 #
-# Needs hyperfine, jq, GNU time, curl and python3 (Debian packages
-# hyperfine, jq, time, curl, python3) and a C compiler.
+# Needs hyperfine, jq, GNU time, curl, python3, optipng, gifsicle, apngasm
+# and apngdis (Debian packages hyperfine, jq, time, curl, python3, optipng,
+# gifsicle, apngasm, apngdis) and a C compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -164,6 +169,35 @@ for command in "frame huge.png" "split huge.gif refused"; do
   # shellcheck disable=SC2086 # the words of the command
   printf '%-26s %9s %9s %7s %10s %10s\n' "$command" "$ours" "$theirs" "$ratio" \
     "$(peak_kib "$petkit" $command)" "$(peak_kib "$petkit" $small)"
+done
+
+echo
+echo "== what petkit writes against the best peer: bytes, and petkit's over the peer's"
+printf '%-34s %9s %9s %7s\n' output petkit peer ratio
+mkdir outputs
+compare_size() {  # name, ours, the peer's
+  printf '%-34s %9s %9s %7s\n' "$1" "$(stat -c %s "$2")" "$(stat -c %s "$3")" \
+    "$(jq -n "$(stat -c %s "$2") / $(stat -c %s "$3") * 1000 | round / 1000")"
+}
+for scale in 1 2 16; do
+  "$petkit" sheet . outputs/sheet.png --scale "$scale" --force >/dev/null
+  rm -f outputs/optipng.png
+  optipng -quiet -o2 outputs/sheet.png -out outputs/optipng.png
+  compare_size "sheet at scale $scale, optipng -o2" outputs/sheet.png outputs/optipng.png
+done
+for scale in 2 16; do
+  for row in front all; do
+    options=(--scale "$scale")
+    [[ $row != all ]] && options+=(--row "$row")
+    "$petkit" animate -o outputs/walk.gif "${options[@]}" --force >/dev/null
+    gifsicle -O2 outputs/walk.gif -o outputs/gifsicle.gif
+    compare_size "GIF, $row, scale $scale, gifsicle -O2" outputs/walk.gif outputs/gifsicle.gif
+    "$petkit" animate -o outputs/walk.png "${options[@]}" --force >/dev/null
+    (cd outputs && rm -f frame*.png && apngdis walk.png frame >/dev/null &&
+      apngasm apngasm.png frame*.png 1 4 >/dev/null && apngasm zlib.png frame*.png 1 4 -z0 >/dev/null)
+    compare_size "APNG, $row, scale $scale, apngasm" outputs/walk.png outputs/apngasm.png
+    compare_size "APNG, $row, scale $scale, apngasm -z0" outputs/walk.png outputs/zlib.png
+  done
 done
 
 echo
