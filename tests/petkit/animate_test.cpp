@@ -112,6 +112,32 @@ DrawnFrames shifting_stripes() {
     return frames;
 }
 
+// Two colours, each frame all of one, in turn: a colour table of two
+// entries, and none that lets a frame show through.
+DrawnFrames flashing() {
+    DrawnFrames frames;
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        frames[k].palette[0] = {250, 200, 10};
+        frames[k].palette[1] = {10, 20, 30};
+        frames[k].pixels.fill(static_cast<std::uint8_t>(k % 2));
+    }
+    return frames;
+}
+
+// Two colours, and a block of 5 × 3 of the second that shows in every
+// other frame: each frame after the first is that block, a row of it
+// narrower than a byte at a bit a pixel.
+DrawnFrames blinking() {
+    DrawnFrames frames = flashing();
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        frames[k].pixels.fill(0);
+        for (std::size_t y = 9; y < 12 && k % 2 == 1; ++y) {
+            std::fill_n(frames[k].pixels.begin() + static_cast<std::ptrdiff_t>(y * 64 + 7), 5, 1);
+        }
+    }
+    return frames;
+}
+
 Frames images_of(const DrawnFrames& frames) {
     Frames images;
     for (std::size_t k = 0; k < kFrameCount; ++k) {
@@ -142,7 +168,9 @@ std::string expected_frame(const DrawnFrames& frames, const std::vector<std::siz
 // loop count, then each frame's duration in milliseconds, and writes each
 // frame's colours as decoded-K.rgb. Then reads it again, a GIF with
 // ImageMagick and an APNG with apngdis (ImageMagick reads an APNG's first
-// frame alone), and writes each frame's colours as other-K.rgb.
+// frame alone), and writes each frame's colours as other-K.rgb. Of a GIF
+// it also says what its blocks hold that no reader need take: an index
+// past its colour table, codes narrower than a GIF's narrowest.
 constexpr char kReader[] = R"(
 import subprocess, sys
 from PIL import Image
@@ -153,7 +181,34 @@ for k in range(image.n_frames):
     said.append('%g' % image.info['duration'])
     with open('decoded-%d.rgb' % k, 'wb') as out:
         out.write(image.convert('RGB').tobytes())
+# A GIF's colour tables hold every index its frames give, the see-through
+# one too, and its codes begin 3 bits wide at the least.
+def gif_faults(data):
+    faults = []
+    table = 2 << (data[10] & 7) if data[10] & 0x80 else 0
+    at = 13 + 3 * table
+    see_through = None
+    while data[at] != 0x3b:
+        if data[at] == 0x21:
+            if data[at + 1] == 0xf9 and data[at + 3] & 1:
+                see_through = data[at + 6]
+            at += 2
+        else:
+            flags = data[at + 9]
+            size = 2 << (flags & 7) if flags & 0x80 else table
+            at += 10 + (3 * size if flags & 0x80 else 0)
+            if see_through is not None and see_through >= size:
+                faults.append('see-through index %d past a table of %d' % (see_through, size))
+            if data[at] < 2:
+                faults.append('codes of %d bits' % (data[at] + 1))
+            at += 1
+            see_through = None
+        while data[at]:
+            at += 1 + data[at]
+        at += 1
+    return faults
 if image.format == 'GIF':
+    said += gif_faults(open(sys.argv[1], 'rb').read())
     subprocess.run(['/usr/bin/convert', sys.argv[1], '-coalesce', '-depth', '8', 'rgb:other-%d.rgb'],
                    check=True)
 else:
@@ -283,6 +338,24 @@ TEST(Animate, EveryFrameIsExactAtItsScale) {
          {1},
          1,
          "GIF P 64 64 4 0 250 250 250 250"},
+        {"GIF of two colours that take turns",
+         flashing,
+         [](const PetFolder&) {},
+         {"animate", "-o", "flash.gif", "--row", "right", "--scale", "1"},
+         "flash.gif",
+         "wrote flash.gif: the right row's 4 frames, 4 a second at scale 1, looping",
+         {1},
+         1,
+         "GIF P 64 64 4 0 250 250 250 250"},
+        {"APNG of two colours, each frame after the first a block of 5 × 3",
+         blinking,
+         [](const PetFolder&) {},
+         {"animate", "-o", "blink.png", "--row", "left", "--scale", "1"},
+         "blink.png",
+         "wrote blink.png: the left row's 4 frames, 4 a second at scale 1, looping",
+         {2},
+         1,
+         "PNG P 64 64 4 0 250 250 250 250"},
         {"APNG of one row in one palette, each frame the block that changed",
          walking,
          [](const PetFolder&) {},

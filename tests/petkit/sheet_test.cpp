@@ -58,15 +58,20 @@ TEST(Sheet, FolderAndItsPetGiveTheSamePicture) {
 }
 
 // Frames of `colours` colours each, the same in all twenty, none of them
-// the sheet's own grey or ink: entry i is (i, 7, 99).
-Frames frames_of_colours(std::size_t colours) {
+// the sheet's own grey or ink: entry i is (i, 7, 99). Their pixels vary
+// from one to the next, or lie in broad diagonal bands, so that each row
+// of the sheet differs from the one above in a few bytes.
+Frames frames_of_colours(std::size_t colours, bool bands = false) {
     bitmap::Palette palette{};
     bitmap::Pixels pixels{};
     for (std::size_t i = 0; i < colours; ++i) {
         palette[i] = {static_cast<std::uint8_t>(i), 7, 99};
     }
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 64 * 3) % colours);
+        const std::size_t x = i % 64;
+        const std::size_t y = i / 64;
+        pixels[i] = static_cast<std::uint8_t>(bands ? (x + y / 4) / 16 % colours
+                                                    : (i * 7 + y * 3) % colours);
     }
     Frames frames;
     frames.fill(bitmap::encode(pixels, palette));
@@ -84,6 +89,7 @@ TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
         const char* name;
         std::size_t frames;   // the first ones are there; the rest crossed out
         std::size_t colours;  // each frame's
+        bool bands;           // in broad bands
         const char* scale;
         int bit_depth;
         int colour_type;  // 2: red, green and blue; 3: a palette
@@ -91,17 +97,17 @@ TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
     // Besides its frames' colours, a sheet has its grey and its ink, and a
     // crossed-out tile white and red.
     const Row rows[] = {
-        {"only crossed-out tiles: 4 colours", 0, 1, "1", 2, 3},
-        {"frames of 8 colours", 20, 8, "3", 4, 3},
-        {"frames of 100 colours", 20, 100, "2", 8, 3},
-        {"frames of 254 colours, 256 in all", 20, 254, "1", 8, 3},
-        {"frames of 255 colours, 257 in all", 20, 255, "1", 8, 2},
-        {"frames of 8 colours at scale 16, the last crossed out", 19, 8, "16", 4, 3},
+        {"only crossed-out tiles: 4 colours", 0, 1, false, "1", 2, 3},
+        {"frames of 8 colours", 20, 8, false, "3", 4, 3},
+        {"frames of 100 colours", 20, 100, false, "2", 8, 3},
+        {"frames of 254 colours, 256 in all", 20, 254, false, "1", 8, 3},
+        {"frames of 255 colours, 257 in all", 20, 255, false, "1", 8, 2},
+        {"frames of 8 colours in bands at scale 16, the last crossed out", 19, 8, true, "16", 4, 3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
-        folder.write_inputs(make_template(kPlainLead), frames_of_colours(row.colours));
+        folder.write_inputs(make_template(kPlainLead), frames_of_colours(row.colours, row.bands));
         for (std::size_t frame = row.frames; frame < 20; ++frame) {
             folder.remove(std::string(frame_file(frame)));
         }

@@ -2,6 +2,7 @@
 // in, and the judging of a frame image's header.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <variant>
@@ -163,9 +164,21 @@ TEST(FrameHeader, EachFieldIsJudgedAndCausesComeFirst) {
          "signature 16706; "},
         {"a V4 header", frame_header(kInfo + kInfoSize, 108, 4), kImageFileSize,
          "info header size 108; "},
-        // An OS/2 header lays its fields out otherwise: they are not judged.
-        {"an OS/2 header", frame_header(kInfo + kInfoSize, 12, 4), kImageFileSize,
-         "info header size 12; "},
+        // An OS/2 header lays its fields out otherwise (width, height,
+        // planes and bits per pixel of 2 bytes each, then the colour
+        // table): they are not judged.
+        {"an OS/2 header",
+         [] {
+             std::string header = frame_header(kInfo + kInfoSize, 12, 4);
+             auto* bytes = reinterpret_cast<unsigned char*>(header.data()) + kInfo;
+             store_le16(bytes + 4, 64);
+             store_le16(bytes + 6, 64);
+             store_le16(bytes + 8, 1);
+             store_le16(bytes + 10, 8);
+             std::fill(bytes + 12, bytes + kInfoHeaderSize, 0);
+             return header;
+         }(),
+         kImageFileSize, "info header size 12; "},
         {"65 wide", frame_header(kInfo + kWidth, 65, 4), kImageFileSize, "width 65; "},
         {"rows top-down", frame_header(kInfo + kHeight, static_cast<std::uint32_t>(-64), 4),
          kImageFileSize, "height -64; "},
