@@ -176,6 +176,11 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
     }
     const Image& image = source.image;
     if (const auto scale = row ? std::nullopt : sheet_scale(image.width, image.height)) {
+        // A sheet petkit drew is read by its colours. Its palette, where it
+        // was written as a palette picture, is the whole sheet's, its grey
+        // first: no frame had it, so each frame takes its own colours, as
+        // from a picture of red, green and blue.
+        source.palette.reset();
         for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
             const std::size_t left = tile_left(frame) * *scale;
             const std::size_t top = tile_top(frame) * *scale;
