@@ -568,16 +568,23 @@ constexpr Entry kCatalog[] = {
      "フレームのファイル名（画像が1つのとき）"},
     {MESSAGE(help_background),
      "the colour to lay pixels that are not opaque over, RRGGBB or #RRGGBB; it takes palette "
-     "entry 0 of every frame whose palette petkit chooses (a palette picture keeps its own)",
+     "entry 0 of every frame whose palette petkit chooses (a palette picture keeps its own), "
+     "and only the wholly see-through pixels take that entry",
      "不透明でないピクセルの後ろに置く色（RRGGBB または #RRGGBB）。petkit "
      "がパレットを決めるフレームではパレットの0番目の色になります（パレット画像は元のパレットのまま"
-     "です）"},
+     "です）。0番目の色を使うのは透明なピクセルだけです"},
     {MESSAGE(help_split),
      "Write the twenty frame images of one picture that holds them all: a 4×5 grid, a strip, or "
      "a sheet",
      "全フレームを含む1枚の画像（4×5の並び、横一列か縦一列、シート）から20個のフレーム画像を書き出"
      "します"},
-    {MESSAGE(help_split_sheet), "the picture", "画像"},
+    {MESSAGE(help_split_sheet),
+     "the picture, or an Aseprite sheet's JSON (the picture it names beside it), whose tags "
+     "name the directions: front, right, left, back and front2, or 正面, 右, 左, 後ろ (うしろ) "
+     "and 正面2, in any case, spaces left out",
+     "画像、または Aseprite シートの JSON（JSON に書かれた画像を隣に置きます）。JSON "
+     "のタグで向きを示します: front／正面、right／右、left／左、back／後ろ／うしろ、front2／正面2"
+     "（大文字・小文字、空白は区別しません）"},
     {MESSAGE(help_split_folder),
      "where to write them (default: the current folder; made if missing)",
      "書き出すフォルダー（省略時は現在のフォルダー。なければ作ります）"},
