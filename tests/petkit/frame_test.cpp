@@ -554,6 +554,10 @@ TEST(Frame, TheBackgroundAloneTakesPaletteEntry0) {
     Indexed clear_third = picture(4, varied);
     clear_third.palette[0] = black;
     clear_third.palette[2].alpha = 0;
+    Truecolour opaque = colours_of(clear_third);
+    for (Rgba& pixel : opaque.pixels) {
+        pixel.alpha = 255;
+    }
     // As many colours as a frame holds with the background: black and 254
     // others, and a row of see-through pixels.
     Truecolour full{kSide, kSide, {}};
@@ -582,6 +586,10 @@ TEST(Frame, TheBackgroundAloneTakesPaletteEntry0) {
         {"255 colours, black among them, and the background",
          images::png(full, images::PngColours::rgba), frame_by_first_appearance(full, black),
          "256 colours; " + kept_apart},
+        // Nothing is see-through: entry 0 is the background's all the same,
+        // and is no colour of the picture's.
+        {"an opaque picture with black in it", images::png(opaque, images::PngColours::rgb),
+         frame_by_first_appearance(opaque, black), "4 colours; " + kept_apart},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -596,22 +604,22 @@ TEST(Frame, TheBackgroundAloneTakesPaletteEntry0) {
     }
 }
 
-// Where the background and the picture's colours are more than a frame
-// holds (here 256 and black, and the background), the quantizer chooses the
-// other 255 entries: still no pixel but a see-through one takes entry 0.
+// Where the picture's colours and the background are one more than a frame
+// holds (256, black among them, and the background), the quantizer chooses
+// the other 255 entries: still no pixel but a see-through one takes entry 0.
 TEST(Frame, TheBackgroundKeepsEntry0WhenColoursAreReduced) {
     Truecolour many{kSide, kSide, {}};
     for (std::size_t i = 0; i < kSide * kSide; ++i) {
         const auto k = static_cast<std::uint8_t>(i % 256);
         many.pixels.push_back(i < kSide ? Rgba{0, 0, 0, 0}
+                              : k == 0  ? Rgba{0, 0, 0}
                                         : Rgba{k, static_cast<std::uint8_t>(255 - k), 7});
     }
-    many.pixels[kSide] = Rgba{0, 0, 0};  // the background's colour, one more
     PetFolder folder;
     folder.write("many.png", images::png(many, images::PngColours::rgba));
     const RunResult result = folder.run(petkit({"frame", "many.png", "--background", "000000"}));
     EXPECT_EQ(result.out,
-              message_line("many.bmp: a frame from many.png, reduced from 258 colours to 256; its "
+              message_line("many.bmp: a frame from many.png, reduced from 257 colours to 256; its "
                            "pixels of the background's colour #000000 take a palette entry of "
                            "their own, not entry 0"));
     ASSERT_EQ(result.status, 0) << result.err;

@@ -456,13 +456,15 @@ TEST(Split, AsepriteTagsNameTheDirectionsOrAreSaid) {
          by_rows({0, 1, 2, 3}),
          read(16, 16) + message_line("     no tag front 2: f11.bmp–f14.bmp not written"),
          ""},
-        {"a tag that names no direction beside them",
+        // A name of spaces alone is no direction's.
+        {"tags that name no direction beside them",
          in_order,
          tags_of({"front", "right", "left", "back", "front2"}) +
-             R"(,{"name":"idle","from":0,"to":19})",
+             R"(,{"name":"idle","from":0,"to":19},{"name":" ","from":0,"to":19})",
          {},
          in_order,
-         read(20, 20) + message_line("     the tag \"idle\" names no direction, not used"),
+         read(20, 20) +
+             message_line("     the tags \"idle\" and \" \" name no direction, not used"),
          ""},
         {"tags that name none",
          in_order,
@@ -473,13 +475,17 @@ TEST(Split, AsepriteTagsNameTheDirectionsOrAreSaid) {
          "pet.json has 5 tags \"walk_down\", \"walk_left\", \"walk_right\", \"walk_up\" and "
          "\"walk_down2\" but none that names a direction: " +
              known},
+        // A long name is shown in part, cut between characters.
         {"more tags that name none than a line lists",
          in_order,
-         tags_of({"a", "b", "c", "d", "e"}) + "," + tags_of({"f", "g"}),
+         tags_of({"a", "b", "c", "d", "右右右右右右右右右右右右右右右"}) + "," +
+             tags_of({"f", "g"}),
          {},
          {},
          "",
-         "pet.json has 7 tags \"a\", \"b\", \"c\", \"d\", \"e\" and 2 more but none that names a "
+         "pet.json has 7 tags \"a\", \"b\", \"c\", \"d\", \"右右右右右右右右右右右右右...\" and 2 "
+         "more "
+         "but none that names a "
          "direction: " +
              known},
         {"a direction tagged twice",
@@ -755,6 +761,16 @@ TEST(Split, RefusalsWriteNothing) {
          },
          {"split", "pet.json"},
          "pet.json names its picture \"art\\..\", which is no file beside it; petkit reads "
+         "only a picture beside the JSON"},
+        // A name the system would cut short at its 00 byte.
+        {"an Aseprite sheet naming a picture with a control character",
+         [](const PetFolder& f) {
+             f.write("pet.json", R"({"frames":[{"frame":{"x":0,"y":0,"w":64,"h":64}}],)"
+                                 R"("meta":{"image":"pet\u0000.png"}})");
+             f.write("pet", "not a picture");
+         },
+         {"split", "pet.json"},
+         "pet.json names its picture \"pet\\x00.png\", which is no file beside it; petkit reads "
          "only a picture beside the JSON"},
         // JSON that would run the parser's recursion deep, or take it long,
         // is refused before it is parsed.
