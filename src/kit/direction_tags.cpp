@@ -74,11 +74,13 @@ messages::Value shown_name(std::string_view name) {
     return value;
 }
 
-// "walk", "idle" and "run", or the first few and how many more.
+// "walk", "idle" and "run", or the first few and how many more. Each name
+// is a message of its own, so that Japanese sets no space between its
+// quotes and the words beside them.
 Message tag_names(const std::vector<std::string>& names) {
     std::vector<messages::Value> shown;
     for (std::size_t i = 0; i < names.size() && i < kNamesListed; ++i) {
-        shown.push_back(shown_name(names[i]));
+        shown.push_back(messages::value(say(Id::text, shown_name(names[i]))));
     }
     if (names.size() > kNamesListed) {
         shown.push_back(messages::value(say(Id::tags_more, names.size() - kNamesListed)));
