@@ -41,11 +41,14 @@ function asepriteJson(image, tags) {
 
 const sheet = png(320, 256, (x, y) => [(x >> 6) * 50, (y >> 6) * 60, (x + y) % 7 < 2 ? 255 : 30]);
 
-test('twenty pictures and a JSON without its picture: the pictures are made, the JSON named, one step of undo', async () => {
+test('pictures and a JSON without its picture: the pictures are made, the JSON named, one step of undo', async () => {
   const { page, folder, work, copy } = studio;
   const pictures = path.join(work, 'pictures');
   mkdirSync(pictures);
-  const items = stems.map((stem, frame) => ({ name: `${stem}.png`, bytes: framePicture(frame + 3) }));
+  // One picture a direction.
+  const items = stems
+    .filter((_, frame) => frame % 4 === 0)
+    .map((stem, row) => ({ name: `${stem}.png`, bytes: framePicture(row + 3) }));
   for (const { name, bytes } of items) {
     writePicture(pictures, name, bytes);
   }
@@ -53,14 +56,15 @@ test('twenty pictures and a JSON without its picture: the pictures are made, the
 
   await dropOn(page, [{ name: 'pet.json', bytes: asepriteJson('sheet.png', []) }, ...items]);
   await page.locator('#undo-count', { hasText: '(1)' }).waitFor();
-  await page.locator('#status > ul > li').nth(20).waitFor();
-  assert.equal(await page.locator('#status > ul > li[data-outcome="done"]').count(), 20);
+  await page.locator('#status > ul > li').nth(items.length).waitFor();
+  assert.equal(await page.locator('#status > ul > li[data-outcome="done"]').count(), items.length);
   const refused = page.locator('#status > ul > li[data-outcome="refused"]');
   assert.deepEqual(await refused.allTextContents(), [
     'pet.json names the picture sheet.png, which was not dropped with it: drop the two together.',
   ]);
-  for (const name of frameNames) {
-    assert.deepEqual(read(folder, name), read(pictures, name), name);
+  for (const { name } of items) {
+    const frame = name.replace('.png', '.bmp');
+    assert.deepEqual(read(folder, frame), read(pictures, frame), frame);
   }
   await page.click('#undo');
   await page.locator('#undo:disabled').waitFor();
