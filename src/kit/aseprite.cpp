@@ -13,8 +13,11 @@ namespace {
 
 using nlohmann::json;
 
-// An Aseprite sheet's JSON: a few hundred frames with their tags, layers
-// and slices, whose deepest part (a slice's key's bounds) lies six deep.
+// An Aseprite sheet's JSON as Aseprite writes it: some 250 bytes a frame,
+// so that 512 KiB holds some 2,000 frames with their tags, layers and
+// slices (a pet's twenty take 6 KB). Its deepest part, a slice's key's
+// bounds, lies seven deep, counting the whole as one: one level more is
+// left for what Aseprite may add.
 constexpr JsonBounds kSheetBounds{std::size_t{512} * 1024, 8};
 
 // A field of an object, if it is one and has it.
