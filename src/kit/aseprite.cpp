@@ -78,17 +78,16 @@ AsepriteRead read_aseprite(std::string_view text) {
     // sorted.
     std::vector<std::string> frame_names;
     std::string outer_key;
-    const auto watch = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::key && depth == 1) {
-            outer_key = parsed.get<std::string>();
-        } else if (event == json::parse_event_t::key && depth == 2 && outer_key == "frames") {
-            frame_names.push_back(parsed.get<std::string>());
+    const auto keys = [&](std::size_t depth, const std::string& key) {
+        if (depth == 1) {
+            outer_key = key;
+        } else if (depth == 2 && outer_key == "frames") {
+            frame_names.push_back(key);
         }
-        return true;
     };
     Message why_not;
     const std::optional<json> parsed =
-        read_json(text, kSheetBounds, Id::aseprite_not_json, why_not, watch);
+        read_json(text, kSheetBounds, Id::aseprite_not_json, why_not, keys);
     if (!parsed) {
         return refused(std::move(why_not));
     }
