@@ -67,9 +67,11 @@ struct ChosenFrames {
 // The frames a drawing of `frame_count` frames gives the pet, or the four of
 // the direction `row`, as its tags say:
 // - with tags that name directions, each such direction's four, and a note
-//   for each direction no tag names and for the tags that name none;
-// - with tags that name none, nothing: the names are said, never guessed at;
-// - with no tags, twenty frames in order, or four in order for `row`.
+//   for each direction no tag names and for the tags that name none; for
+//   `row`, its tag's four, or none where another direction is tagged;
+// - with no tag that names one, twenty frames in order, or for `row` a
+//   drawing of four; but tags that name none refuse the twenty (their names
+//   are said, never guessed at), and are named beside a direction's four.
 ChosenFrames choose_frames(const DirectionTags& tags, std::size_t frame_count,
                            std::optional<std::size_t> row = std::nullopt);
 
