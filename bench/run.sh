@@ -15,7 +15,10 @@
 #    it takes, and petkit frame of a 1024 x 1024 PNG: time and peak memory.
 # 4. Pictures refused by their header alone, a PNG that says it is 60000 x
 #    60000 and a GIF of 5503 x 5504 that is no sheet, against the same
-#    pictures of 1 x 1, likewise.
+#    pictures of 1 x 1, likewise; and an Aseprite JSON nested 100,000 deep
+#    and one of 2 MB of keys, refused before they are parsed, and one of
+#    47,000 frames that are empty objects, parsed, against a JSON of a few
+#    bytes that is parsed and refused.
 # 5. What petkit writes against the best of the optimisers that shrink such
 #    files without changing a pixel: sheets against optipng -o2, animated
 #    GIFs against gifsicle -O2, APNGs against apngasm given the same frames
@@ -153,6 +156,18 @@ def gif(width, height):
 
 open("huge.gif", "wb").write(gif(5503, 5504))
 open("small.gif", "wb").write(gif(1, 1))
+
+# JSON as someone could send it: nested 100,000 deep (200 KB), and a flat
+# object of 2 MB of keys; and the least of each, which is parsed.
+open("huge-deep.json", "w").write('{"frames":' + "[" * 100000 + "]" * 100000 + "}")
+open("small-deep.json", "w").write('{"frames":[[]]}')
+open("huge-wide.json", "w").write("{" + "".join('"%d":0,' % k for k in range(260000)) + '"a":0}')
+open("small-wide.json", "w").write('{"0":0,"a":0}')
+# Frames as a hash of 47,000 empty objects, 500 KB, within the bounds: the
+# parse itself must stay linear.
+open("huge-hash.json", "w").write('{"frames":{' + "".join('"%d":{},' % k for k in range(47000))
+                                  + '"a":{}}}')
+open("small-hash.json", "w").write('{"frames":{"0":{},"a":{}}}')
 PYTHON
 
 echo
@@ -162,7 +177,8 @@ echo "$(median_and_peak frame 30 "$petkit" frame frame.png --force), $(stat -c %
 echo
 echo "== pictures refused by their header: huge against 1 x 1"
 printf '%-26s %9s %9s %7s %10s %10s\n' command "huge us" "1x1 us" ratio "huge KiB" "1x1 KiB"
-for command in "frame huge.png" "split huge.gif refused"; do
+for command in "frame huge.png" "split huge.gif refused" "split huge-deep.json refused" \
+  "split huge-wide.json refused" "split huge-hash.json refused"; do
   small=${command/huge/small}
   read -r ours theirs ratio < <(compare -i "refuse-${command%% *}" "$petkit $command" \
     "$petkit $small")

@@ -102,6 +102,13 @@ Message grid_name(const Grid& grid) {
 void take(Split& split, std::size_t frame, Imported imported, bool& only_background) {
     if (imported.picture) {
         split.frames.emplace_back(frame, *imported.picture);
+        // A note of many frames is said once, for the picture.
+        for (Message& note : imported.notes) {
+            if (std::none_of(split.notes.begin(), split.notes.end(),
+                             [&note](const Message& said) { return said.id == note.id; })) {
+                split.notes.push_back(std::move(note));
+            }
+        }
         return;
     }
     only_background = only_background && imported.wants_background;
@@ -112,6 +119,7 @@ void take(Split& split, std::size_t frame, Imported imported, bool& only_backgro
 Split finished(Split split, bool only_background, Message how) {
     if (!split.refused_parts.empty()) {
         split.frames.clear();
+        split.notes.clear();
         split.wants_background = only_background;
         return split;
     }
@@ -212,35 +220,9 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
 
 Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
                      const std::optional<pet::Colour>& background, std::optional<std::size_t> row) {
-    // Which of its frames, in turn, become which frames of the pet.
-    std::vector<std::pair<std::size_t, std::size_t>> chosen;
-    const auto direction = [&](std::size_t row_number, std::size_t first) {
-        for (std::size_t step = 0; step < kStepsPerRow; ++step) {
-            chosen.emplace_back(first + step, row_number * kStepsPerRow + step);
-        }
-    };
-    if (row) {
-        if (sheet.directions[*row]) {
-            direction(*row, *sheet.directions[*row]);
-        } else if (sheet.frames.size() == kStepsPerRow) {
-            direction(*row, 0);
-        } else {
-            return refused(
-                say(Id::aseprite_no_direction, sheet.frames.size(), messages::row_words(*row)));
-        }
-    } else if (std::any_of(sheet.directions.begin(), sheet.directions.end(),
-                           [](const auto& first) { return first.has_value(); })) {
-        for (std::size_t row_number = 0; row_number < pet::kRowCount; ++row_number) {
-            if (sheet.directions[row_number]) {
-                direction(row_number, *sheet.directions[row_number]);
-            }
-        }
-    } else if (sheet.frames.size() == kFrameCount) {
-        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-            chosen.emplace_back(frame, frame);
-        }
-    } else {
-        return refused(say(Id::aseprite_frame_count, sheet.frames.size(), kFrameCount));
+    ChosenFrames chosen = choose_frames(sheet.tags, sheet.frames.size(), row);
+    if (chosen.refusal) {
+        return refused(std::move(*chosen.refusal));
     }
 
     PictureRead read = read_picture(picture, [](const PictureSize&) { return std::nullopt; });
@@ -259,7 +241,7 @@ Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
     }
     Split split;
     bool only_background = true;
-    for (const auto& [index, frame] : chosen) {
+    for (const auto& [index, frame] : chosen.frames) {
         const AsepriteFrame& part = sheet.frames[index];
         if (part.x + part.width > source.image.width ||
             part.y + part.height > source.image.height) {
@@ -286,6 +268,12 @@ Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
         take(split, frame, import_part(whole, 0, 0, part.source_width / kImageWidth, background),
              only_background);
     }
+    if (sheet.image != sheet.image_as_named) {
+        chosen.notes.push_back(say(Id::aseprite_picture_beside,
+                                   messages::shown_utf8(sheet.image_as_named),
+                                   messages::shown_utf8(sheet.image)));
+    }
+    split.notes.insert(split.notes.begin(), chosen.notes.begin(), chosen.notes.end());
     return finished(std::move(split), only_background,
                     say(Id::shape_aseprite, sheet.frames.size()));
 }
