@@ -4,8 +4,9 @@
 #
 #   programs  building petpack and petkit (and the sample pet)
 #   tests     their tests: GoogleTest, the manual pages' checker, ImageMagick
-#             and Pillow (independent readers of what petkit writes), and the
-#             studio's browser tests (Node.js, npm, Chromium, a Japanese font)
+#             and Pillow (independent readers of what petkit writes),
+#             gifsicle (a maker of the GIFs it reads), and the studio's
+#             browser tests (Node.js, npm, Chromium, a Japanese font)
 #   fuzz      the fuzz targets (clang and libFuzzer)
 #   windows   the Windows build and its tests (mingw-w64, zlib for it, wine)
 #
@@ -35,6 +36,8 @@ declare -A tests=(
   [/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf]=fonts-ipaexfont-gothic
   # ImageMagick's convert writes the run-length bitmaps petkit frame reads
   [/usr/bin/convert]=imagemagick
+  # and gifsicle the optimised GIFs petkit split reads
+  [/usr/bin/gifsicle]=gifsicle
 )
 declare -A fuzz=(
   [clang++]=clang
