@@ -1,5 +1,6 @@
 // petkit frame: every kind of source gives the right frame pixel for pixel,
 // an indexed one with its palette and indices; refusals write nothing.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -200,6 +201,20 @@ std::vector<SourceCase> source_cases() {
         {"GIF, a colour table of 16 entries", "a.gif", images::gif(sixteen, 1, 4),
          frame_by_first_appearance(colours_of(sixteen)), "16 colours"},
         {"TGA", "a.tga", images::tga(colours_of(twelve)),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        // Its descriptor's bit 4 says each row is stored from the right.
+        {"TGA, its rows stored right to left", "a.tga",
+         [&twelve] {
+             Truecolour mirrored = colours_of(twelve);
+             for (std::size_t y = 0; y < mirrored.height; ++y) {
+                 const auto row =
+                     mirrored.pixels.begin() + static_cast<std::ptrdiff_t>(y * mirrored.width);
+                 std::reverse(row, row + static_cast<std::ptrdiff_t>(mirrored.width));
+             }
+             std::string tga = images::tga(mirrored);
+             tga[17] = '\x10';
+             return tga;
+         }(),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
         {"colour-mapped TGA", "a.tga", mapped_tga(twelve, false),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
