@@ -148,14 +148,18 @@ test('a strip dropped on its direction and an Aseprite sheet with its JSON becom
 
 test('an animated GIF optimised by ImageMagick becomes twenty frames, each as the browser shows it', async () => {
   const { page, folder, work, copy, studio: running } = studio;
-  // A figure walking over a checked ground; ImageMagick keeps of each frame
-  // only what changed, and puts back what the frame before covered.
+  // A figure walking over a checked ground and an eye that opens every
+  // other frame; ImageMagick keeps of each frame only what changed, and has
+  // the open eye put back what was there before it.
   const frames = Array.from({ length: 20 }, (_, k) =>
     png(64, 64, (x, y) => {
       const left = (k * 5) % 52;
       const top = 8 + ((k * 3) % 40);
       if (x >= left && x < left + 12 && y >= top && y < top + 12) {
         return x < left + 6 ? [150, 30, 30] : [30, 60, 200];
+      }
+      if (k % 2 && x >= 28 && x < 32 && y >= 2 && y < 6) {
+        return [250, 120, 0];
       }
       return ((x >> 3) + (y >> 3)) % 2 ? [20, 30, 40] : [230, 230, 230];
     }),
