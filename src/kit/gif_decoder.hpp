@@ -23,6 +23,13 @@
 namespace kit::gif {
 
 // What is done with an image's place on the screen before the next image.
+// "To background" leaves the place see-through, as browsers and ImageMagick
+// show it, and the screen starts see-through, as browsers show it. Pillow
+// paints the screen's background colour there instead where the image has
+// no see-through index, and both it and ImageMagick paint that colour
+// around a first image smaller than the screen: around a figure that
+// ImageMagick itself cut from frames drawn over nothing, the figure's own
+// colour.
 enum class Disposal {
     keep,        // left as drawn (GIF's 0, "not specified", and 1)
     background,  // made see-through (2)
