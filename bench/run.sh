@@ -12,7 +12,9 @@
 # 2. petkit check of the sample folder against cat of the same 21 files into
 #    one file, likewise.
 # 3. petkit sheet at scale 16, then petkit split of that sheet, the largest
-#    it takes, and petkit frame of a 1024 x 1024 PNG: time and peak memory.
+#    it takes, of the same sheet as a GIF and of an animated GIF of twenty
+#    frames of 1024 x 1024, and petkit frame of a 1024 x 1024 PNG: time and
+#    peak memory.
 # 4. Pictures refused by their header alone, a PNG that says it is 60000 x
 #    60000 and a GIF of 5503 x 5504 that is no sheet, against the same
 #    pictures of 1 x 1, likewise; and an Aseprite JSON nested 100,000 deep
@@ -29,9 +31,9 @@
 #    there, bench/studio.mjs: a picture dropped on a tile to the tile showing
 #    it, in the page itself.
 #
-# Needs hyperfine, jq, GNU time, curl, python3, optipng, gifsicle, apngasm
-# and apngdis (Debian packages hyperfine, jq, time, curl, python3, optipng,
-# gifsicle, apngasm, apngdis) and a C compiler.
+# Needs hyperfine, jq, GNU time, curl, python3, Pillow, optipng, gifsicle,
+# apngasm and apngdis (Debian packages hyperfine, jq, time, curl, python3,
+# python3-pil, optipng, gifsicle, apngasm, apngdis) and a C compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -119,6 +121,23 @@ echo "$(median_and_peak sheet 10 "$petkit" sheet . big.png --scale 16 --force),"
 echo
 echo "== petkit split of that sheet, into a folder of its own"
 median_and_peak split 10 "$petkit" split big.png split --force
+
+# The same sheet as a GIF, and the twenty frames enlarged 16 times as an
+# animated GIF, both written by Pillow.
+/usr/bin/python3 - <<'PYTHON'
+from PIL import Image
+Image.open("big.png").save("big.gif")
+names = [row + step for row in ("f0", "r0", "l0", "b0") for step in "1234"]
+names += ["f1" + step for step in "1234"]
+frames = [Image.open(name + ".bmp").convert("RGB").resize((1024, 1024), Image.NEAREST)
+          for name in names]
+frames[0].save("twenty.gif", save_all=True, append_images=frames[1:], duration=100, loop=0)
+PYTHON
+echo
+echo "== petkit split of GIFs: that sheet, $(stat -c %s big.gif) bytes," \
+  "and twenty frames of 1024 x 1024, $(stat -c %s twenty.gif) bytes"
+echo "sheet: $(median_and_peak split-gif 10 "$petkit" split big.gif split --force)"
+echo "twenty frames: $(median_and_peak split-frames 10 "$petkit" split twenty.gif split --force)"
 
 # The pictures below are made here: a frame enlarged 16 times as a PNG, and
 # pictures that a header alone refuses, huge and of 1 x 1, each with nothing

@@ -4,8 +4,9 @@
 #
 #   programs  building petpack and petkit (and the sample pet)
 #   tests     their tests: GoogleTest, the manual pages' checker, ImageMagick,
-#             Pillow and apngdis (independent readers of what petkit writes), and the
-#             studio's browser tests (Node.js, npm, Chromium, a Japanese font)
+#             Pillow and apngdis (independent readers of what petkit writes),
+#             gifsicle (a maker of the GIFs it reads), and the studio's
+#             browser tests (Node.js, npm, Chromium, a Japanese font)
 #   fuzz      the fuzz targets (clang and libFuzzer)
 #   windows   the Windows build and its tests (mingw-w64, zlib for it, wine)
 #
@@ -39,6 +40,8 @@ declare -A tests=(
   # a second independent reader of the APNGs (ImageMagick reads only their
   # first frame without ffmpeg)
   [/usr/bin/apngdis]=apngdis
+  # gifsicle, with ImageMagick, writes the optimised GIFs petkit split reads
+  [/usr/bin/gifsicle]=gifsicle
 )
 declare -A fuzz=(
   [clang++]=clang

@@ -154,6 +154,7 @@ enum class Id : std::uint16_t {
     picture_cut_short,
     picture_bad_index,
     picture_damaged,
+    picture_gif_frame_larger,
     picture_above_largest,
     picture_bmp_gap,
     picture_tga_map_start,

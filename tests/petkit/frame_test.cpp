@@ -218,6 +218,20 @@ std::vector<SourceCase> source_cases() {
          frame_by_first_appearance(colours_of(sixteen)), "16 colours"},
         {"TGA", "a.tga", images::tga(colours_of(twelve)),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        // Its descriptor's bit 4 says each row is stored from the right.
+        {"TGA, its rows stored right to left", "a.tga",
+         [&twelve] {
+             Truecolour mirrored = colours_of(twelve);
+             for (std::size_t y = 0; y < mirrored.height; ++y) {
+                 const auto row =
+                     mirrored.pixels.begin() + static_cast<std::ptrdiff_t>(y * mirrored.width);
+                 std::reverse(row, row + static_cast<std::ptrdiff_t>(mirrored.width));
+             }
+             std::string tga = images::tga(mirrored);
+             tga[17] = '\x10';
+             return tga;
+         }(),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
         {"colour-mapped TGA", "a.tga", mapped_tga(twelve, false),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
         {"colour-mapped run-length TGA", "a.tga", mapped_tga(twelve, true),
