@@ -75,6 +75,9 @@ struct Plan {
     // What the action does as a whole, where it says so: the shape a sheet
     // was read as, the palette the frames now share.
     std::optional<messages::Message> how;
+    // What the user is told beside it, each a line of its own: a direction
+    // no tag names, tags not used, colours kept apart from palette entry 0.
+    std::vector<messages::Message> notes;
     std::vector<Refusal> refused;
     // Pictures refused for pixels that are not opaque alone, for which no
     // colour was named and the question found none, as shown.

@@ -34,6 +34,10 @@ struct Split {
     // part refused, its frame and its refusal.
     std::vector<messages::Message> text;
     std::vector<std::pair<std::size_t, messages::Message>> refused_parts;
+    // What the user is told beside the frames written, each a line of its
+    // own: a direction no tag names, tags not used, colours kept apart from
+    // palette entry 0.
+    std::vector<messages::Message> notes;
     // Whether every part refused was refused for pixels that are not opaque
     // alone, which a background colour would let through.
     bool wants_background = false;
@@ -53,10 +57,11 @@ std::optional<messages::Message> judge_sheet_size(const PictureSize& size,
 PictureRead read_sheet(std::string_view file, std::optional<std::size_t> row = std::nullopt);
 
 // The twenty frames of a picture, or the four of the direction `row`: of
-// its file, or of the picture read_sheet() read.
+// its file, or of the picture read_sheet() read, which may be split again
+// over another colour (of a sheet petkit drew, its palette is let go).
 Split split_picture(std::string_view file, const std::optional<pet::Colour>& background,
                     std::optional<std::size_t> row = std::nullopt);
-Split split_picture(const SourcePicture& source, const std::optional<pet::Colour>& background,
+Split split_picture(SourcePicture& source, const std::optional<pet::Colour>& background,
                     std::optional<std::size_t> row = std::nullopt);
 
 // Why an Aseprite sheet's frames, as its JSON gives them, cannot be the

@@ -49,6 +49,9 @@ int split(const SplitArguments& arguments) {
     }
     say_line(say(Id::split_written, messages::shown_path(source), messages::shown_path(path),
                  plan.files.size(), *plan.how));
+    for (const Message& note : plan.notes) {
+        say_line(say(Id::hint_line, note));
+    }
     return kGood;
 }
 

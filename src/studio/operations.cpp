@@ -231,7 +231,10 @@ Response put_sheet(ServedFolder& served, std::string_view body, std::size_t json
         return *failed;
     }
     served.remember(asked.background);
-    return done(say(Id::studio_sheet_written, plan.files.size(), *plan.how), asked.language);
+    return json_response(
+        200, {{"done",
+               said(say(Id::studio_sheet_written, plan.files.size(), *plan.how), asked.language)},
+              {"notes", said(plan.notes, asked.language)}});
 }
 
 Response make_frames(ServedFolder& served, const std::vector<std::size_t>& frames,

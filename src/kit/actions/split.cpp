@@ -72,6 +72,7 @@ Plan plan_split(const pet::Folder& folder, const SheetToSplit& sheet,
         plan.writes(folder, std::string(pet::frame_file(frame)), pet::encode_frame(picture));
     }
     plan.how = split.text.front();
+    plan.notes = std::move(split.notes);
     if (plan.background) {
         plan.how = say(plan.background->how, *plan.how, colour_text(plan.background->colour));
     }
