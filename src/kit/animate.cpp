@@ -10,7 +10,7 @@
 #include "kit/frames.hpp"
 #include "kit/gif_writer.hpp"
 #include "kit/palette.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/utf8.hpp"
 
 namespace kit {
@@ -258,7 +258,8 @@ std::optional<Message> gif_refusal(const Animation& animation) {
             for (const std::size_t frame : animation.shown[step]) {
                 names.emplace_back(pet::frame_file(frame));
             }
-            return say(Id::animate_gif_too_many, listed(names), one.colours, pet::kColourCount);
+            return message_of(Id::animate_gif_too_many, listed(names), one.colours,
+                              pet::kColourCount);
         }
     }
     return std::nullopt;

@@ -1,7 +1,7 @@
 #include "kit/background.hpp"
 
 #include "kit/frames.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 namespace kit {
 

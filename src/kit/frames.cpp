@@ -4,7 +4,7 @@
 
 #include "files/pet_files.hpp"
 #include "format/frame_header.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/findings.hpp"
 
 namespace kit {
@@ -22,7 +22,7 @@ FolderFrame read_good_frame(const pet::Folder& folder, std::size_t frame) {
 }
 
 Message frame_finding(std::size_t frame, const Message& finding) {
-    return say(Id::subject_finding, frame_subject(frame), finding);
+    return message_of(Id::subject_finding, frame_subject(frame), finding);
 }
 
 std::optional<pet::Picture> read_folder_frame(const pet::Folder& folder, std::size_t frame,

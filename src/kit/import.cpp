@@ -6,16 +6,16 @@
 
 #include "files/input.hpp"
 #include "format/layout.hpp"
+#include "kit/phrases.hpp"
 #include "kit/quantize.hpp"
 #include "kit/sheet_layout.hpp"
-#include "kit/words.hpp"
 
 namespace kit {
 namespace {
 
 using messages::Id;
 using messages::Message;
-using messages::say;
+using messages::message_of;
 using pet::Colour;
 
 constexpr std::size_t kSide = pet::kImageWidth;
@@ -89,7 +89,7 @@ std::optional<Converted> keep_indices(const std::vector<Rgba>& pixels,
     for (std::size_t i = 0; i < palette.size(); ++i) {
         converted.picture.palette[i] = composite(palette[i], background);
     }
-    converted.how = say(Id::how_indices_kept, palette.size());
+    converted.how = message_of(Id::how_indices_kept, palette.size());
     return converted;
 }
 
@@ -137,11 +137,11 @@ Converted choose_palette(const std::vector<Rgba>& pixels, const std::optional<Co
     }
     const std::size_t colours = index_of.size() + (zero_taken ? 1 : 0);
     if (index_of.size() < pet::kColourCount) {
-        converted.how = say(Id::how_colours, colours);
+        converted.how = message_of(Id::how_colours, colours);
         return converted;
     }
     converted.picture = quantize(shown, zero);
-    converted.how = say(Id::how_reduced, colours, pet::kColourCount);
+    converted.how = message_of(Id::how_reduced, colours, pet::kColourCount);
     return converted;
 }
 
@@ -186,13 +186,13 @@ std::optional<std::string> read_whole_picture(const pet::InputFile& input, Messa
         return std::nullopt;
     }
     if (input.size() > kMostBytes) {
-        why_not = say(Id::picture_file_too_large);
+        why_not = message_of(Id::picture_file_too_large);
         return std::nullopt;
     }
     std::error_code error;
     std::string bytes = input.read_string(0, static_cast<std::size_t>(input.size()), error);
     if (error) {
-        why_not = say(Id::is_unreadable);
+        why_not = message_of(Id::is_unreadable);
         return std::nullopt;
     }
     return bytes;
@@ -220,15 +220,15 @@ Imported import_part(const SourcePicture& source, std::size_t left, std::size_t 
                      std::size_t scale, const std::optional<Colour>& background) {
     const Sampled sampled = sample(source.image, left, top, scale);
     if (sampled.mixed_block) {
-        return refused(say(Id::picture_not_enlargement, scale, sampled.mixed_block->first,
-                           sampled.mixed_block->second));
+        return refused(message_of(Id::picture_not_enlargement, scale, sampled.mixed_block->first,
+                                  sampled.mixed_block->second));
     }
     std::size_t see_through = 0;
     for (const Rgba& pixel : sampled.pixels) {
         see_through += pixel.alpha != 255 ? 1 : 0;
     }
     if (see_through != 0 && !background) {
-        Imported wanting = refused(say(Id::picture_see_through, see_through));
+        Imported wanting = refused(message_of(Id::picture_see_through, see_through));
         wanting.wants_background = true;
         return wanting;
     }
@@ -239,18 +239,19 @@ Imported import_part(const SourcePicture& source, std::size_t left, std::size_t 
         if (converted && see_through != 0 &&
             !see_through_alone_at_zero(sampled.pixels, converted->picture)) {
             converted.reset();
-            notes.push_back(say(Id::note_palette_reordered));
+            notes.push_back(message_of(Id::note_palette_reordered));
         }
     }
     if (!converted) {
         converted = choose_palette(sampled.pixels, background);
     }
     if (kept_apart(sampled.pixels, converted->picture, background)) {
-        notes.insert(notes.begin(), say(Id::note_background_kept_apart, colour_text(*background)));
+        notes.insert(notes.begin(),
+                     message_of(Id::note_background_kept_apart, colour_text(*background)));
     }
     Message text = std::move(converted->how);
     for (const Message& note : notes) {
-        text = say(Id::how_note, text, note);
+        text = message_of(Id::how_note, text, note);
     }
     return {converted->picture, std::move(text), false, std::move(notes)};
 }
@@ -258,10 +259,11 @@ Imported import_part(const SourcePicture& source, std::size_t left, std::size_t 
 std::optional<Message> judge_frame_size(const PictureSize& size) {
     const auto scale = enlargement(size.width, size.height);
     if (!scale) {
-        return say(Id::picture_size, size.width, size.height, pet::kImageWidth, pet::kImageHeight);
+        return message_of(Id::picture_size, size.width, size.height, pet::kImageWidth,
+                          pet::kImageHeight);
     }
     if (*scale > kMaxScale) {
-        return say(Id::picture_enlarged_too_far, size.width, kMaxScale, kMaxScale * kSide);
+        return message_of(Id::picture_enlarged_too_far, size.width, kMaxScale, kMaxScale * kSide);
     }
     return std::nullopt;
 }
@@ -278,11 +280,11 @@ Imported import_picture(const SourcePicture& source, const std::optional<Colour>
     const auto scale = enlargement(source.image.width, source.image.height);
     Imported imported = import_part(source, 0, 0, *scale, background);
     if (imported.picture && *scale > 1) {
-        imported.text = say(Id::how_enlarged, source.image.width, source.image.height, kSide, kSide,
-                            *scale, imported.text);
+        imported.text = message_of(Id::how_enlarged, source.image.width, source.image.height, kSide,
+                                   kSide, *scale, imported.text);
     }
     if (imported.picture && source.gif_frames > 1) {
-        imported.text = say(Id::how_first_frame, source.gif_frames, imported.text);
+        imported.text = message_of(Id::how_first_frame, source.gif_frames, imported.text);
     }
     return imported;
 }

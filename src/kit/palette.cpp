@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "kit/frames.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 namespace kit {
 namespace {

@@ -10,7 +10,7 @@ namespace kit {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 constexpr std::string_view kJpegSignature("\xff\xd8\xff", 3);
 
@@ -20,7 +20,7 @@ namespace formats {
 
 PictureRead refused(messages::Message why) { return {std::nullopt, std::move(why)}; }
 
-messages::Message unreadable() { return say(Id::picture_unknown); }
+messages::Message unreadable() { return message_of(Id::picture_unknown); }
 
 Refusal judge_size(std::int64_t width, std::int64_t height, std::size_t frames,
                    const SizeRule& rule) {
@@ -30,7 +30,7 @@ Refusal judge_size(std::int64_t width, std::int64_t height, std::size_t frames,
         return unreadable();
     }
     if (width > largest || height > largest) {
-        return say(Id::picture_too_large, width, height, largest);
+        return message_of(Id::picture_too_large, width, height, largest);
     }
     if (auto refusal =
             rule({static_cast<std::size_t>(width), static_cast<std::size_t>(height), frames})) {
@@ -38,15 +38,15 @@ Refusal judge_size(std::int64_t width, std::int64_t height, std::size_t frames,
     }
     // What the rule leaves open: an Aseprite sheet may be laid out any way.
     if (width * height > most_pixels) {
-        return say(Id::picture_too_many_pixels, width, height, kLargestSheetWidth,
-                   kLargestSheetHeight);
+        return message_of(Id::picture_too_many_pixels, width, height, kLargestSheetWidth,
+                          kLargestSheetHeight);
     }
     return std::nullopt;
 }
 
 Refusal judge_data_present(std::string_view file, std::uint64_t offset, std::uint64_t size) {
     if (size != 0 && (offset > file.size() || file.size() - offset < size)) {
-        return say(Id::picture_cut_short);
+        return message_of(Id::picture_cut_short);
     }
     return std::nullopt;
 }
@@ -67,7 +67,7 @@ PictureRead decode(std::string_view file, SourcePicture::Kind kind, std::int64_t
         case Decoded::failed:
             break;
     }
-    return refused(say(Id::picture_undecodable, why_not));
+    return refused(message_of(Id::picture_undecodable, why_not));
 }
 
 }  // namespace formats
@@ -78,7 +78,7 @@ PictureRead read_picture(std::string_view bytes, const SizeRule& rule, GifFrames
         return bytes.substr(0, signature.size()) == signature;
     };
     if (begins(kJpegSignature)) {
-        return formats::refused(say(Id::picture_jpeg));
+        return formats::refused(message_of(Id::picture_jpeg));
     }
     if (begins(kPngSignature)) {
         return formats::read_png(bytes, rule);

@@ -11,22 +11,22 @@ namespace kit::formats {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 messages::Message refusal_of(gif::Fault fault, const gif::Layout& layout,
                              const gif::ImageBlock& image) {
     switch (fault) {
         case gif::Fault::cut_short:
-            return say(Id::picture_cut_short);
+            return message_of(Id::picture_cut_short);
         case gif::Fault::past_table:
-            return say(Id::picture_bad_index);
+            return message_of(Id::picture_bad_index);
         case gif::Fault::larger_than_screen:
-            return say(Id::picture_gif_frame_larger, image.width, image.height, layout.width,
-                       layout.height);
+            return message_of(Id::picture_gif_frame_larger, image.width, image.height, layout.width,
+                              layout.height);
         case gif::Fault::damaged:
             break;
     }
-    return say(Id::picture_damaged);
+    return message_of(Id::picture_damaged);
 }
 
 }  // namespace

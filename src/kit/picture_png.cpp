@@ -22,7 +22,7 @@ namespace kit::formats {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 enum ColourType : unsigned { grey = 0, rgb = 2, indexed = 3, grey_alpha = 4, rgba = 6 };
 
@@ -79,13 +79,13 @@ Refusal read_header(std::string_view file, PngHeader& header) {
         const std::uint32_t length = load_be32(at(file, chunk));
         const std::size_t data_at = chunk + kChunkLengthSize + kChunkTypeSize;
         if (length > file.size() - data_at - kChunkCrcSize) {
-            return say(Id::picture_cut_short);
+            return message_of(Id::picture_cut_short);
         }
         const std::string_view type = file.substr(chunk + kChunkLengthSize, kChunkTypeSize);
         const std::string_view data = file.substr(data_at, length);
         if (png_crc(file.substr(chunk + kChunkLengthSize, kChunkTypeSize + std::size_t{length})) !=
             load_be32(at(file, data_at + length))) {
-            return say(Id::picture_damaged);
+            return message_of(Id::picture_damaged);
         }
         if (type == "IHDR") {
             if (length < kHeaderSize) {
@@ -120,7 +120,7 @@ Refusal read_header(std::string_view file, PngHeader& header) {
         return unreadable();
     }
     if (!seen_end) {
-        return say(Id::picture_cut_short);
+        return message_of(Id::picture_cut_short);
     }
     header.channels = channels_of(header.colour_type);
     const auto sample = [&transparency](std::size_t i) {
@@ -306,7 +306,7 @@ Refusal decode_rows(const PngHeader& header, Image& image) {
         for (std::uint64_t y = 0; y < height; ++y) {
             if (!inflater.read(row.data(), row.size()) ||
                 !unfilter(row[0], row.data() + 1, above.data() + 1, size, step)) {
-                return say(Id::picture_damaged);
+                return message_of(Id::picture_damaged);
             }
             const unsigned char* samples = row.data() + 1;
             Rgba* out = &image.pixels[(pass->y + y * pass->dy) * image.width + pass->x];
@@ -319,7 +319,7 @@ Refusal decode_rows(const PngHeader& header, Image& image) {
                     case indexed: {
                         const unsigned index = value(0);
                         if (index >= header.palette.size()) {
-                            return say(Id::picture_bad_index);
+                            return message_of(Id::picture_bad_index);
                         }
                         *out = header.palette[index];
                         break;
@@ -358,11 +358,11 @@ Refusal decode_rows(const PngHeader& header, Image& image) {
         case Inflater::End::exact:
             return std::nullopt;
         case Inflater::End::more:
-            return say(Id::picture_bad_data);
+            return message_of(Id::picture_bad_data);
         case Inflater::End::damaged:
             break;
     }
-    return say(Id::picture_damaged);
+    return message_of(Id::picture_damaged);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include "kit/aseprite.hpp"
 #include "kit/import.hpp"
+#include "kit/phrases.hpp"
 #include "kit/sheet.hpp"
 #include "kit/sheet_grid.hpp"
 #include "kit/sheet_layout.hpp"
-#include "kit/words.hpp"
 #include "messages/findings.hpp"
 #include "messages/text.hpp"
 
@@ -85,15 +85,15 @@ std::size_t frame_number(std::optional<std::size_t> row, std::size_t index) {
 
 Message grid_name(const Grid& grid) {
     const std::size_t frames = grid.shape.columns * grid.shape.rows;
-    Message name = grid.shape.rows == 1 ? say(Id::shape_row, frames)
+    Message name = grid.shape.rows == 1 ? message_of(Id::shape_row, frames)
                    : grid.shape.columns == 1
-                       ? say(Id::shape_column, frames)
-                       : say(Id::shape_grid, grid.shape.columns, grid.shape.rows);
+                       ? message_of(Id::shape_column, frames)
+                       : message_of(Id::shape_grid, grid.shape.columns, grid.shape.rows);
     if (grid.scale > 1) {
-        name = say(Id::split_read_enlarged, name, grid.scale);
+        name = message_of(Id::split_read_enlarged, name, grid.scale);
     }
     if (grid.margin + grid.gap != 0) {
-        name = say(Id::split_read_spaced, name, grid.gap, grid.margin);
+        name = message_of(Id::split_read_spaced, name, grid.gap, grid.margin);
     }
     return name;
 }
@@ -142,19 +142,19 @@ std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<s
             return std::nullopt;
         }
         if (!row && size.frames == kStepsPerRow) {
-            return say(Id::split_needs_row);
+            return message_of(Id::split_needs_row);
         }
-        return say(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
+        return message_of(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
     }
     if (!grids_for(size.width, size.height, row).empty() ||
         (!row && sheet_scale(size.width, size.height))) {
         return std::nullopt;
     }
     if (!row && (!grids_for(size.width, size.height, std::size_t{0}).empty())) {
-        return say(Id::split_needs_row);
+        return message_of(Id::split_needs_row);
     }
-    return row ? say(Id::split_row_shape, size.width, size.height)
-               : say(Id::split_shape, size.width, size.height);
+    return row ? message_of(Id::split_row_shape, size.width, size.height)
+               : message_of(Id::split_shape, size.width, size.height);
 }
 
 PictureRead read_sheet(std::string_view file, std::optional<std::size_t> row) {
@@ -186,7 +186,8 @@ Split split_picture(SourcePicture& source, const std::optional<pet::Colour>& bac
                  only_background);
             std::swap(one.image, frame);
         }
-        return finished(std::move(split), only_background, say(Id::shape_gif, source.gif_frames));
+        return finished(std::move(split), only_background,
+                        message_of(Id::shape_gif, source.gif_frames));
     }
     const Image& image = source.image;
     if (const auto scale = row ? std::nullopt : sheet_scale(image.width, image.height)) {
@@ -199,22 +200,22 @@ Split split_picture(SourcePicture& source, const std::optional<pet::Colour>& bac
             const std::size_t left = tile_left(frame) * *scale;
             const std::size_t top = tile_top(frame) * *scale;
             if (is_crossed_tile(image, frame, left, top, *scale)) {
-                split.refused_parts.emplace_back(frame, say(Id::split_crossed_out));
+                split.refused_parts.emplace_back(frame, message_of(Id::split_crossed_out));
                 only_background = false;
                 continue;
             }
             take(split, frame, import_part(source, left, top, *scale, background), only_background);
         }
-        const Message how = say(Id::shape_sheet);
+        const Message how = message_of(Id::shape_sheet);
         return finished(std::move(split), only_background,
-                        *scale == 1 ? how : say(Id::split_read_enlarged, how, *scale));
+                        *scale == 1 ? how : message_of(Id::split_read_enlarged, how, *scale));
     }
     const std::vector<Grid> grids = grids_for(image.width, image.height, row);
     const auto grid = std::find_if(grids.begin(), grids.end(),
                                    [&image](const Grid& g) { return plain_spacing(image, g); });
     if (grid == grids.end()) {
-        return refused(
-            say(Id::split_spacing_not_plain, image.width, image.height, grid_name(grids.front())));
+        return refused(message_of(Id::split_spacing_not_plain, image.width, image.height,
+                                  grid_name(grids.front())));
     }
     for (std::size_t index = 0; index < wanted_count(row); ++index) {
         take(split, frame_number(row, index),
@@ -231,8 +232,8 @@ std::optional<Message> judge_aseprite(const AsepriteSheet& sheet, std::optional<
 PictureRead read_aseprite_picture(const AsepriteSheet& sheet, std::string_view picture) {
     PictureRead read = read_picture(picture, [](const PictureSize&) { return std::nullopt; });
     if (!read.picture) {
-        read.refusal =
-            say(Id::aseprite_picture_refused, messages::shown_utf8(sheet.image), read.refusal);
+        read.refusal = message_of(Id::aseprite_picture_refused, messages::shown_utf8(sheet.image),
+                                  read.refusal);
     }
     return read;
 }
@@ -268,7 +269,7 @@ Split split_aseprite(const AsepriteSheet& sheet, const SourcePicture& source,
         if (part.x + part.width > source.image.width ||
             part.y + part.height > source.image.height) {
             return refused(
-                say(Id::aseprite_frame_outside, index, messages::shown_utf8(sheet.image)));
+                message_of(Id::aseprite_frame_outside, index, messages::shown_utf8(sheet.image)));
         }
         if (auto refusal = judge_frame_size({part.source_width, part.source_height, 1})) {
             take(split, frame, {std::nullopt, std::move(*refusal), false}, only_background);
@@ -291,13 +292,13 @@ Split split_aseprite(const AsepriteSheet& sheet, const SourcePicture& source,
              only_background);
     }
     if (sheet.image != sheet.image_as_named) {
-        chosen.notes.push_back(say(Id::aseprite_picture_beside,
-                                   messages::shown_utf8(sheet.image_as_named),
-                                   messages::shown_utf8(sheet.image)));
+        chosen.notes.push_back(message_of(Id::aseprite_picture_beside,
+                                          messages::shown_utf8(sheet.image_as_named),
+                                          messages::shown_utf8(sheet.image)));
     }
     split.notes.insert(split.notes.begin(), chosen.notes.begin(), chosen.notes.end());
     return finished(std::move(split), only_background,
-                    say(Id::shape_aseprite, sheet.frames.size()));
+                    message_of(Id::shape_aseprite, sheet.frames.size()));
 }
 
 }  // namespace kit

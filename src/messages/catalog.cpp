@@ -953,24 +953,24 @@ void join_japanese(std::vector<Piece>& pieces) {
         text.erase(front ? text.begin() : text.end() - 1);
     };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        Rendered& words = pieces[i].text;
-        if (pieces[i].message || words.utf8.empty()) {
+        Rendered& own_text = pieces[i].text;
+        if (pieces[i].message || own_text.utf8.empty()) {
             continue;
         }
-        if (i > 0 && pieces[i - 1].message && words.utf8.front() == ' ') {
-            const char after = words.utf8.size() > 1 ? words.utf8[1] : first(i + 1);
+        if (i > 0 && pieces[i - 1].message && own_text.utf8.front() == ' ') {
+            const char after = own_text.utf8.size() > 1 ? own_text.utf8[1] : first(i + 1);
             if (joined(last(i - 1), after)) {
-                drop(words.utf8, true);
-                drop(words.legacy, true);
+                drop(own_text.utf8, true);
+                drop(own_text.legacy, true);
             }
         }
-        if (i + 1 < pieces.size() && pieces[i + 1].message && !words.utf8.empty() &&
-            words.utf8.back() == ' ') {
-            const char before = words.utf8.size() > 1 ? words.utf8[words.utf8.size() - 2]
-                                                      : (i > 0 ? last(i - 1) : '\0');
+        if (i + 1 < pieces.size() && pieces[i + 1].message && !own_text.utf8.empty() &&
+            own_text.utf8.back() == ' ') {
+            const char before = own_text.utf8.size() > 1 ? own_text.utf8[own_text.utf8.size() - 2]
+                                                         : (i > 0 ? last(i - 1) : '\0');
             if (joined(before, first(i + 1))) {
-                drop(words.utf8, false);
-                drop(words.legacy, false);
+                drop(own_text.utf8, false);
+                drop(own_text.legacy, false);
             }
         }
     }

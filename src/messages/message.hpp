@@ -2,7 +2,7 @@
 // layers and commands build messages; the edge renders them in the user's
 // language, as a console line or, with its key, as JSON for the studio's page.
 //
-//   Message line = say(Id::frame_from_picture, target, source, how);
+//   Message line = message_of(Id::frame_from_picture, target, source, how);
 //   write(render(line, language));
 #pragma once
 
@@ -71,8 +71,10 @@ inline Value text_with_legacy(std::string text, std::string legacy) {
     return v;
 }
 
+// The message of that identifier with these values, built and not yet
+// rendered: nothing is printed or sent until the edge renders it.
 template <typename... Values>
-Message say(Id id, Values&&... values) {
+Message message_of(Id id, Values&&... values) {
     Message message{id, {}};
     message.values.reserve(sizeof...(values));
     (message.values.push_back(value(std::forward<Values>(values))), ...);

@@ -31,24 +31,25 @@ int author(const AuthorArguments& arguments) {
         const std::error_code error = pet::write_together(folder, plan.files, {true, false}).error;
         if (error) {
             complain(error == pet::FileError::changed
-                         ? say(Id::author_no_text, template_name)
-                         : say(Id::cannot_write, template_name, kit::write_failure(error)));
+                         ? message_of(Id::author_no_text, template_name)
+                         : message_of(Id::cannot_write, template_name, kit::write_failure(error)));
             return kProblem;
         }
     }
     const pet::InputFile input = pet::InputFile::open(folder, pet::kTemplateName);
     if (!input) {
-        complain(say(Id::cannot_read, template_name, kit::read_failure(input.error())));
+        complain(message_of(Id::cannot_read, template_name, kit::read_failure(input.error())));
         return kProblem;
     }
     const pet::Lead lead = pet::find_lead(input);
     if (lead.problem != pet::Lead::Problem::none) {
-        complain(say(Id::author_no_text, template_name));
+        complain(message_of(Id::author_no_text, template_name));
         return kProblem;
     }
     const std::string text = pet::read_author_text(input, lead, lead.author_size());
-    say_line(say(arguments.text ? Id::author_set : Id::author_shown, template_name,
-                 messages::author_text(text, lead.author_size(), text.size()), lead.author_size()));
+    say_line(message_of(arguments.text ? Id::author_set : Id::author_shown, template_name,
+                        messages::author_text(text, lead.author_size(), text.size()),
+                        lead.author_size()));
     return kGood;
 }
 

@@ -33,20 +33,20 @@ void report(bool good, const Message& subject, const Message& finding) {
     if (good && chosen_voice.quiet) {
         return;
     }
-    Message verdict = say(good ? Id::verdict_ok : Id::verdict_bad);
+    Message verdict = message_of(good ? Id::verdict_ok : Id::verdict_bad);
     if (chosen_voice.colour) {
-        verdict = say(Id::coloured, good ? kGreen : kRed, verdict, kPlain);
+        verdict = message_of(Id::coloured, good ? kGreen : kRed, verdict, kPlain);
     }
-    say_line(say(Id::report_line, verdict, subject, finding));
+    say_line(message_of(Id::report_line, verdict, subject, finding));
 }
 
-void hint(const Message& message) { say_line(say(Id::hint_line, message)); }
+void hint(const Message& message) { say_line(message_of(Id::hint_line, message)); }
 
 pet::Folder open_folder(const std::filesystem::path& path) {
     std::error_code error;
     pet::Folder folder = pet::Folder::open(path, error);
     if (!folder) {
-        complain(say(Id::cannot_read, messages::shown_path(path), kit::read_failure(error)));
+        complain(message_of(Id::cannot_read, messages::shown_path(path), kit::read_failure(error)));
     }
     return folder;
 }

@@ -9,14 +9,14 @@
 
 #include "files/folder.hpp"
 #include "format/frame.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/message.hpp"
 
 namespace petkit {
 
 using messages::Id;
 using messages::Message;
-using messages::say;
+using messages::message_of;
 
 // How petkit speaks, chosen once when it starts.
 struct Voice {

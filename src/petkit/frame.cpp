@@ -58,7 +58,7 @@ bool make_frame(const fs::path& source, const Target& target,
                                             kit::ask_the_pet(target.folder));
     wanting.insert(wanting.end(), plan.wanting_background.begin(), plan.wanting_background.end());
     for (const kit::Refusal& refusal : plan.refused) {
-        complain(say(Id::name_predicate, refusal.source, refusal.why));
+        complain(message_of(Id::name_predicate, refusal.source, refusal.why));
     }
     if (plan.made.empty()) {
         return false;
@@ -67,12 +67,12 @@ bool make_frame(const fs::path& source, const Target& target,
         target.folder ? pet::write_together(target.folder, plan.files, {force, false}).error
                       : target.error;
     if (error) {
-        complain(
-            say(Id::cannot_write, messages::shown_path(target.path), kit::write_failure(error)));
+        complain(message_of(Id::cannot_write, messages::shown_path(target.path),
+                            kit::write_failure(error)));
         return false;
     }
-    say_line(say(Id::frame_made, messages::shown_path(target.path), picture.shown,
-                 plan.made.front().how));
+    say_line(message_of(Id::frame_made, messages::shown_path(target.path), picture.shown,
+                        plan.made.front().how));
     return true;
 }
 
@@ -80,7 +80,7 @@ bool make_frame(const fs::path& source, const Target& target,
 
 int frame(const FrameArguments& arguments) {
     if (arguments.output && arguments.images.size() != 1) {
-        complain(say(Id::frame_output_needs_one));
+        complain(message_of(Id::frame_output_needs_one));
         return kUsage;
     }
     // Every picture's frame, and no two pictures for one frame: that is
@@ -95,11 +95,11 @@ int frame(const FrameArguments& arguments) {
         }
         const auto [first, added] = by_target.insert({same_file_key(path), i});
         if (!added) {
-            complain(
-                say(Id::frame_two_sources,
-                    messages::shown_path(messages::path_from_utf8(arguments.images[first->second])),
-                    messages::shown_path(messages::path_from_utf8(arguments.images[i])),
-                    messages::shown_path(path)));
+            complain(message_of(
+                Id::frame_two_sources,
+                messages::shown_path(messages::path_from_utf8(arguments.images[first->second])),
+                messages::shown_path(messages::path_from_utf8(arguments.images[i])),
+                messages::shown_path(path)));
             return kProblem;
         }
         Target target{path, messages::path_utf8(path.filename()), {}, {}};
@@ -109,8 +109,8 @@ int frame(const FrameArguments& arguments) {
     // A folder where a frame goes is in the way with or without --force.
     for (const Target& target : targets) {
         if (target.folder.stamp(target.name).folder) {
-            complain(say(Id::cannot_write, messages::shown_path(target.path),
-                         kit::write_failure(pet::make_error_code(pet::FileError::folder))));
+            complain(message_of(Id::cannot_write, messages::shown_path(target.path),
+                                kit::write_failure(pet::make_error_code(pet::FileError::folder))));
             return kProblem;
         }
     }
@@ -122,7 +122,7 @@ int frame(const FrameArguments& arguments) {
             }
         }
         if (!existing.empty()) {
-            complain(say(Id::frame_would_replace, kit::listed(existing), existing.size()));
+            complain(message_of(Id::frame_would_replace, kit::listed(existing), existing.size()));
             return kProblem;
         }
     }

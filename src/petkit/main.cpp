@@ -49,7 +49,7 @@ struct Arguments {
 };
 
 // A message as text in the user's language, for CLI11 to print.
-std::string rendered(Id id) { return messages::text(say(id), voice().language); }
+std::string rendered(Id id) { return messages::text(message_of(id), voice().language); }
 
 std::string rendered(const Message& message) { return messages::text(message, voice().language); }
 
@@ -74,7 +74,7 @@ CLI::Validator scale_validator() {
     return {[](const std::string& text) {
                 return whole_number_in(text, kit::kMinScale, kit::kMaxScale)
                            ? std::string()
-                           : rendered(say(Id::usage_scale, kit::kMinScale, kit::kMaxScale));
+                           : rendered(message_of(Id::usage_scale, kit::kMinScale, kit::kMaxScale));
             },
             "N"};
 }
@@ -83,7 +83,7 @@ CLI::Validator fps_validator() {
     return {[](const std::string& text) {
                 return whole_number_in(text, kit::kMinFps, kit::kMaxFps)
                            ? std::string()
-                           : rendered(say(Id::usage_fps, kit::kMinFps, kit::kMaxFps));
+                           : rendered(message_of(Id::usage_fps, kit::kMinFps, kit::kMaxFps));
             },
             "N"};
 }
@@ -98,7 +98,7 @@ CLI::Validator direction_validator() {
                 for (const std::string_view name : pet::kRowNames) {
                     names += (names.empty() ? "" : ", ") + std::string(name);
                 }
-                return rendered(say(Id::usage_direction, names));
+                return rendered(message_of(Id::usage_direction, names));
             },
             "DIRECTION"};
 }
@@ -335,16 +335,17 @@ Message parse_error(const CLI::ParseError& error) {
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
         what.size() > kRequired.size() &&
         what.compare(what.size() - kRequired.size(), kRequired.size(), kRequired) == 0) {
-        return say(Id::usage_error,
-                   say(Id::usage_required, what.substr(0, what.size() - kRequired.size())));
+        return message_of(
+            Id::usage_error,
+            message_of(Id::usage_required, what.substr(0, what.size() - kRequired.size())));
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !after(": ").empty()) {
         const std::string extras = after(": ");
         const auto count =
             static_cast<std::size_t>(std::count(extras.begin(), extras.end(), ' ')) + 1;
-        return say(Id::usage_error, say(Id::usage_unexpected, extras, count));
+        return message_of(Id::usage_error, message_of(Id::usage_unexpected, extras, count));
     }
-    return say(Id::usage_parse_error, what);
+    return message_of(Id::usage_parse_error, what);
 }
 
 // Writes what was printed, and says so on standard error if it could not
@@ -352,7 +353,7 @@ Message parse_error(const CLI::ParseError& error) {
 int with_output_checked(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         const int error = errno;
-        complain(say(Id::report_lost, std::strerror(error)));
+        complain(message_of(Id::report_lost, std::strerror(error)));
         return kProblem;
     }
     return status;
@@ -385,9 +386,9 @@ int run(int argc, const char* const* argv) {
         if (!is_command(argument)) {
             const auto nearest = nearest_command(argument);
             const std::string shown = messages::shown_utf8(argument);
-            complain(nearest ? say(Id::usage_did_you_mean, shown, *nearest)
-                             : say(Id::usage_no_command, shown));
-            complain(say(Id::usage_see_help));
+            complain(nearest ? message_of(Id::usage_did_you_mean, shown, *nearest)
+                             : message_of(Id::usage_no_command, shown));
+            complain(message_of(Id::usage_see_help));
             return kUsage;
         }
         named = argument;
@@ -430,7 +431,8 @@ int run(int argc, const char* const* argv) {
         CLI::App* topic = &app;
         if (!arguments.help_topic.empty()) {
             if (!is_command(arguments.help_topic)) {
-                complain(say(Id::usage_no_command, messages::shown_utf8(arguments.help_topic)));
+                complain(
+                    message_of(Id::usage_no_command, messages::shown_utf8(arguments.help_topic)));
                 status = kUsage;
                 return;
             }
@@ -443,7 +445,7 @@ int run(int argc, const char* const* argv) {
 
     // With no command at all, the usage.
     if (argc == 1) {
-        complain(say(Id::text, app.help()));
+        complain(message_of(Id::text, app.help()));
         return kUsage;
     }
     // CLI11 answers --help and --version by throwing, and the first
@@ -468,7 +470,7 @@ int run(int argc, const char* const* argv) {
         return with_output_checked(kGood);
     } catch (const CLI::ParseError& error) {
         complain(parse_error(error));
-        complain(say(Id::usage_see_help));
+        complain(message_of(Id::usage_see_help));
         return kUsage;
     }
     return with_output_checked(status);
@@ -479,7 +481,7 @@ int run(int argc, const char* const* argv) {
 // What nothing below could handle (memory run out, say) ends the run with a
 // line that says so, not with an abort.
 int ran_out(const std::exception& error) {
-    complain(say(Id::usage_error, error.what()));
+    complain(message_of(Id::usage_error, error.what()));
     return kProblem;
 }
 

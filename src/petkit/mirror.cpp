@@ -27,7 +27,8 @@ int mirror(const MirrorArguments& arguments) {
     const std::size_t to = pet::row_named(arguments.to);
     const kit::Plan plan = kit::plan_mirror(folder, from, to);
     for (const kit::Refusal& refusal : plan.refused) {
-        complain(say(Id::nothing_written_for, kit::frame_finding(*refusal.frame, refusal.why)));
+        complain(
+            message_of(Id::nothing_written_for, kit::frame_finding(*refusal.frame, refusal.why)));
     }
     if (!plan.refused.empty() ||
         !write_plan(plan, folder, path, arguments.force, Naming::as_paths)) {
@@ -41,7 +42,7 @@ int mirror(const MirrorArguments& arguments) {
         }
         return kit::listed(in_folder);
     };
-    say_line(say(Id::mirror_written, shown(to), shown(from)));
+    say_line(message_of(Id::mirror_written, shown(to), shown(from)));
     return kGood;
 }
 

@@ -23,7 +23,7 @@ int show_palettes(const pet::Folder& folder) {
     const kit::PaletteReport report = kit::report_palettes(folder);
     if (!report.problems.empty()) {
         for (const Message& problem : report.problems) {
-            complain(say(Id::palette_needs_frame, problem, kFrameCount));
+            complain(message_of(Id::palette_needs_frame, problem, kFrameCount));
         }
         return kProblem;
     }
@@ -32,16 +32,16 @@ int show_palettes(const pet::Folder& folder) {
         // The palettes are lettered in the order of the frames that first
         // have them; there are at most twenty.
         const std::string letter(1, static_cast<char>('A' + line.palette));
-        say_line(say(Id::palette_frame, kit::frame_subject(frame), line.colours,
-                     kit::colour_text(line.entry0), letter));
+        say_line(message_of(Id::palette_frame, kit::frame_subject(frame), line.colours,
+                            kit::colour_text(line.entry0), letter));
     }
     if (report.palettes == 1) {
-        say_line(say(Id::palette_one, kFrameCount, report.colours));
+        say_line(message_of(Id::palette_one, kFrameCount, report.colours));
     } else if (report.colours > kColourCount) {
-        say_line(
-            say(Id::palette_too_many, kFrameCount, report.palettes, report.colours, kColourCount));
+        say_line(message_of(Id::palette_too_many, kFrameCount, report.palettes, report.colours,
+                            kColourCount));
     } else {
-        say_line(say(Id::palette_several, kFrameCount, report.palettes, report.colours));
+        say_line(message_of(Id::palette_several, kFrameCount, report.palettes, report.colours));
     }
     return kGood;
 }
@@ -49,9 +49,9 @@ int show_palettes(const pet::Folder& folder) {
 int unify(const pet::Folder& folder, const fs::path& path, bool force) {
     const kit::Plan plan = kit::plan_unified_palette(folder);
     for (const kit::Refusal& refusal : plan.refused) {
-        complain(refusal.frame
-                     ? say(Id::nothing_written_for, kit::frame_finding(*refusal.frame, refusal.why))
-                     : refusal.why);
+        complain(refusal.frame ? message_of(Id::nothing_written_for,
+                                            kit::frame_finding(*refusal.frame, refusal.why))
+                               : refusal.why);
     }
     if (!plan.refused.empty() || !write_plan(plan, folder, path, force, Naming::as_paths)) {
         return kProblem;

@@ -40,17 +40,17 @@ int split(const SplitArguments& arguments) {
         folder, sheet, arguments.row, colour_named(arguments.background), kit::ask_the_pet(folder));
     say_wanting_background(plan.wanting_background);
     for (const kit::Refusal& refusal : plan.refused) {
-        complain(refusal.frame ? say(Id::split_part, refusal.source,
-                                     kit::frame_subject(*refusal.frame), refusal.why)
-                               : say(Id::name_predicate, refusal.source, refusal.why));
+        complain(refusal.frame ? message_of(Id::split_part, refusal.source,
+                                            kit::frame_subject(*refusal.frame), refusal.why)
+                               : message_of(Id::name_predicate, refusal.source, refusal.why));
     }
     if (plan.files.empty() || !write_plan(plan, folder, path, arguments.force, Naming::in_folder)) {
         return kProblem;
     }
-    say_line(say(Id::split_written, messages::shown_path(source), messages::shown_path(path),
-                 plan.files.size(), *plan.how));
+    say_line(message_of(Id::split_written, messages::shown_path(source), messages::shown_path(path),
+                        plan.files.size(), *plan.how));
     for (const Message& note : plan.notes) {
-        say_line(say(Id::hint_line, note));
+        say_line(message_of(Id::hint_line, note));
     }
     return kGood;
 }

@@ -25,16 +25,16 @@ int unpack(const UnpackArguments& arguments) {
 
     const pet::InputFile input = pet::InputFile::open(pet_path);
     if (!input) {
-        complain(say(Id::cannot_read, pet_name, kit::read_failure(input.error())));
+        complain(message_of(Id::cannot_read, pet_name, kit::read_failure(input.error())));
         return kProblem;
     }
     const pet::Pet pet = pet::read_pet(input);
     if (const auto why = kit::unpack_refusal(pet, arguments.salvage)) {
         complain(pet.lead.problem == pet::Lead::Problem::read_error
-                     ? say(Id::cannot_read_file, pet_name)
-                     : say(Id::not_a_pet, pet_name, *why));
+                     ? message_of(Id::cannot_read_file, pet_name)
+                     : message_of(Id::not_a_pet, pet_name, *why));
         if (pet.lead.problem == pet::Lead::Problem::none) {
-            complain(say(Id::hint_salvage, pet_name));
+            complain(message_of(Id::hint_salvage, pet_name));
         }
         return kProblem;
     }
@@ -42,7 +42,7 @@ int unpack(const UnpackArguments& arguments) {
     std::error_code error;
     const fs::file_status folder_status = fs::status(folder_path, error);
     if (fs::exists(folder_status) && !fs::is_directory(folder_status)) {
-        complain(say(Id::cannot_unpack_into_file, folder_name));
+        complain(message_of(Id::cannot_unpack_into_file, folder_name));
         return kProblem;
     }
     // The folder may not be there yet: it is made as the files are written,
@@ -57,7 +57,7 @@ int unpack(const UnpackArguments& arguments) {
         return kProblem;
     }
     const std::size_t frames = plan.files.size() - 1;
-    say_line(say(Id::unpacked, pet_name, folder_name, pet::kTemplateName, frames));
+    say_line(message_of(Id::unpacked, pet_name, folder_name, pet::kTemplateName, frames));
     const std::vector<Message> notes = kit::salvage_notes(pet, frames);
     for (const Message& note : notes) {
         say_line(note);
@@ -67,7 +67,7 @@ int unpack(const UnpackArguments& arguments) {
         return kProblem;
     }
     if (pet.size > pet.whole_size()) {
-        say_line(say(Id::unpack_tail_left_out, pet.size - pet.whole_size()));
+        say_line(message_of(Id::unpack_tail_left_out, pet.size - pet.whole_size()));
     }
     return kGood;
 }

@@ -8,7 +8,7 @@ namespace petkit {
 
 void say_wanting_background(const std::vector<std::string>& pictures) {
     if (!pictures.empty()) {
-        complain(say(Id::background_needed, kit::listed(pictures), pictures.size()));
+        complain(message_of(Id::background_needed, kit::listed(pictures), pictures.size()));
     }
 }
 
@@ -16,14 +16,14 @@ bool write_plan(const kit::Plan& plan, const pet::Folder& folder, const std::fil
                 bool force, Naming naming) {
     if (!force && !plan.replaces.empty()) {
         if (naming == Naming::in_folder) {
-            complain(say(Id::folder_holds_already, messages::shown_path(path),
-                         kit::listed(plan.replaces)));
+            complain(message_of(Id::folder_holds_already, messages::shown_path(path),
+                                kit::listed(plan.replaces)));
         } else {
             std::vector<std::string> shown;
             for (const std::string& name : plan.replaces) {
                 shown.push_back(messages::shown_in(path, name));
             }
-            complain(say(Id::frame_would_replace, kit::listed(shown), shown.size()));
+            complain(message_of(Id::frame_would_replace, kit::listed(shown), shown.size()));
         }
         return false;
     }

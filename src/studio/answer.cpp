@@ -1,6 +1,6 @@
 #include "studio/answer.hpp"
 
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 namespace studio {
 
@@ -28,9 +28,10 @@ Json said(const std::vector<messages::Message>& list, messages::Language languag
 
 Response cannot_write(std::string_view name, const std::error_code& error,
                       messages::Language language) {
-    return json_response(500, {{"refused", said(messages::say(messages::Id::cannot_write, name,
-                                                              kit::write_failure(error)),
-                                                language)}});
+    return json_response(500,
+                         {{"refused", said(messages::message_of(messages::Id::cannot_write, name,
+                                                                kit::write_failure(error)),
+                                           language)}});
 }
 
 }  // namespace studio

@@ -69,21 +69,23 @@ bool Locks::holds_key(const Request& head) const {
 
 std::optional<Response> Locks::refuse(const Request& head) const {
     if (!host_is_ours(head.header("host"))) {
-        return plain(403, messages::say(messages::Id::studio_refused_host), language_of(head));
+        return plain(403, messages::message_of(messages::Id::studio_refused_host),
+                     language_of(head));
     }
     // The routes that need no key are the table's to say.
     if (const Route* route = route_of(head); route != nullptr && !route->needs_key) {
         return std::nullopt;
     }
     if (!holds_key(head)) {
-        return plain(403, messages::say(messages::Id::studio_refused_key), language_of(head));
+        return plain(403, messages::message_of(messages::Id::studio_refused_key),
+                     language_of(head));
     }
     if (head.method != "GET" && head.method != "HEAD") {
         const std::string origin = head.header("origin");
         const std::string port = ":" + std::to_string(port_);
         if (!origin.empty() && origin != "http://127.0.0.1" + port &&
             origin != "http://localhost" + port) {
-            return plain(403, messages::say(messages::Id::studio_refused_origin),
+            return plain(403, messages::message_of(messages::Id::studio_refused_origin),
                          language_of(head));
         }
     }

@@ -14,7 +14,7 @@
 #include "kit/animate.hpp"
 #include "kit/check.hpp"
 #include "kit/frames.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/findings.hpp"
 #include "messages/text.hpp"
 #include "pack/outcome.hpp"
@@ -28,7 +28,7 @@ namespace {
 using messages::Id;
 using messages::Language;
 using messages::Message;
-using messages::say;
+using messages::message_of;
 
 // A change is made only in the folder the studio opened: one removed since
 // is named, and nothing is written anywhere else.
@@ -44,8 +44,9 @@ std::optional<Response> folder_gone(const ServedFolder& served, Language languag
 Response not_kept(const NotKept& file, Language language) {
     if (file.error == std::errc::file_too_large) {
         return json_response(
-            500, {{"refused",
-                   said(say(Id::studio_too_large_to_keep, file.name, kLargestKeptMiB), language)}});
+            500,
+            {{"refused", said(message_of(Id::studio_too_large_to_keep, file.name, kLargestKeptMiB),
+                              language)}});
     }
     return cannot_write(file.name, file.error, language);
 }
@@ -74,7 +75,7 @@ std::vector<Message> refusals(const kit::Plan& plan) {
         said.push_back(refusal.frame ? kit::frame_finding(*refusal.frame, refusal.why)
                        : refusal.source.empty()
                            ? refusal.why
-                           : say(Id::name_predicate, refusal.source, refusal.why));
+                           : message_of(Id::name_predicate, refusal.source, refusal.why));
     }
     return said;
 }
@@ -89,18 +90,20 @@ Response frames_made(ServedFolder& served, const kit::Plan& plan, const ChangeRe
         }
         served.remember(asked.background);
         for (const kit::FrameMade& made : plan.made) {
-            done.push_back(said(say(Id::studio_picture_became, made.source,
-                                    kit::frame_subject(pet::frame_index(made.target)), made.how),
-                                asked.language));
+            done.push_back(
+                said(message_of(Id::studio_picture_became, made.source,
+                                kit::frame_subject(pet::frame_index(made.target)), made.how),
+                     asked.language));
         }
     }
     const std::vector<Message> refused = refusals(plan);
     Json out = {{"done", done}, {"refused", said(refused, asked.language)}};
     if (!plan.wanting_background.empty()) {
         out["wants_background"] = plan.wanting_background;
-        out["ask"] = said(say(Id::studio_wants_background, kit::listed(plan.wanting_background),
-                              plan.wanting_background.size()),
-                          asked.language);
+        out["ask"] =
+            said(message_of(Id::studio_wants_background, kit::listed(plan.wanting_background),
+                            plan.wanting_background.size()),
+                 asked.language);
     }
     const bool none_made =
         plan.made.empty() && (!refused.empty() || !plan.wanting_background.empty());
@@ -143,19 +146,19 @@ Response done(const Message& message, Language language) {
 Message pack_failure(const petpack::Outcome& outcome) {
     switch (*outcome.failure) {
         case petpack::Failure::template_unreadable:
-            return say(Id::name_predicate, pet::kTemplateName,
-                       kit::read_failure_predicate(outcome.error));
+            return message_of(Id::name_predicate, pet::kTemplateName,
+                              kit::read_failure_predicate(outcome.error));
         case petpack::Failure::template_malformed:
-            return say(Id::subject_finding, pet::kTemplateName,
-                       say(Id::template_no_marker_or_terminator));
+            return message_of(Id::subject_finding, pet::kTemplateName,
+                              message_of(Id::template_no_marker_or_terminator));
         case petpack::Failure::frame_missing:
-            return say(Id::name_predicate, pet::frame_file(outcome.frame),
-                       kit::read_failure_predicate(outcome.error));
+            return message_of(Id::name_predicate, pet::frame_file(outcome.frame),
+                              kit::read_failure_predicate(outcome.error));
         case petpack::Failure::output_unavailable:
         case petpack::Failure::write_failed:
             break;
     }
-    return say(Id::cannot_write, pet::kPetName, kit::write_failure(outcome.error));
+    return message_of(Id::cannot_write, pet::kPetName, kit::write_failure(outcome.error));
 }
 
 }  // namespace
@@ -179,10 +182,11 @@ Response put_picture(ServedFolder& served, std::string_view name, std::string pi
     const auto frame = kit::frame_named_like(name);
     if (!frame) {
         return json_response(
-            422, {{"done", Json::array()},
-                  {"refused",
-                   Json::array({said(say(Id::studio_not_a_frame_name, messages::shown_utf8(name)),
-                                     asked.language)})}});
+            422,
+            {{"done", Json::array()},
+             {"refused",
+              Json::array({said(message_of(Id::studio_not_a_frame_name, messages::shown_utf8(name)),
+                                asked.language)})}});
     }
     return put_frame(served, *frame, name, std::move(picture), asked);
 }
@@ -195,7 +199,8 @@ Response put_sheet(ServedFolder& served, std::string_view body, std::size_t json
     }
     if (json_size > body.size()) {
         return json_response(
-            422, {{"refused", Json::array({said(say(Id::aseprite_not_json), asked.language)})}});
+            422,
+            {{"refused", Json::array({said(message_of(Id::aseprite_not_json), asked.language)})}});
     }
     const kit::Plan plan = planned(served, confirmation, [&] {
         const kit::SheetToSplit sheet{
@@ -211,15 +216,16 @@ Response put_sheet(ServedFolder& served, std::string_view body, std::size_t json
         return json_response(
             422, {{"refused", Json::array()},
                   {"wants_background", true},
-                  {"ask",
-                   said(say(Id::studio_wants_background, say(Id::text, ""), 1), asked.language)}});
+                  {"ask", said(message_of(Id::studio_wants_background, message_of(Id::text, ""), 1),
+                               asked.language)}});
     }
     if (!plan.refused.empty()) {
         Json reasons = Json::array();
         for (const kit::Refusal& refusal : plan.refused) {
             reasons.push_back(said(
-                refusal.frame ? say(Id::sheet_part, kit::frame_subject(*refusal.frame), refusal.why)
-                              : refusal.why,
+                refusal.frame
+                    ? message_of(Id::sheet_part, kit::frame_subject(*refusal.frame), refusal.why)
+                    : refusal.why,
                 asked.language));
         }
         return json_response(422, {{"refused", reasons}});
@@ -232,8 +238,8 @@ Response put_sheet(ServedFolder& served, std::string_view body, std::size_t json
     }
     served.remember(asked.background);
     return json_response(
-        200, {{"done",
-               said(say(Id::studio_sheet_written, plan.files.size(), *plan.how), asked.language)},
+        200, {{"done", said(message_of(Id::studio_sheet_written, plan.files.size(), *plan.how),
+                            asked.language)},
               {"notes", said(plan.notes, asked.language)}});
 }
 
@@ -264,7 +270,7 @@ Response mirror(ServedFolder& served, std::size_t from, std::size_t to,
     if (auto failed = write(served, plan, ChangeKind::mirror, asked)) {
         return *failed;
     }
-    return done(say(Id::studio_mirrored, messages::row_words(from), messages::row_words(to)),
+    return done(message_of(Id::studio_mirrored, messages::row_words(from), messages::row_words(to)),
                 asked.language);
 }
 
@@ -298,12 +304,13 @@ Response set_author(ServedFolder& served, std::string_view text, const ChangeReq
     }
     if (written.set.error == pet::FileError::changed) {
         return json_response(
-            422, {{"refused", said(say(Id::author_no_text, pet::kTemplateName), asked.language)}});
+            422, {{"refused",
+                   said(message_of(Id::author_no_text, pet::kTemplateName), asked.language)}});
     }
     if (written.set.error) {
         return cannot_write(pet::kTemplateName, written.set.error, asked.language);
     }
-    return done(say(Id::studio_author_written, messages::value(*plan.how)), asked.language);
+    return done(message_of(Id::studio_author_written, messages::value(*plan.how)), asked.language);
 }
 
 Response pack(ServedFolder& served, const ChangeRequest& asked) {
@@ -333,7 +340,7 @@ Response pack(ServedFolder& served, const ChangeRequest& asked) {
     }
     return json_response(
         200, {{"outcome", "done"},
-              {"message", said(say(Id::studio_pack_done, outcome.size), asked.language)},
+              {"message", said(message_of(Id::studio_pack_done, outcome.size), asked.language)},
               {"size", outcome.size},
               {"warnings", warnings}});
 }
@@ -351,16 +358,16 @@ Response undo(ServedFolder& served, Language language) {
     }
     std::vector<Message> told;
     if (!taken.back.empty()) {
-        told.push_back(
-            say(Id::studio_undone_back, kit::listed(taken.back), taken.back.size(), *taken.what));
+        told.push_back(message_of(Id::studio_undone_back, kit::listed(taken.back),
+                                  taken.back.size(), *taken.what));
     }
     if (!taken.gone.empty()) {
-        told.push_back(
-            say(Id::studio_undone_gone, kit::listed(taken.gone), taken.gone.size(), *taken.what));
+        told.push_back(message_of(Id::studio_undone_gone, kit::listed(taken.gone),
+                                  taken.gone.size(), *taken.what));
     }
     out["said"] = said(told, language);
     if (!taken.kept.empty()) {
-        out["kept"] = said(say(Id::studio_undo_kept, kit::listed(taken.kept)), language);
+        out["kept"] = said(message_of(Id::studio_undo_kept, kit::listed(taken.kept)), language);
     }
     return json_response(200, out);
 }

@@ -4,7 +4,7 @@
 
 #include "kit/background.hpp"
 #include "kit/import.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 namespace studio {
 namespace {

@@ -281,7 +281,7 @@ private:
     }
 
     void answer_too_large() {
-        answer(plain(413, messages::say(messages::Id::studio_too_large, kMaxBodyMiB),
+        answer(plain(413, messages::message_of(messages::Id::studio_too_large, kMaxBodyMiB),
                      language_of(head_)),
                false);
     }
@@ -295,7 +295,7 @@ private:
             // what it keeps to undo go on.
             Routed failed;
             failed.response =
-                plain(500, messages::say(messages::Id::studio_failed), language_of(head_));
+                plain(500, messages::message_of(messages::Id::studio_failed), language_of(head_));
             return failed;
         }
     }

@@ -4,8 +4,8 @@
 #include "kit/actions/make_frames.hpp"
 #include "kit/check.hpp"
 #include "kit/frames.hpp"
+#include "kit/phrases.hpp"
 #include "kit/png_writer.hpp"
-#include "kit/words.hpp"
 #include "messages/text.hpp"
 #include "studio/answer.hpp"
 #include "studio/watch.hpp"
@@ -14,7 +14,7 @@ namespace studio {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 const char* verdict_name(kit::Verdict verdict) {
     switch (verdict) {
@@ -73,7 +73,7 @@ Response state(const ServedFolder& served, messages::Language language) {
         {"language", or_null(served.undo().choices().language())}};
     if (const auto& aside = served.journal_set_aside()) {
         out["journal_set_aside"] =
-            said(say(Id::studio_journal_set_aside, messages::shown_path(*aside)), language);
+            said(message_of(Id::studio_journal_set_aside, messages::shown_path(*aside)), language);
     }
     return json_response(200, out);
 }

@@ -10,7 +10,7 @@
 #include "files/errors.hpp"
 #include "files/input.hpp"
 #include "files/output_file.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/text.hpp"
 
 namespace studio {
@@ -18,7 +18,7 @@ namespace {
 
 using messages::Id;
 using messages::Message;
-using messages::say;
+using messages::message_of;
 
 std::int64_t now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -46,19 +46,19 @@ Message what_changed(const Change& change, std::size_t files) {
     const std::string at = clock_time(change.time);
     switch (change.kind) {
         case ChangeKind::frames:
-            return say(Id::undo_what_frames, files, at);
+            return message_of(Id::undo_what_frames, files, at);
         case ChangeKind::sheet:
-            return say(Id::undo_what_sheet, at);
+            return message_of(Id::undo_what_sheet, at);
         case ChangeKind::author:
-            return say(Id::undo_what_author, at);
+            return message_of(Id::undo_what_author, at);
         case ChangeKind::pack:
-            return say(Id::undo_what_pack, at);
+            return message_of(Id::undo_what_pack, at);
         case ChangeKind::mirror:
-            return say(Id::undo_what_mirror, at);
+            return message_of(Id::undo_what_mirror, at);
         case ChangeKind::palette:
             break;
     }
-    return say(Id::undo_what_palette, at);
+    return message_of(Id::undo_what_palette, at);
 }
 
 // The newest changes that make one step of undo: those of the page's last
@@ -135,8 +135,8 @@ void Undo::summarize() {
     while (!changes.empty()) {
         const std::size_t step = newest_step(changes);
         if (summary.steps == 0) {
-            summary.next = say(Id::studio_undo_next,
-                               what_changed(changes.back(), files_changed(changes, step)));
+            summary.next = message_of(Id::studio_undo_next,
+                                      what_changed(changes.back(), files_changed(changes, step)));
         }
         ++summary.steps;
         changes.resize(changes.size() - step);

@@ -5,7 +5,7 @@
 #include "files/output_file.hpp"
 #include "files/pet_files.hpp"
 #include "format/layout.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/shift_jis.hpp"
 #include "messages/text.hpp"
 #include "messages/utf8.hpp"
@@ -43,16 +43,16 @@ std::error_code write_with_author(const pet::Folder& folder, std::string_view sh
 
 AuthorBytes author_bytes(std::string_view utf8) {
     if (const auto control = messages::first_control(utf8)) {
-        return {std::nullopt, say(Id::author_control, messages::code_point(*control))};
+        return {std::nullopt, message_of(Id::author_control, messages::code_point(*control))};
     }
     const messages::ShiftJis converted = messages::utf8_to_shift_jis(utf8);
     if (!converted.complete()) {
         const std::string shown = messages::shown_utf8(converted.missing);
         if (!messages::is_one_character(converted.missing)) {
-            return {std::nullopt, say(Id::author_not_utf8, shown)};
+            return {std::nullopt, message_of(Id::author_not_utf8, shown)};
         }
-        return {std::nullopt,
-                say(Id::author_not_shift_jis, shown, messages::code_point(converted.missing))};
+        return {std::nullopt, message_of(Id::author_not_shift_jis, shown,
+                                         messages::code_point(converted.missing))};
     }
     return {converted.bytes, {}};
 }
@@ -65,7 +65,7 @@ Plan plan_author(const pet::Folder& folder, std::string_view utf8) {
         return plan;
     }
     // As it will read: Shift_JIS keeps some characters as their look-alikes.
-    plan.how = say(Id::text, messages::shift_jis_to_utf8(*bytes.shift_jis));
+    plan.how = message_of(Id::text, messages::shift_jis_to_utf8(*bytes.shift_jis));
     plan.reads(folder, pet::kTemplateName);
     plan.writes(folder, {std::string(pet::kTemplateName),
                          [&folder, text = std::move(*bytes.shift_jis)](pet::OutputFile& output) {

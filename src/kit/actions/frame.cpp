@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "kit/import.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 namespace kit {
 
@@ -34,7 +34,7 @@ Plan plan_frames(const pet::Folder& folder, const std::vector<PictureToFrame>& p
             const Background& found = **answered;
             imported = import_picture(*read.picture, found.colour);
             if (imported.picture) {
-                imported.text = say(found.how, imported.text, colour_text(found.colour));
+                imported.text = message_of(found.how, imported.text, colour_text(found.colour));
             }
         }
         if (!imported.picture) {

@@ -7,7 +7,7 @@
 #include "kit/actions/frame.hpp"
 #include "kit/check.hpp"
 #include "kit/import.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/text.hpp"
 
 namespace kit {
@@ -28,8 +28,9 @@ Plan plan_make_frames(const pet::Folder& folder, const std::vector<std::size_t>&
         const bool listed = std::find(frames.begin(), frames.end(), frame) != frames.end();
         if (!beside[frame]) {
             if (listed) {
-                refused.push_back(
-                    {{}, std::nullopt, say(Id::studio_no_picture_beside, frame_subject(frame))});
+                refused.push_back({{},
+                                   std::nullopt,
+                                   message_of(Id::studio_no_picture_beside, frame_subject(frame))});
             }
             continue;
         }

@@ -7,7 +7,7 @@
 #include "format/layout.hpp"
 #include "kit/frames.hpp"
 #include "kit/palette.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 namespace kit {
 
@@ -32,14 +32,14 @@ Plan plan_unified_palette(const pet::Folder& folder) {
     std::optional<CommonEntry0> entry0;
     const OnePalette one = one_palette_of_frames(pictures, entry0);
     if (one.shared) {
-        plan.how = say(Id::palette_already_one, kFrameCount);
+        plan.how = message_of(Id::palette_already_one, kFrameCount);
         return plan;
     }
     if (!one.fits) {
         plan.refused.push_back(
             {{},
              std::nullopt,
-             say(Id::palette_unify_too_many, kFrameCount, one.colours, kColourCount)});
+             message_of(Id::palette_unify_too_many, kFrameCount, one.colours, kColourCount)});
         return plan;
     }
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
@@ -48,9 +48,9 @@ Plan plan_unified_palette(const pet::Folder& folder) {
             plan.writes(folder, std::string(pet::frame_file(frame)), pet::encode_frame(moved));
         }
     }
-    plan.how = entry0 ? say(Id::palette_unified, plan.files.size(), one.colours,
-                            colour_text(entry0->colour), entry0->frames, kFrameCount)
-                      : say(Id::palette_unified_no_entry0, plan.files.size(), one.colours);
+    plan.how = entry0 ? message_of(Id::palette_unified, plan.files.size(), one.colours,
+                                   colour_text(entry0->colour), entry0->frames, kFrameCount)
+                      : message_of(Id::palette_unified_no_entry0, plan.files.size(), one.colours);
     return plan;
 }
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "kit/aseprite.hpp"
+#include "kit/phrases.hpp"
 #include "kit/split.hpp"
-#include "kit/words.hpp"
 
 namespace kit {
 
@@ -74,7 +74,8 @@ Plan plan_split(const pet::Folder& folder, const SheetToSplit& sheet,
     plan.how = split.text.front();
     plan.notes = std::move(split.notes);
     if (plan.background) {
-        plan.how = say(plan.background->how, *plan.how, colour_text(plan.background->colour));
+        plan.how =
+            message_of(plan.background->how, *plan.how, colour_text(plan.background->colour));
     }
     return plan;
 }

@@ -1,4 +1,4 @@
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,11 +10,11 @@
 namespace kit {
 
 Message frame_subject(std::size_t frame) {
-    return say(Id::frame_subject, pet::frame_file(frame), frame);
+    return message_of(Id::frame_subject, pet::frame_file(frame), frame);
 }
 
 Message pet_frame_subject(const std::string& pet, std::size_t frame) {
-    return say(Id::pet_frame_subject, pet, frame, pet::frame_file(frame));
+    return message_of(Id::pet_frame_subject, pet, frame, pet::frame_file(frame));
 }
 
 std::string colour_hex(const pet::Colour& colour) {
@@ -36,15 +36,15 @@ Message listed(const std::vector<std::string>& names) {
 
 Message listed(const std::vector<messages::Value>& values) {
     if (values.empty()) {
-        return say(Id::text, "");
+        return message_of(Id::text, "");
     }
-    Message list = say(Id::text, values.back());
+    Message list = message_of(Id::text, values.back());
     if (values.size() == 1) {
         return list;
     }
-    list = say(Id::list_last, values[values.size() - 2], list);
+    list = message_of(Id::list_last, values[values.size() - 2], list);
     for (std::size_t i = values.size() - 2; i-- > 0;) {
-        list = say(Id::list_more, values[i], list);
+        list = message_of(Id::list_more, values[i], list);
     }
     return list;
 }
@@ -64,12 +64,13 @@ Message set_not_written(const pet::SetWritten& written, const std::filesystem::p
     const Message why = write_failure(written.error);
     if (written.kept.empty()) {
         return written.replaced.empty()
-                   ? say(Id::not_written_nothing_changed, file, why)
-                   : say(Id::not_written_some_replaced, file, why, names(written.replaced));
+                   ? message_of(Id::not_written_nothing_changed, file, why)
+                   : message_of(Id::not_written_some_replaced, file, why, names(written.replaced));
     }
-    return written.replaced.empty() ? say(Id::not_written_some_kept, file, why, names(written.kept))
-                                    : say(Id::not_written_replaced_and_kept, file, why,
-                                          names(written.replaced), names(written.kept));
+    return written.replaced.empty()
+               ? message_of(Id::not_written_some_kept, file, why, names(written.kept))
+               : message_of(Id::not_written_replaced_and_kept, file, why, names(written.replaced),
+                            names(written.kept));
 }
 
 namespace {
@@ -101,10 +102,10 @@ Unread unread(const std::error_code& error) {
 
 }  // namespace
 
-Message read_failure(const std::error_code& error) { return say(unread(error).fact); }
+Message read_failure(const std::error_code& error) { return message_of(unread(error).fact); }
 
 Message read_failure_predicate(const std::error_code& error) {
-    return say(unread(error).predicate);
+    return message_of(unread(error).predicate);
 }
 
 Message write_failure(const std::error_code& error) {
@@ -136,10 +137,10 @@ Message write_failure(const std::error_code& error) {
     };
     for (const Known& known : kKnown) {
         if (error == known.condition) {
-            return say(known.id);
+            return message_of(known.id);
         }
     }
-    return say(Id::reason_system, error.message());
+    return message_of(Id::reason_system, error.message());
 }
 
 }  // namespace kit

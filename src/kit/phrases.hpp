@@ -1,6 +1,6 @@
-// The kit's findings about files, in the catalog's messages: why a file
-// could not be read or written, how a frame is named, and lists of names.
-// petkit's console and the studio's page both say them.
+// The phrases the kit's messages are built of: how a frame is named, why a
+// file could not be read or written, a colour, and lists of names. petkit's
+// console and the studio's page both say them.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,7 @@ namespace kit {
 
 using messages::Id;
 using messages::Message;
-using messages::say;
+using messages::message_of;
 
 // How a line names a frame image of a folder, "r02.bmp (frame 5)", and a
 // frame of a pet, "pet.ZRV frame 5 (r02.bmp)".
