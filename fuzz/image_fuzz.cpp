@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t row_choice = choice / 4 % (pet::kRowCount + 1);
     const std::optional<std::size_t> row =
         row_choice < pet::kRowCount ? std::optional(row_choice) : std::nullopt;
-    if (!kit::judge_sheet_size({image.width, image.height, read.picture->gif_frames}, row)) {
+    if (!kit::judge_sheet_size({image.width, image.height, read.picture->frame_count}, row)) {
         kit::split_picture(bytes, see_through ? std::optional(background) : std::nullopt, row);
     }
     return 0;

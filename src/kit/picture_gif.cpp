@@ -174,13 +174,13 @@ Refusal judge_image(std::string_view file, const GifImage& image) {
 
 }  // namespace
 
-PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames frames) {
+PictureRead read_gif(std::string_view file, const SizeRule& rule, FramesWanted frames) {
     GifHeader header;
     Refusal refusal = read_header(file, header);
     if (!refusal) {
         refusal = judge_size(header.width, header.height, header.images.size(), rule);
     }
-    const bool all = frames == GifFrames::all && header.images.size() > 1;
+    const bool all = frames == FramesWanted::all && header.images.size() > 1;
     for (std::size_t image = 0; !refusal && image < (all ? header.images.size() : 1); ++image) {
         refusal = judge_image(file, header.images[image]);
     }
@@ -207,7 +207,7 @@ PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames fram
         read = decode(file, SourcePicture::Kind::gif, header.width, header.height);
     }
     if (read.picture) {
-        read.picture->gif_frames = header.images.size();
+        read.picture->frame_count = header.images.size();
     }
     return read;
 }

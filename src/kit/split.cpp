@@ -210,6 +210,14 @@ Split refused(Message why) {
 
 std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<std::size_t> row) {
     const std::size_t wanted = wanted_count(row);
+    // A drawing program's file is its frames; one of a single frame may be a
+    // sheet as any picture may.
+    const bool drawing =
+        size.kind == SourcePicture::Kind::aseprite || size.kind == SourcePicture::Kind::piskel;
+    const auto drawing_refusal = [&] {
+        return say(row ? Id::drawing_row_frames : Id::drawing_frames, size.width, size.height,
+                   size.frames, wanted);
+    };
     if (size.frames > 1) {
         if (size.frames == wanted && !judge_frame_size({size.width, size.height, 1})) {
             return std::nullopt;
@@ -217,7 +225,8 @@ std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<s
         if (!row && size.frames == kStepsPerRow) {
             return say(Id::split_needs_row);
         }
-        return say(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
+        return drawing ? drawing_refusal()
+                       : say(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
     }
     if (!grids_for(size.width, size.height, row).empty() ||
         (!row && sheet_scale(size.width, size.height))) {
@@ -225,6 +234,9 @@ std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<s
     }
     if (!row && (!grids_for(size.width, size.height, std::size_t{0}).empty())) {
         return say(Id::split_needs_row);
+    }
+    if (drawing) {
+        return drawing_refusal();
     }
     return row ? say(Id::split_row_shape, size.width, size.height)
                : say(Id::split_shape, size.width, size.height);
@@ -234,26 +246,30 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
                     std::optional<std::size_t> row) {
     PictureRead read = read_picture(
         file, [row](const PictureSize& size) { return judge_sheet_size(size, row); },
-        GifFrames::all);
+        FramesWanted::all);
     if (!read.picture) {
         return refused(std::move(read.refusal));
     }
     SourcePicture& source = *read.picture;
     Split split;
     bool only_background = true;
-    if (source.gif_frames > 1) {
+    if (source.frame_count > 1) {
         std::vector<Image> images{std::move(source.image)};
         std::move(source.later_frames.begin(), source.later_frames.end(),
                   std::back_inserter(images));
         for (std::size_t index = 0; index < images.size(); ++index) {
             SourcePicture one;
             one.kind = source.kind;
+            one.palette = source.palette;
             one.image = std::move(images[index]);
             const std::size_t scale = one.image.width / kImageWidth;
             take(split, frame_number(row, index), import_part(one, 0, 0, scale, background),
                  only_background);
         }
-        return finished(std::move(split), only_background, say(Id::shape_gif, source.gif_frames));
+        const Id shape = source.kind == SourcePicture::Kind::aseprite ? Id::shape_aseprite_file
+                         : source.kind == SourcePicture::Kind::piskel ? Id::shape_piskel_file
+                                                                      : Id::shape_gif;
+        return finished(std::move(split), only_background, say(shape, source.frame_count));
     }
     const Image& image = source.image;
     if (const auto scale = row ? std::nullopt : sheet_scale(image.width, image.height)) {

@@ -1,6 +1,6 @@
-// petkit split: the frames of a sheet, a strip or an animated GIF, or of an
-// Aseprite sheet's JSON and its picture, written into a folder together or
-// not at all.
+// petkit split: the frames of a sheet, a strip, an animated GIF or a
+// drawing program's file, or of an Aseprite sheet's JSON and its picture,
+// written into a folder together or not at all.
 #include "kit/split.hpp"
 
 #include <algorithm>
@@ -36,10 +36,11 @@ int split(const SplitArguments& arguments) {
         complain(say(Id::name_predicate, source_name, why_not));
         return kProblem;
     }
-    // An Aseprite sheet's JSON names its picture, beside it.
+    // An Aseprite sheet's JSON names its picture, beside it; a Piskel file
+    // is JSON too, and a picture itself.
     std::optional<kit::AsepriteSheet> aseprite;
     std::optional<std::string> picture;
-    if (kit::is_json(*file)) {
+    if (kit::is_json(*file) && !kit::is_piskel(*file)) {
         kit::AsepriteRead read = kit::read_aseprite(*file);
         if (!read.sheet) {
             complain(say(Id::name_predicate, source_name, read.refusal));

@@ -1,0 +1,277 @@
+#include <algorithm>
+#include <vector>
+
+#include "kit/aseprite_sprite.hpp"
+#include "kit/inflater.hpp"
+
+namespace kit::aseprite {
+namespace {
+
+using messages::Id;
+using messages::say;
+
+// x·y/255, rounded, for x and y of 0 to 255.
+int times(int x, int y) {
+    const int t = x * y + 0x80;
+    return ((t >> 8) + t) >> 8;
+}
+
+Rgba over(const Rgba& below, const Rgba& pixel, int opacity) {
+    const int sa = times(pixel.alpha, opacity);
+    if (below.alpha == 0) {
+        return {pixel.red, pixel.green, pixel.blue, static_cast<std::uint8_t>(sa)};
+    }
+    if (pixel.alpha == 0) {
+        return below;
+    }
+    const int ra = sa + below.alpha - times(below.alpha, sa);
+    const auto channel = [sa, ra](int b, int s) {
+        return static_cast<std::uint8_t>(b + (s - b) * sa / ra);
+    };
+    return {channel(below.red, pixel.red), channel(below.green, pixel.green),
+            channel(below.blue, pixel.blue), static_cast<std::uint8_t>(ra)};
+}
+
+// A cel's pixels as stored, raw: inflated, where they are compressed, into
+// exactly the bytes its size takes.
+std::optional<messages::Message> cel_bytes(const Cel& cel, ColourMode mode,
+                                           std::vector<unsigned char>& bytes) {
+    const std::size_t size = cel.width * cel.height * bytes_per_pixel(mode);
+    if (!cel.compressed) {
+        bytes.assign(cel.pixels.begin(), cel.pixels.begin() + static_cast<std::ptrdiff_t>(size));
+        return std::nullopt;
+    }
+    bytes.resize(size);
+    Inflater inflater({cel.pixels});
+    if (!inflater.read(bytes.data(), size)) {
+        return say(Id::picture_damaged);
+    }
+    if (inflater.end() == Inflater::End::more) {
+        return say(Id::picture_bad_data);
+    }
+    return std::nullopt;
+}
+
+// The part of the canvas a cel covers.
+struct Span {
+    std::size_t left, top, right, bottom;
+};
+
+Span covered(const Cel& cel, const Sprite& sprite) {
+    const auto clip = [](std::int64_t at, std::size_t most) {
+        return static_cast<std::size_t>(std::clamp<std::int64_t>(at, 0, std::int64_t(most)));
+    };
+    return {clip(cel.x, sprite.width), clip(cel.y, sprite.height),
+            clip(std::int64_t{cel.x} + std::int64_t(cel.width), sprite.width),
+            clip(std::int64_t{cel.y} + std::int64_t(cel.height), sprite.height)};
+}
+
+// The cels a frame draws, in the order they are laid: a layer's place plus
+// the cel's z-index, then the z-index alone. Of `group` alone where given
+// (the cels of layers that lie in it at once, and a stand-in, a cel of no
+// pixels, for each group in it), of every layer but the background where not.
+struct Placed {
+    const Cel* cel = nullptr;
+    std::size_t group = 0;  // where cel is null
+    std::int64_t order = 0;
+    std::int32_t z = 0;
+};
+
+std::vector<Placed> in_order(const Sprite& sprite, std::size_t frame,
+                             std::optional<std::optional<std::size_t>> group) {
+    std::vector<Placed> placed;
+    for (const Cel& cel : sprite.frames[frame]) {
+        const Layer& layer = sprite.layers[cel.layer];
+        if (sprite.drawn(cel.layer) && !layer.background && (!group || layer.parent == *group)) {
+            placed.push_back({&cel, 0, std::int64_t(cel.layer) + cel.z, cel.z});
+        }
+    }
+    if (group) {
+        for (std::size_t index = 0; index < sprite.layers.size(); ++index) {
+            const Layer& layer = sprite.layers[index];
+            if (layer.kind == LayerKind::group && layer.parent == *group && layer.visible) {
+                placed.push_back({nullptr, index, std::int64_t(index), 0});
+            }
+        }
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.order < b.order || (a.order == b.order && a.z < b.z);
+    });
+    return placed;
+}
+
+class Compositor {
+public:
+    Compositor(const Sprite& sprite, std::size_t frame) : sprite_(sprite), frame_(frame) {}
+
+    std::optional<messages::Message> colours(Image& out) {
+        out.pixels.assign(sprite_.width * sprite_.height, Rgba{0, 0, 0, 0});
+        for (const Cel& cel : sprite_.frames[frame_]) {
+            if (sprite_.layers[cel.layer].background && sprite_.drawn(cel.layer)) {
+                if (auto damage = lay(cel, 255, out)) {
+                    return damage;
+                }
+            }
+        }
+        return sprite_.composite_groups ? lay_group(std::nullopt, out)
+                                        : lay_all(in_order(sprite_, frame_, std::nullopt), out);
+    }
+
+    std::optional<messages::Message> indices(Image& out) {
+        const std::vector<Rgba>& palette = sprite_.palettes[sprite_.palette_of_frame[frame_]];
+        const std::uint8_t clear = sprite_.transparent_index;
+        out.indices.assign(sprite_.width * sprite_.height, clear);
+        std::vector<Placed> placed;
+        for (const Cel& cel : sprite_.frames[frame_]) {
+            if (sprite_.layers[cel.layer].background && sprite_.drawn(cel.layer)) {
+                placed.push_back({&cel, 0, 0, 0});
+            }
+        }
+        for (const Placed& each : in_order(sprite_, frame_, std::nullopt)) {
+            placed.push_back(each);
+        }
+        for (const Placed& each : placed) {
+            if (!drawn_whole(*each.cel)) {
+                continue;
+            }
+            if (auto damage = cel_bytes(*each.cel, sprite_.mode, bytes_)) {
+                return damage;
+            }
+            const Cel& cel = *each.cel;
+            const Span span = covered(cel, sprite_);
+            for (std::size_t y = span.top; y < span.bottom; ++y) {
+                const unsigned char* row =
+                    bytes_.data() + std::size_t(std::int64_t(y) - cel.y) * cel.width;
+                for (std::size_t x = span.left; x < span.right; ++x) {
+                    const std::uint8_t index = row[std::size_t(std::int64_t(x) - cel.x)];
+                    if (index != clear && index < palette.size()) {
+                        out.indices[y * sprite_.width + x] = index;
+                    }
+                }
+            }
+        }
+        const bool background = sprite_.shows_background();
+        out.pixels.resize(out.indices.size());
+        for (std::size_t i = 0; i < out.indices.size(); ++i) {
+            const std::uint8_t index = out.indices[i];
+            const bool through = index == clear && !background;
+            out.pixels[i] = through || index >= palette.size() ? Rgba{0, 0, 0, 0} : palette[index];
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Whether an indexed sprite's cel is drawn: it and what holds it are
+    // whole, not see-through (the sprite was judged to have no opacity in
+    // between).
+    [[nodiscard]] bool drawn_whole(const Cel& cel) const {
+        if (cel.opacity == 0 || sprite_.layers[cel.layer].opacity == 0) {
+            return false;
+        }
+        for (auto group = sprite_.layers[cel.layer].parent; sprite_.composite_groups && group;
+             group = sprite_.layers[*group].parent) {
+            if (sprite_.layers[*group].opacity == 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::optional<messages::Message> lay_all(const std::vector<Placed>& placed, Image& out) {
+        for (const Placed& each : placed) {
+            const int opacity = times(each.cel->opacity, sprite_.layers[each.cel->layer].opacity);
+            if (auto damage = lay(*each.cel, opacity, out)) {
+                return damage;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The cels a group holds laid over one another on a canvas of their own,
+    // and that over what lies below, at the group's opacity.
+    std::optional<messages::Message> lay_group(std::optional<std::size_t> group, Image& out) {
+        for (const Placed& each : in_order(sprite_, frame_, group)) {
+            if (each.cel != nullptr) {
+                const int opacity =
+                    times(each.cel->opacity, sprite_.layers[each.cel->layer].opacity);
+                if (auto damage = lay(*each.cel, opacity, out)) {
+                    return damage;
+                }
+                continue;
+            }
+            Image own{sprite_.width,
+                      sprite_.height,
+                      std::vector<Rgba>(sprite_.width * sprite_.height, Rgba{0, 0, 0, 0}),
+                      {}};
+            if (auto damage = lay_group(each.group, own)) {
+                return damage;
+            }
+            const int opacity = sprite_.layers[each.group].opacity;
+            for (std::size_t i = 0; i < own.pixels.size(); ++i) {
+                if (own.pixels[i] != Rgba{0, 0, 0, 0}) {
+                    out.pixels[i] = over(out.pixels[i], own.pixels[i], opacity);
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<messages::Message> lay(const Cel& cel, int opacity, Image& out) {
+        if (auto damage = cel_bytes(cel, sprite_.mode, bytes_)) {
+            return damage;
+        }
+        const Span span = covered(cel, sprite_);
+        const std::size_t step = bytes_per_pixel(sprite_.mode);
+        for (std::size_t y = span.top; y < span.bottom; ++y) {
+            const std::size_t cel_row = std::size_t(std::int64_t(y) - cel.y);
+            for (std::size_t x = span.left; x < span.right; ++x) {
+                const unsigned char* stored =
+                    bytes_.data() +
+                    (cel_row * cel.width + std::size_t(std::int64_t(x) - cel.x)) * step;
+                const Rgba pixel = sprite_.mode == ColourMode::rgba
+                                       ? Rgba{stored[0], stored[1], stored[2], stored[3]}
+                                       : Rgba{stored[0], stored[0], stored[0], stored[1]};
+                if (std::all_of(stored, stored + step, [](unsigned char b) { return b == 0; })) {
+                    continue;
+                }
+                Rgba& below = out.pixels[y * sprite_.width + x];
+                below = over(below, pixel, opacity);
+            }
+        }
+        return std::nullopt;
+    }
+
+    const Sprite& sprite_;
+    std::size_t frame_;
+    std::vector<unsigned char> bytes_;  // the cel being laid, raw
+};
+
+}  // namespace
+
+bool Sprite::shown(std::size_t layer) const {
+    for (std::optional<std::size_t> at = layer; at; at = layers[*at].parent) {
+        if (!layers[*at].visible) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Sprite::drawn(std::size_t layer) const {
+    return layers[layer].kind != LayerKind::group && !layers[layer].reference && shown(layer);
+}
+
+bool Sprite::shows_background() const {
+    return !layers.empty() && layers.front().background && layers.front().visible &&
+           !layers.front().parent;
+}
+
+std::optional<messages::Message> composite_frame(const Sprite& sprite, std::size_t frame,
+                                                 Image& out) {
+    out.width = sprite.width;
+    out.height = sprite.height;
+    Compositor compositor(sprite, frame);
+    return sprite.mode == ColourMode::indexed ? compositor.indices(out) : compositor.colours(out);
+}
+
+}  // namespace kit::aseprite
