@@ -34,6 +34,7 @@ constexpr int kModelVersion = 2;
 // a megabyte; the deepest part, a chunk's layout, lies five deep.
 constexpr JsonBounds kPiskelBounds{std::size_t{16} * 1024 * 1024, 8};
 constexpr std::string_view kDataUrl = "data:image/png;base64,";
+constexpr std::string_view kVersionKey = "\"modelVersion\"";
 
 // A field of an object, if it is one and has it.
 const json* field(const json& object, const char* name) {
@@ -234,7 +235,7 @@ bool is_piskel_json(const json& root) {
 
 PictureRead read_piskel(std::string_view file, const SizeRule& rule, FramesWanted wanted) {
     Message why_not;
-    const std::optional<json> root = read_json(file, kPiskelBounds, Id::picture_unknown, why_not);
+    const std::optional<json> root = read_json(file, kPiskelBounds, Id::piskel_not_json, why_not);
     if (!root) {
         return refused(std::move(why_not));
     }
@@ -386,13 +387,20 @@ PictureRead read_piskel(std::string_view file, const SizeRule& rule, FramesWante
 
 namespace kit {
 
+// A Piskel file names its model's version first: one cut short or damaged
+// is still told by that.
 bool is_piskel(std::string_view bytes) {
     if (!formats::begins_object(bytes)) {
         return false;
     }
+    const std::size_t key = bytes.find('"');
+    if (key != std::string_view::npos &&
+        bytes.substr(key, formats::kVersionKey.size()) == formats::kVersionKey) {
+        return true;
+    }
     messages::Message why_not;
     const auto root =
-        read_json(bytes, formats::kPiskelBounds, messages::Id::picture_unknown, why_not);
+        read_json(bytes, formats::kPiskelBounds, messages::Id::piskel_not_json, why_not);
     return root && formats::is_piskel_json(*root);
 }
 

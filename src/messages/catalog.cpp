@@ -501,6 +501,10 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(blend_subtract), "Subtract", "減算"},
     {MESSAGE(blend_divide), "Divide", "除算"},
     {MESSAGE(blend_unknown), "an unknown blend mode ({0})", "不明なもの（{0}）"},
+    {MESSAGE(piskel_not_json),
+     "begins as JSON but is not JSON to its end: it is cut short or damaged",
+     "は JSON として始まっていますが、最後まで JSON "
+     "になっていません。ファイルが途中で切れているか、壊れています"},
     {MESSAGE(piskel_version),
      "is a Piskel file of an older form, which petkit does not read; open it in Piskel and save it "
      "again",

@@ -248,6 +248,7 @@ enum class Id : std::uint16_t {
     blend_subtract,
     blend_divide,
     blend_unknown,
+    piskel_not_json,
     piskel_version,
     piskel_bad,
     piskel_base64,
