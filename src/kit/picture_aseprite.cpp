@@ -39,6 +39,8 @@ constexpr std::size_t kHeaderSize = 128;
 constexpr std::size_t kFrameHeaderSize = 16;
 constexpr std::size_t kChunkHeadSize = 6;
 constexpr std::uint16_t kFrameMagic = 0xF1FA;
+// The entries of an indexed sprite's palette its pixels can name.
+constexpr std::size_t kMostColours = 256;
 
 enum Chunk : std::uint16_t {
     old_palette = 0x0004,
@@ -117,7 +119,7 @@ public:
           sprite_(sprite),
           frames_(frames),
           flags_(flags),
-          palette_(std::min<std::size_t>(colours, 256), Rgba{0, 0, 0, 255}),
+          palette_(std::min(colours, kMostColours), Rgba{0, 0, 0, 255}),
           size_(colours) {}
 
     // Walks every frame and its chunks into the sprite.
@@ -273,15 +275,15 @@ private:
                 cel.height = fields.u16();
                 cel.compressed = kind == compressed;
                 cel.pixels = fields.rest();
-                const std::size_t size =
-                    cel.width * cel.height * aseprite::bytes_per_pixel(sprite_.mode);
-                if (!cel.compressed && cel.pixels.size() < size) {
-                    return say(Id::aseprite_chunk_short, frame_);
-                }
                 if (cel.width > kLargestPictureSide || cel.height > kLargestPictureSide ||
                     cel.width * cel.height > kLargestPicturePixels) {
                     return say(Id::aseprite_cel_too_large, cel.width, cel.height, frame_,
                                kLargestSheetWidth, kLargestSheetHeight);
+                }
+                const std::size_t size =
+                    cel.width * cel.height * aseprite::bytes_per_pixel(sprite_.mode);
+                if (!cel.compressed && cel.pixels.size() < size) {
+                    return say(Id::aseprite_chunk_short, frame_);
                 }
                 // A cel of no pixels is none.
                 if (cel.width == 0 || cel.height == 0) {
@@ -347,7 +349,7 @@ private:
         fields.skip(8);
         if (size != 0) {
             size_ = size;
-            palette_.resize(std::min<std::size_t>(size, 256), Rgba{0, 0, 0, 255});
+            palette_.resize(std::min<std::size_t>(size, kMostColours), Rgba{0, 0, 0, 255});
         }
         if (std::uint64_t{last} + 1 < first || last >= size_) {
             return say(Id::aseprite_palette);
@@ -376,7 +378,7 @@ private:
         for (std::size_t packet = 0; packet < packets && !fields.is_short(); ++packet) {
             entry += fields.u8();
             std::size_t count = fields.u8();
-            count = count == 0 ? 256 : count;
+            count = count == 0 ? kMostColours : count;
             for (std::size_t i = 0; i < count && !fields.is_short(); ++i, ++entry) {
                 std::uint32_t channels[3] = {fields.u8(), fields.u8(), fields.u8()};
                 if (type == old_palette_six_bits) {
@@ -384,8 +386,13 @@ private:
                         channel = (channel << 2 | channel >> 4) & 0xff;
                     }
                 }
-                if (entry >= palette_.size()) {
+                // FLI's palettes are of 256 colours, whatever the header says.
+                if (entry >= kMostColours) {
                     return say(Id::aseprite_palette);
+                }
+                if (entry >= palette_.size()) {
+                    palette_.resize(entry + 1, Rgba{0, 0, 0, 255});
+                    size_ = std::max(size_, palette_.size());
                 }
                 palette_[entry] = {static_cast<std::uint8_t>(channels[0]),
                                    static_cast<std::uint8_t>(channels[1]),
@@ -499,7 +506,7 @@ PictureRead read_aseprite_file(std::string_view file, const SizeRule& rule, Fram
                            kLargestSheetHeight));
     }
     // An old file's colour count of 0 is 256.
-    Reader reader(file, sprite, frames, flags, colours == 0 ? 256 : colours);
+    Reader reader(file, sprite, frames, flags, colours == 0 ? kMostColours : colours);
     if (Refusal refusal = reader.walk()) {
         return refused(std::move(*refusal));
     }
