@@ -35,7 +35,12 @@ inline void read_drawing(const std::uint8_t* data, std::size_t size,
         return;
     }
     const kit::SourcePicture& picture = *read.picture;
-    if (picture.kind != kind || picture.frame_count != 1 + picture.later_frames.size()) {
+    // Mutated bytes may make a picture of another kind, which its own
+    // target reads.
+    if (picture.kind != kind) {
+        return;
+    }
+    if (picture.frame_count != 1 + picture.later_frames.size()) {
         std::abort();
     }
     const auto whole = [&picture](const kit::Image& image) {

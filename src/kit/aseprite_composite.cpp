@@ -17,6 +17,10 @@ int times(int x, int y) {
 }
 
 Rgba over(const Rgba& below, const Rgba& pixel, int opacity) {
+    // An opaque pixel laid whole is itself: Sa = Ra = 255.
+    if (pixel.alpha == 255 && opacity == 255) {
+        return pixel;
+    }
     const int sa = times(pixel.alpha, opacity);
     if (below.alpha == 0) {
         return {pixel.red, pixel.green, pixel.blue, static_cast<std::uint8_t>(sa)};
@@ -57,13 +61,18 @@ struct Span {
     std::size_t left, top, right, bottom;
 };
 
+// Of no pixels where the cel lies wholly off the canvas.
 Span covered(const Cel& cel, const Sprite& sprite) {
     const auto clip = [](std::int64_t at, std::size_t most) {
         return static_cast<std::size_t>(std::clamp<std::int64_t>(at, 0, std::int64_t(most)));
     };
-    return {clip(cel.x, sprite.width), clip(cel.y, sprite.height),
-            clip(std::int64_t{cel.x} + std::int64_t(cel.width), sprite.width),
-            clip(std::int64_t{cel.y} + std::int64_t(cel.height), sprite.height)};
+    Span span{clip(cel.x, sprite.width), clip(cel.y, sprite.height),
+              clip(std::int64_t{cel.x} + std::int64_t(cel.width), sprite.width),
+              clip(std::int64_t{cel.y} + std::int64_t(cel.height), sprite.height)};
+    if (span.left == span.right || span.top == span.bottom) {
+        span.bottom = span.top;
+    }
+    return span;
 }
 
 // The cels a frame draws, in the order they are laid: a layer's place plus
@@ -221,21 +230,21 @@ private:
             return damage;
         }
         const Span span = covered(cel, sprite_);
+        const bool grey = sprite_.mode == ColourMode::grey;
         const std::size_t step = bytes_per_pixel(sprite_.mode);
         for (std::size_t y = span.top; y < span.bottom; ++y) {
-            const std::size_t cel_row = std::size_t(std::int64_t(y) - cel.y);
-            for (std::size_t x = span.left; x < span.right; ++x) {
-                const unsigned char* stored =
-                    bytes_.data() +
-                    (cel_row * cel.width + std::size_t(std::int64_t(x) - cel.x)) * step;
-                const Rgba pixel = sprite_.mode == ColourMode::rgba
-                                       ? Rgba{stored[0], stored[1], stored[2], stored[3]}
-                                       : Rgba{stored[0], stored[0], stored[0], stored[1]};
-                if (std::all_of(stored, stored + step, [](unsigned char b) { return b == 0; })) {
-                    continue;
+            const unsigned char* stored =
+                bytes_.data() + (std::size_t(std::int64_t(y) - cel.y) * cel.width +
+                                 std::size_t(std::int64_t(span.left) - cel.x)) *
+                                    step;
+            Rgba* below = &out.pixels[y * sprite_.width + span.left];
+            for (std::size_t x = span.left; x < span.right; ++x, stored += step, ++below) {
+                const Rgba pixel = grey ? Rgba{stored[0], stored[0], stored[0], stored[1]}
+                                        : Rgba{stored[0], stored[1], stored[2], stored[3]};
+                // A pixel 0 throughout is none.
+                if (pixel != Rgba{0, 0, 0, 0}) {
+                    *below = over(*below, pixel, opacity);
                 }
-                Rgba& below = out.pixels[y * sprite_.width + x];
-                below = over(below, pixel, opacity);
             }
         }
         return std::nullopt;
