@@ -79,7 +79,9 @@ enum class FramesWanted { first, all };
 PictureRead read_picture(std::string_view bytes, const SizeRule& rule,
                          FramesWanted wanted = FramesWanted::first);
 
-// Whether a file is a Piskel file: JSON, as an Aseprite sheet's is too.
-bool is_piskel(std::string_view bytes);
+// Whether a file is a drawing program's own: an Aseprite file (whose size,
+// first, may read as '{'), or a Piskel file (JSON, as an Aseprite sheet's
+// is too).
+bool is_drawing(std::string_view bytes);
 
 }  // namespace kit

@@ -216,6 +216,9 @@ Rgba over(const Rgba& below, const Rgba& pixel, double opacity) {
     if (pixel.alpha < 128 || opacity == 0) {
         return below;
     }
+    if (opacity == 1) {
+        return {pixel.red, pixel.green, pixel.blue, 255};
+    }
     const double a = opacity;
     const double b = below.alpha / 255.0;
     const double result = a + b * (1 - a);
@@ -389,7 +392,10 @@ namespace kit {
 
 // A Piskel file names its model's version first: one cut short or damaged
 // is still told by that.
-bool is_piskel(std::string_view bytes) {
+bool is_drawing(std::string_view bytes) {
+    if (formats::is_aseprite(bytes)) {
+        return true;
+    }
     if (!formats::begins_object(bytes)) {
         return false;
     }

@@ -40,7 +40,7 @@ int split(const SplitArguments& arguments) {
     // is JSON too, and a picture itself.
     std::optional<kit::AsepriteSheet> aseprite;
     std::optional<std::string> picture;
-    if (kit::is_json(*file) && !kit::is_piskel(*file)) {
+    if (kit::is_json(*file) && !kit::is_drawing(*file)) {
         kit::AsepriteRead read = kit::read_aseprite(*file);
         if (!read.sheet) {
             complain(say(Id::name_predicate, source_name, read.refusal));

@@ -169,7 +169,8 @@ std::vector<FrameCase> rgba_cases() {
                                }),
                          layer("in group", [](AseLayer& l) { l.level = 1; }),
                          layer("edge"),
-                         layer("corner")};
+                         layer("corner"),
+                         layer("away")};
         const AseCel back = cel(0, 0, 0, kSide, kSide, pattern(1));
         const AseCel half = cel(1, 10, 12, 20, 24, solid({255, 0, 0}));
         const AseCel low = with(cel(6, -4, 58, 12, 10, solid({200, 0, 200, 180})),
@@ -178,9 +179,11 @@ std::vector<FrameCase> rgba_cases() {
             c.kind = CelKind::raw;
             c.opacity = 90;
         });
+        // Wholly off the canvas, on the left: nothing shows.
+        const AseCel away = cel(8, -40, 20, 30, 30, solid({9, 9, 9}));
         sprite.frames = {{back, half, cel(2, 0, 0, kSide, kSide, solid({0, 255, 0})),
                           cel(3, 0, 0, kSide, kSide, solid({0, 0, 255})),
-                          cel(5, 0, 0, kSide, kSide, solid({255, 255, 0})), low, high}};
+                          cel(5, 0, 0, kSide, kSide, solid({255, 255, 0})), low, high, away}};
         Canvas shown = empty_canvas();
         lay(shown, kSide, back, 255, Depth::rgba);
         lay(shown, kSide, half, 128, Depth::rgba);
@@ -508,6 +511,14 @@ DrawnPet drawn_pet(std::size_t count) {
     return pet;
 }
 
+// Sets a little-endian field of a file.
+std::string with_field(std::string bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xff);
+    }
+    return bytes;
+}
+
 TEST(Aseprite, SplitGivesTheFramesInTheirOrder) {
     {
         SCOPED_TRACE("twenty frames");
@@ -522,6 +533,26 @@ TEST(Aseprite, SplitGivesTheFramesInTheirOrder) {
         const RunResult result = folder.run(petkit({"split", "pet.aseprite"}));
         EXPECT_EQ(result.out, message_line("split pet.aseprite into .: 20 frame images from an "
                                            "Aseprite file of 20 frames"));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+    {
+        // A file whose size, its first field, reads as JSON's '{"' is read
+        // as what its magic says it is.
+        SCOPED_TRACE("a size that reads as JSON");
+        const DrawnPet pet = drawn_pet(kFrameCount);
+        std::string bytes = drawings::aseprite(pet.sprite);
+        const std::size_t size = (bytes.size() / 0x10000 + 1) * 0x10000 + 0x227B;
+        bytes = with_field(bytes + std::string(size - bytes.size(), '\0'), 0,
+                           static_cast<std::uint32_t>(size), 4);
+        PetFolder folder;
+        folder.write("pet.aseprite", bytes);
+        Snapshot expected = folder.snapshot();
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            expected[std::string(frame_file(frame))] =
+                file_entry(drawings::frame_of(pet.frames[frame]).bytes);
+        }
+        const RunResult result = folder.run(petkit({"split", "pet.aseprite"}));
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
@@ -550,14 +581,6 @@ TEST(Aseprite, SplitGivesTheFramesInTheirOrder) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
-}
-
-// Sets a little-endian field of a file.
-std::string with_field(std::string bytes, std::size_t at, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xff);
-    }
-    return bytes;
 }
 
 // The first `size` bytes of a file, its header saying it is that long.
