@@ -152,44 +152,50 @@ constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4
                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 constexpr Pass kWhole = {0, 0, 1, 1};
 
-// Undoes a row's filter, given the row above (all zeros above the first);
-// false for a filter PNG has not. `step` is the bytes of a whole pixel, the
-// distance to the byte on the left that a prediction takes.
-bool unfilter(unsigned filter, unsigned char* row, const unsigned char* above, std::size_t size,
-              std::size_t step) {
+// Adds to each byte of a row its prediction, made from the byte to its left
+// (`step` bytes back, the bytes of a whole pixel), the one above and the one
+// above that on the left, 0 where there is none.
+template <typename Predict>
+void add_predictions(unsigned char* row, const unsigned char* above, std::size_t size,
+                     std::size_t step, Predict predict) {
     for (std::size_t i = 0; i < size; ++i) {
         const int left = i >= step ? row[i - step] : 0;
-        const int up = above[i];
         const int corner = i >= step ? above[i - step] : 0;
-        int prediction = 0;
-        switch (filter) {
-            case 0:
-                break;
-            case 1:
-                prediction = left;
-                break;
-            case 2:
-                prediction = up;
-                break;
-            case 3:
-                prediction = (left + up) / 2;
-                break;
-            case 4: {
+        row[i] = static_cast<unsigned char>(row[i] + predict(left, int{above[i]}, corner));
+    }
+}
+
+// Undoes a row's filter, given the row above (all zeros above the first);
+// false for a filter PNG has not.
+bool unfilter(unsigned filter, unsigned char* row, const unsigned char* above, std::size_t size,
+              std::size_t step) {
+    switch (filter) {
+        case 0:
+            return true;
+        case 1:
+            add_predictions(row, above, size, step, [](int left, int, int) { return left; });
+            return true;
+        case 2:
+            add_predictions(row, above, size, step, [](int, int up, int) { return up; });
+            return true;
+        case 3:
+            add_predictions(row, above, size, step,
+                            [](int left, int up, int) { return (left + up) / 2; });
+            return true;
+        case 4:
+            add_predictions(row, above, size, step, [](int left, int up, int corner) {
                 const int guess = left + up - corner;
                 const int to_left = std::abs(guess - left);
                 const int to_up = std::abs(guess - up);
                 const int to_corner = std::abs(guess - corner);
-                prediction = to_left <= to_up && to_left <= to_corner ? left
-                             : to_up <= to_corner                     ? up
-                                                                      : corner;
-                break;
-            }
-            default:
-                return false;
-        }
-        row[i] = static_cast<unsigned char>(row[i] + prediction);
+                return to_left <= to_up && to_left <= to_corner ? left
+                       : to_up <= to_corner                     ? up
+                                                                : corner;
+            });
+            return true;
+        default:
+            return false;
     }
-    return true;
 }
 
 // Sample `index` of a row of samples of `depth` bits, packed from the high
@@ -240,6 +246,14 @@ Refusal decode_rows(const PngHeader& header, Image& image) {
             }
             const unsigned char* samples = row.data() + 1;
             Rgba* out = &image.pixels[(pass->y + y * pass->dy) * image.width + pass->x];
+            if (header.colour_type == rgba && depth == 8) {
+                // The picture most often read, whose samples are its pixels.
+                for (std::uint64_t x = 0; x < width; ++x, out += pass->dx, samples += 4) {
+                    *out = {samples[0], samples[1], samples[2], samples[3]};
+                }
+                above.swap(row);
+                continue;
+            }
             for (std::uint64_t x = 0; x < width; ++x, out += pass->dx) {
                 const std::size_t first = x * channels;
                 const auto value = [&](unsigned channel) {
