@@ -358,16 +358,17 @@ AseCel index_cel(std::size_t layer, int x, int y, std::size_t width, std::size_t
     return made;
 }
 
-// Lays an indexed cel as the format says: every entry but the transparent
-// one replaces what lies below.
-void lay_indices(bitmap::Pixels& indices, const AseCel& made, std::uint8_t transparent) {
+// Lays an indexed cel as the format says: every entry of the palette but
+// the transparent one replaces what lies below.
+void lay_indices(bitmap::Pixels& indices, const AseCel& made, std::uint8_t transparent,
+                 std::size_t entries = 8) {
     for (std::size_t y = 0; y < made.height; ++y) {
         for (std::size_t x = 0; x < made.width; ++x) {
             const long cx = made.x + long(x);
             const long cy = made.y + long(y);
             const auto entry = static_cast<std::uint8_t>(made.pixels[y * made.width + x]);
             if (cx >= 0 && cy >= 0 && cx < long(kSide) && cy < long(kSide) &&
-                entry != transparent) {
+                entry != transparent && entry < entries) {
                 indices[std::size_t(cy) * kSide + std::size_t(cx)] = entry;
             }
         }
@@ -400,7 +401,8 @@ TEST(Aseprite, IndexedSpriteKeepsItsPaletteAndIndices) {
     std::vector<Row> rows;
     {
         // The background's entry 0 shows as itself; above it entry 0 is
-        // see-through; a hidden layer and one at opacity 0 draw nothing.
+        // see-through, and so is an entry past the palette; a hidden layer
+        // and one at opacity 0 draw nothing.
         AseSprite sprite;
         sprite.depth = Depth::indexed;
         sprite.palette = kEight;
@@ -409,7 +411,8 @@ TEST(Aseprite, IndexedSpriteKeepsItsPaletteAndIndices) {
                          layer("ghost", [](AseLayer& l) { l.opacity = 0; })};
         const AseCel back = index_cel(0, 0, 0, kSide, kSide, stripes);
         const AseCel top = index_cel(1, 40, 36, 30, 16, [](std::size_t x, std::size_t y) {
-            return static_cast<std::uint8_t>((x + y) % 2 == 0 ? 0 : 5);
+            const std::size_t k = (x + y) % 3;
+            return static_cast<std::uint8_t>(k == 0 ? 0 : k == 1 ? 5 : 9);
         });
         sprite.frames = {{back, top, index_cel(2, 0, 0, kSide, kSide, solid_entry(3)),
                           index_cel(3, 0, 0, kSide, kSide, solid_entry(4))}};
@@ -680,6 +683,22 @@ TEST(Aseprite, RefusalsSayWhatTheFileHoldsAndWriteNothing) {
          {"frame"},
          "has a cel of 5505×1 in its frame 0; petkit reads pictures of at most as many pixels as "
          "its largest sheet, 5184×5504"},
+        // Judged before any is inflated: their streams are a byte each.
+        {"cels of more pixels in all than petkit lays",
+         sprite_of([](AseSprite& s) {
+             s.layers.assign(5, layer("big"));
+             s.frames[0].clear();
+             for (std::size_t big = 0; big < 5; ++big) {
+                 AseCel huge;
+                 huge.layer = big;
+                 huge.width = huge.height = 5000;
+                 huge.pixels = "x";
+                 s.frames[0].push_back(huge);
+             }
+         }),
+         {"frame"},
+         "has more pixels in its layers than petkit lays over one another: merge or delete "
+         "layers, or make the drawing smaller"},
         {"a cel inflating to more than its size",
          sprite_of([](AseSprite& s) { s.frames[0][1].height -= 1; }),
          {"frame"},

@@ -69,15 +69,22 @@ std::vector<Rgba> flattened(const Piskel& drawing, std::size_t frame) {
 const Rgba kBackground{16, 32, 48};  // named with --background 102030
 
 TEST(Piskel, SplitGivesTheFramesNotHidden) {
-    {
-        SCOPED_TRACE("twenty frames in one chunk");
-        Piskel drawing;
-        drawing.layers.resize(1);
-        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-            drawing.layers[0].frames.push_back(frame_picture(frame));
-        }
+    Piskel twenty;
+    twenty.layers.resize(1);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        twenty.layers[0].frames.push_back(frame_picture(frame));
+    }
+    const std::string written = drawings::piskel(twenty);
+    // Its keys in another order: JSON's objects have none.
+    const std::string version = "\"modelVersion\":2,";
+    const std::string reordered =
+        "{" + written.substr(1 + version.size(), written.size() - 2 - version.size()) + "," +
+        version.substr(0, version.size() - 1) + "}";
+    for (const std::string& bytes : {written, reordered}) {
+        SCOPED_TRACE(bytes == written ? "twenty frames in one chunk" : "its keys in another order");
+        const Piskel& drawing = twenty;
         PetFolder folder;
-        folder.write("pet.piskel", drawings::piskel(drawing));
+        folder.write("pet.piskel", bytes);
         Snapshot expected = folder.snapshot();
         for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
             expected[std::string(frame_file(frame))] =
