@@ -39,6 +39,25 @@ constexpr std::size_t kHeaderSize = 128;
 constexpr std::size_t kFrameHeaderSize = 16;
 constexpr std::size_t kChunkHeadSize = 6;
 constexpr std::uint16_t kFrameMagic = 0xF1FA;
+
+// Where the fields petkit reads lie, in the file's header and in a
+// frame's, and in a chunk's head.
+namespace at_header {
+constexpr std::size_t file_size = 0, frames = 6, width = 8, height = 10, depth = 12, flags = 14,
+                      transparent_index = 28, colours = 32;
+}
+namespace at_frame {
+constexpr std::size_t size = 0, magic = 4, chunks = 6, more_chunks = 12;
+}
+namespace at_chunk {
+constexpr std::size_t size = 0, type = 4;
+}
+static_assert(at_header::colours + 2 <= kHeaderSize &&
+              at_frame::more_chunks + 4 == kFrameHeaderSize &&
+              at_chunk::type + 2 == kChunkHeadSize);
+// A frame of more chunks than this many says so, and how many in a field
+// of its own.
+constexpr std::size_t kManyChunks = 0xFFFF;
 // The entries of an indexed sprite's palette its pixels can name.
 constexpr std::size_t kMostColours = 256;
 
@@ -93,7 +112,6 @@ public:
         at_ = data_.size();
         return rest;
     }
-    [[nodiscard]] std::size_t left() const { return short_ ? 0 : data_.size() - at_; }
     [[nodiscard]] bool is_short() const { return short_; }
 
 private:
@@ -129,18 +147,18 @@ public:
             if (file_.size() - at < kFrameHeaderSize) {
                 return say(Id::picture_cut_short);
             }
-            const std::size_t size = pet::load_le32(formats::at(file_, at));
+            const unsigned char* header = formats::at(file_, at);
+            const std::size_t size = pet::load_le32(header + at_frame::size);
             if (size < kFrameHeaderSize ||
-                pet::load_le16(formats::at(file_, at + 4)) != kFrameMagic) {
+                pet::load_le16(header + at_frame::magic) != kFrameMagic) {
                 return say(Id::aseprite_frame_damaged, frame_);
             }
             if (size > file_.size() - at) {
                 return say(Id::picture_cut_short);
             }
-            const std::size_t old_count = pet::load_le16(formats::at(file_, at + 6));
-            const std::size_t new_count = pet::load_le32(formats::at(file_, at + 12));
-            const std::size_t chunks =
-                old_count == 0xFFFF && new_count != 0 ? new_count : old_count;
+            const std::size_t count = pet::load_le16(header + at_frame::chunks);
+            const std::size_t more = pet::load_le32(header + at_frame::more_chunks);
+            const std::size_t chunks = count == kManyChunks && more != 0 ? more : count;
             sprite_.frames.emplace_back();
             if (auto refusal = walk_chunks(
                     file_.substr(at + kFrameHeaderSize, size - kFrameHeaderSize), chunks)) {
@@ -162,11 +180,11 @@ private:
             if (frame.size() - at < kChunkHeadSize) {
                 return say(Id::aseprite_chunk_overruns, frame_);
             }
-            const std::size_t size = pet::load_le32(formats::at(frame, at));
+            const std::size_t size = pet::load_le32(formats::at(frame, at + at_chunk::size));
             if (size < kChunkHeadSize || size > frame.size() - at) {
                 return say(Id::aseprite_chunk_overruns, frame_);
             }
-            const unsigned type = pet::load_le16(formats::at(frame, at + 4));
+            const unsigned type = pet::load_le16(formats::at(frame, at + at_chunk::type));
             Fields fields(frame.substr(at + kChunkHeadSize, size - kChunkHeadSize));
             if (auto refusal = read_chunk(type, fields)) {
                 return refusal;
@@ -461,19 +479,20 @@ Refusal judge_cels(const Sprite& sprite, const std::vector<std::size_t>& frames)
 
 bool is_aseprite(std::string_view file) {
     constexpr std::string_view kMagic("\xe0\xa5", 2);
-    return file.size() >= 6 && file.substr(4, 2) == kMagic;
+    constexpr std::size_t kMagicAt = 4;
+    return file.substr(std::min(kMagicAt, file.size()), kMagic.size()) == kMagic;
 }
 
 PictureRead read_aseprite_file(std::string_view file, const SizeRule& rule, FramesWanted wanted) {
-    if (file.size() < kHeaderSize || pet::load_le32(at(file, 0)) > file.size()) {
+    if (file.size() < kHeaderSize || pet::load_le32(at(file, at_header::file_size)) > file.size()) {
         return refused(say(Id::picture_cut_short));
     }
-    const std::size_t frames = pet::load_le16(at(file, 6));
-    const std::size_t width = pet::load_le16(at(file, 8));
-    const std::size_t height = pet::load_le16(at(file, 10));
-    const unsigned depth = pet::load_le16(at(file, 12));
-    const std::uint32_t flags = pet::load_le32(at(file, 14));
-    const std::size_t colours = pet::load_le16(at(file, 32));
+    const std::size_t frames = pet::load_le16(at(file, at_header::frames));
+    const std::size_t width = pet::load_le16(at(file, at_header::width));
+    const std::size_t height = pet::load_le16(at(file, at_header::height));
+    const unsigned depth = pet::load_le16(at(file, at_header::depth));
+    const std::uint32_t flags = pet::load_le32(at(file, at_header::flags));
+    const std::size_t colours = pet::load_le16(at(file, at_header::colours));
     Sprite sprite;
     switch (depth) {
         case 32:
@@ -484,7 +503,7 @@ PictureRead read_aseprite_file(std::string_view file, const SizeRule& rule, Fram
             break;
         case 8:
             sprite.mode = ColourMode::indexed;
-            sprite.transparent_index = *at(file, 28);
+            sprite.transparent_index = *at(file, at_header::transparent_index);
             break;
         default:
             return refused(say(Id::aseprite_depth, depth));
