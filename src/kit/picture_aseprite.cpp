@@ -15,8 +15,11 @@
 // its chunk, each cel against the largest picture petkit reads, and the
 // cels to be laid in all; a cel inflates to exactly its size or is refused.
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "format/little_endian.hpp"
 #include "kit/aseprite_sprite.hpp"
