@@ -75,10 +75,9 @@ Span covered(const Cel& cel, const Sprite& sprite) {
     return span;
 }
 
-// The cels a frame draws, in the order they are laid: a layer's place plus
-// the cel's z-index, then the z-index alone. Of `group` alone where given
-// (the cels of layers that lie in it at once, and a stand-in, a cel of no
-// pixels, for each group in it), of every layer but the background where not.
+// A cel in its place in the order cels are laid: its layer's place plus its
+// z-index, then its z-index alone; or a group laid in its place, as a cel of
+// its own.
 struct Placed {
     const Cel* cel = nullptr;
     std::size_t group = 0;  // where cel is null
@@ -86,28 +85,13 @@ struct Placed {
     std::int32_t z = 0;
 };
 
-std::vector<Placed> in_order(const Sprite& sprite, std::size_t frame,
-                             std::optional<std::optional<std::size_t>> group) {
-    std::vector<Placed> placed;
-    for (const Cel& cel : sprite.frames[frame]) {
-        const Layer& layer = sprite.layers[cel.layer];
-        if (sprite.drawn(cel.layer) && !layer.background && (!group || layer.parent == *group)) {
-            placed.push_back({&cel, 0, std::int64_t(cel.layer) + cel.z, cel.z});
-        }
-    }
-    if (group) {
-        for (std::size_t index = 0; index < sprite.layers.size(); ++index) {
-            const Layer& layer = sprite.layers[index];
-            if (layer.kind == LayerKind::group && layer.parent == *group && layer.visible) {
-                placed.push_back({nullptr, index, std::int64_t(index), 0});
-            }
-        }
-    }
+void sort_laid(std::vector<Placed>& placed) {
     std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         return a.order < b.order || (a.order == b.order && a.z < b.z);
     });
-    return placed;
 }
+
+Placed placed_cel(const Cel& cel) { return {&cel, 0, std::int64_t(cel.layer) + cel.z, cel.z}; }
 
 class Compositor {
 public:
@@ -115,32 +99,24 @@ public:
 
     std::optional<messages::Message> colours(Image& out) {
         out.pixels.assign(sprite_.width * sprite_.height, Rgba{0, 0, 0, 0});
-        for (const Cel& cel : sprite_.frames[frame_]) {
-            if (sprite_.layers[cel.layer].background && sprite_.drawn(cel.layer)) {
-                if (auto damage = lay(cel, 255, out)) {
-                    return damage;
-                }
-            }
+        if (!sprite_.composite_groups) {
+            return lay_all(in_order(), out);
         }
-        return sprite_.composite_groups ? lay_group(std::nullopt, out)
-                                        : lay_all(in_order(sprite_, frame_, std::nullopt), out);
+        std::vector<Placed> background;
+        held_ = holdings(background);
+        if (auto damage = lay_all(background, out)) {
+            return damage;
+        }
+        return lay_group(sprite_.layers.size(), out);
     }
 
     std::optional<messages::Message> indices(Image& out) {
         const std::vector<Rgba>& palette = sprite_.palettes[sprite_.palette_of_frame[frame_]];
         const std::uint8_t clear = sprite_.transparent_index;
         out.indices.assign(sprite_.width * sprite_.height, clear);
-        std::vector<Placed> placed;
-        for (const Cel& cel : sprite_.frames[frame_]) {
-            if (sprite_.layers[cel.layer].background && sprite_.drawn(cel.layer)) {
-                placed.push_back({&cel, 0, 0, 0});
-            }
-        }
-        for (const Placed& each : in_order(sprite_, frame_, std::nullopt)) {
-            placed.push_back(each);
-        }
-        for (const Placed& each : placed) {
-            if (!drawn_whole(*each.cel)) {
+        for (const Placed& each : in_order()) {
+            // The sprite was judged to have no opacity but whole or none.
+            if (each.cel->opacity == 0 || sprite_.silenced[each.cel->layer]) {
                 continue;
             }
             if (auto damage = cel_bytes(*each.cel, sprite_.mode, bytes_)) {
@@ -170,20 +146,50 @@ public:
     }
 
 private:
-    // Whether an indexed sprite's cel is drawn: it and what holds it are
-    // whole, not see-through (the sprite was judged to have no opacity in
-    // between).
-    [[nodiscard]] bool drawn_whole(const Cel& cel) const {
-        if (cel.opacity == 0 || sprite_.layers[cel.layer].opacity == 0) {
-            return false;
-        }
-        for (auto group = sprite_.layers[cel.layer].parent; sprite_.composite_groups && group;
-             group = sprite_.layers[*group].parent) {
-            if (sprite_.layers[*group].opacity == 0) {
-                return false;
+    // The cels the frame draws, in the order they are laid: the background
+    // layer's first, then the rest.
+    [[nodiscard]] std::vector<Placed> in_order() const {
+        std::vector<Placed> background;
+        std::vector<Placed> placed;
+        for (const Cel& cel : sprite_.frames[frame_]) {
+            if (sprite_.drawn(cel.layer)) {
+                (sprite_.layers[cel.layer].background ? background : placed)
+                    .push_back(placed_cel(cel));
             }
         }
-        return true;
+        sort_laid(placed);
+        background.insert(background.end(), placed.begin(), placed.end());
+        return background;
+    }
+
+    // The cels the frame draws by the group that holds them at once (the
+    // top, by the number of layers, last), each with the groups in it that
+    // hold any, in the order they are laid; and the background layer's.
+    [[nodiscard]] std::vector<std::vector<Placed>> holdings(std::vector<Placed>& background) const {
+        const std::size_t top = sprite_.layers.size();
+        std::vector<std::vector<Placed>> held(top + 1);
+        std::vector<bool> holds(top, false);
+        for (const Cel& cel : sprite_.frames[frame_]) {
+            const Layer& layer = sprite_.layers[cel.layer];
+            if (!sprite_.drawn(cel.layer)) {
+                continue;
+            }
+            if (layer.background) {
+                background.push_back(placed_cel(cel));
+                continue;
+            }
+            held[layer.parent.value_or(top)].push_back(placed_cel(cel));
+            for (auto group = layer.parent; group && !holds[*group];
+                 group = sprite_.layers[*group].parent) {
+                holds[*group] = true;
+                held[sprite_.layers[*group].parent.value_or(top)].push_back(
+                    {nullptr, *group, std::int64_t(*group), 0});
+            }
+        }
+        for (std::vector<Placed>& placed : held) {
+            sort_laid(placed);
+        }
+        return held;
     }
 
     std::optional<messages::Message> lay_all(const std::vector<Placed>& placed, Image& out) {
@@ -198,8 +204,8 @@ private:
 
     // The cels a group holds laid over one another on a canvas of their own,
     // and that over what lies below, at the group's opacity.
-    std::optional<messages::Message> lay_group(std::optional<std::size_t> group, Image& out) {
-        for (const Placed& each : in_order(sprite_, frame_, group)) {
+    std::optional<messages::Message> lay_group(std::size_t group, Image& out) {
+        for (const Placed& each : held_[group]) {
             if (each.cel != nullptr) {
                 const int opacity =
                     times(each.cel->opacity, sprite_.layers[each.cel->layer].opacity);
@@ -252,22 +258,25 @@ private:
 
     const Sprite& sprite_;
     std::size_t frame_;
-    std::vector<unsigned char> bytes_;  // the cel being laid, raw
+    std::vector<std::vector<Placed>> held_;  // by group, where groups count
+    std::vector<unsigned char> bytes_;       // the cel being laid, raw
 };
 
 }  // namespace
 
-bool Sprite::shown(std::size_t layer) const {
-    for (std::optional<std::size_t> at = layer; at; at = layers[*at].parent) {
-        if (!layers[*at].visible) {
-            return false;
-        }
+void Sprite::find_shown() {
+    shown.assign(layers.size(), false);
+    silenced.assign(layers.size(), false);
+    // A group comes before the layers it holds.
+    for (std::size_t at = 0; at < layers.size(); ++at) {
+        const Layer& layer = layers[at];
+        shown[at] = layer.visible && (!layer.parent || shown[*layer.parent]);
+        silenced[at] = layer.opacity == 0 || (layer.parent && silenced[*layer.parent]);
     }
-    return true;
 }
 
 bool Sprite::drawn(std::size_t layer) const {
-    return layers[layer].kind != LayerKind::group && !layers[layer].reference && shown(layer);
+    return layers[layer].kind != LayerKind::group && !layers[layer].reference && shown[layer];
 }
 
 bool Sprite::shows_background() const {

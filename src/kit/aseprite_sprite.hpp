@@ -86,8 +86,13 @@ struct Sprite {
     std::vector<std::size_t> palette_of_frame;
     std::vector<FrameTag> tags;
 
-    // Whether the layer and every group it lies in are visible.
-    [[nodiscard]] bool shown(std::size_t layer) const;
+    // Of each layer, found once the layers are read (find_shown): whether
+    // it and every group it lies in are visible; and whether it or a group it
+    // lies in is at opacity 0 (a group's is 255 where it does not count).
+    std::vector<bool> shown;
+    std::vector<bool> silenced;
+    void find_shown();
+
     // Whether the cels of this layer are drawn at all: shown, and a layer of
     // pictures rather than a reference.
     [[nodiscard]] bool drawn(std::size_t layer) const;

@@ -438,40 +438,53 @@ private:
     bool new_palette_seen_ = false;
 };
 
-// What a cel laid in a frame read asks of the sprite, judged before any
-// is inflated: a layer that blends normally, no tilemap, whole or no
-// opacity in an indexed sprite, and no more pixels in all than petkit lays.
+// What the layers a cel lies in ask of the sprite: normal blending, and
+// whole or no opacity in an indexed sprite.
+Refusal judge_layer(const Sprite& sprite, const Layer& layer, std::uint8_t cel_opacity) {
+    if (layer.blend != aseprite::kNormalBlend) {
+        return say(Id::aseprite_blend, messages::shown_utf8(layer.name), blend_name(layer.blend));
+    }
+    const auto whole = [](std::uint8_t opacity) { return opacity == 0 || opacity == 255; };
+    if (sprite.mode == ColourMode::indexed && !(whole(layer.opacity) && whole(cel_opacity))) {
+        return say(Id::aseprite_indexed_opacity, messages::shown_utf8(layer.name));
+    }
+    return std::nullopt;
+}
+
+// What the cels laid in the frames read ask of the sprite, judged before any
+// is inflated: no tilemap, their layers and the groups that hold them as
+// judge_layer asks, and no more pixels in all than petkit lays, a group
+// composited on its own laying a canvas of its own.
 Refusal judge_cels(const Sprite& sprite, const std::vector<std::size_t>& frames) {
+    const bool indexed = sprite.mode == ColourMode::indexed;
     std::size_t pixels = 0;
+    std::vector<bool> holds;
     for (const std::size_t frame : frames) {
+        holds.assign(sprite.layers.size(), false);
         for (const Cel& cel : sprite.frames[frame]) {
-            if (!sprite.drawn(cel.layer)) {
+            // An indexed sprite draws nothing at opacity 0.
+            if (!sprite.drawn(cel.layer) ||
+                (indexed && (cel.opacity == 0 || sprite.silenced[cel.layer]))) {
                 continue;
             }
             const Layer& layer = sprite.layers[cel.layer];
-            const std::string name = messages::shown_utf8(layer.name);
             if (layer.kind == LayerKind::tilemap) {
-                return say(Id::aseprite_tilemap, name);
+                return say(Id::aseprite_tilemap, messages::shown_utf8(layer.name));
             }
-            std::vector<const Layer*> holding{&layer};
-            for (auto group = layer.parent; sprite.composite_groups && group;
-                 group = sprite.layers[*group].parent) {
-                holding.push_back(&sprite.layers[*group]);
-            }
-            bool whole = cel.opacity == 0 || cel.opacity == 255;
-            for (const Layer* each : holding) {
-                if (each->blend != aseprite::kNormalBlend) {
-                    return say(Id::aseprite_blend, messages::shown_utf8(each->name),
-                               blend_name(each->blend));
-                }
-                whole = whole && (each->opacity == 0 || each->opacity == 255);
-            }
-            if (sprite.mode == ColourMode::indexed && !whole) {
-                return say(Id::aseprite_indexed_opacity, name);
+            if (Refusal refusal = judge_layer(sprite, layer, cel.opacity)) {
+                return refusal;
             }
             pixels += cel.width * cel.height;
+            for (auto group = layer.parent; sprite.composite_groups && group && !holds[*group];
+                 group = sprite.layers[*group].parent) {
+                holds[*group] = true;
+                if (Refusal refusal = judge_layer(sprite, sprite.layers[*group], 255)) {
+                    return refusal;
+                }
+                pixels += indexed ? 0 : sprite.width * sprite.height;
+            }
             if (pixels > kMostLaidPixels) {
-                return say(Id::drawing_too_much_to_lay, kMostLaidPixels / 1000000);
+                return say(Id::drawing_too_much_to_lay);
             }
         }
     }
@@ -532,6 +545,7 @@ PictureRead read_aseprite_file(std::string_view file, const SizeRule& rule, Fram
     if (Refusal refusal = reader.walk()) {
         return refused(std::move(*refusal));
     }
+    sprite.find_shown();
     std::vector<std::size_t> read(all ? frames : 1);
     for (std::size_t frame = 0; frame < read.size(); ++frame) {
         read[frame] = frame;

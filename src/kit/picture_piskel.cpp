@@ -320,7 +320,7 @@ PictureRead read_piskel(std::string_view file, const SizeRule& rule, FramesWante
     // Every frame of a layer is decoded, the hidden ones too, and laid over
     // the layers below.
     if (read.size() * frames * *width * *height > kMostLaidPixels) {
-        return refused(say(Id::drawing_too_much_to_lay, kMostLaidPixels / 1000000));
+        return refused(say(Id::drawing_too_much_to_lay));
     }
     const std::size_t shown = kept.size();
     if (wanted == FramesWanted::first) {

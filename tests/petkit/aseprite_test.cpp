@@ -254,7 +254,9 @@ std::vector<FrameCase> rgba_cases() {
                              l.level = 1;
                              l.opacity = 200;
                          })};
-        const AseCel back = cel(0, 0, 0, kSide, kSide, solid({20, 40, 60}));
+        // The background's cel at an opacity of its own.
+        const AseCel back = with(cel(0, 0, 0, kSide, kSide, solid({20, 40, 60})),
+                                 [](AseCel& c) { c.opacity = 230; });
         const AseCel low = cel(2, 0, 0, 40, 40, solid({250, 200, 0}));
         const AseCel high = cel(3, 20, 20, 40, 40, solid({0, 100, 250}));
         sprite.frames = {{back, low, high}};
@@ -262,7 +264,7 @@ std::vector<FrameCase> rgba_cases() {
         lay(group, kSide, low, 255, Depth::rgba);
         lay(group, kSide, high, 200, Depth::rgba);
         Canvas shown = empty_canvas();
-        lay(shown, kSide, back, 255, Depth::rgba);
+        lay(shown, kSide, back, 230, Depth::rgba);
         for (std::size_t i = 0; i < shown.size(); ++i) {
             if (group[i].alpha != 0) {
                 shown[i] = over(shown[i], group[i], 100);
@@ -270,8 +272,8 @@ std::vector<FrameCase> rgba_cases() {
         }
         cases.push_back({"RGBA: a group composited on its own at its opacity",
                          sprite,
-                         {},
-                         drawings::frame_of(shown),
+                         {"--background", "102030"},
+                         drawings::frame_of(shown, kBackground),
                          ""});
     }
     {
@@ -401,21 +403,31 @@ TEST(Aseprite, IndexedSpriteKeepsItsPaletteAndIndices) {
     std::vector<Row> rows;
     {
         // The background's entry 0 shows as itself; above it entry 0 is
-        // see-through, and so is an entry past the palette; a hidden layer
-        // and one at opacity 0 draw nothing.
+        // see-through, and so is an entry past the palette; a hidden layer,
+        // one at opacity 0 and one in a group at opacity 0 (where the
+        // groups' opacity counts) draw nothing.
         AseSprite sprite;
         sprite.depth = Depth::indexed;
+        sprite.flags = 3;
         sprite.palette = kEight;
-        sprite.layers = {layer("back", [](AseLayer& l) { l.background = true; }), layer("top"),
+        sprite.layers = {layer("back", [](AseLayer& l) { l.background = true; }),
+                         layer("top"),
                          layer("hidden", [](AseLayer& l) { l.visible = false; }),
-                         layer("ghost", [](AseLayer& l) { l.opacity = 0; })};
+                         layer("ghost", [](AseLayer& l) { l.opacity = 0; }),
+                         layer("quiet",
+                               [](AseLayer& l) {
+                                   l.kind = 1;
+                                   l.opacity = 0;
+                               }),
+                         layer("inside", [](AseLayer& l) { l.level = 1; })};
         const AseCel back = index_cel(0, 0, 0, kSide, kSide, stripes);
         const AseCel top = index_cel(1, 40, 36, 30, 16, [](std::size_t x, std::size_t y) {
             const std::size_t k = (x + y) % 3;
             return static_cast<std::uint8_t>(k == 0 ? 0 : k == 1 ? 5 : 9);
         });
         sprite.frames = {{back, top, index_cel(2, 0, 0, kSide, kSide, solid_entry(3)),
-                          index_cel(3, 0, 0, kSide, kSide, solid_entry(4))}};
+                          index_cel(3, 0, 0, kSide, kSide, solid_entry(4)),
+                          index_cel(5, 0, 0, kSide, kSide, solid_entry(6))}};
         bitmap::Pixels indices{};
         lay_indices(indices, back, 0);
         lay_indices(indices, top, 0);
