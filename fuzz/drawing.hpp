@@ -58,7 +58,7 @@ inline void read_drawing(const std::uint8_t* data, std::size_t size,
         std::abort();
     }
     for (const kit::FrameTag& tag : picture.tags) {
-        if (tag.first > tag.last || tag.last >= picture.frame_count) {
+        if (!tag.from || !tag.to || *tag.from > *tag.to || *tag.to >= picture.frame_count) {
             std::abort();
         }
     }

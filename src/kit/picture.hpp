@@ -4,9 +4,9 @@
 // recovers the palette of an indexed source.
 //
 // Kinds: PNG, BMP (uncompressed, every depth and header; run-length, RLE8
-// and RLE4), GIF (the first frame, or all), TGA and PNM (8-bit PPM and PGM);
-// and the drawing programs' own files, each frame as the program shows it:
-// Aseprite's (.aseprite, .ase) and Piskel's (.piskel).
+// and RLE4), GIF (its first frame, or each frame as it shows), TGA and PNM
+// (8-bit PPM and PGM); and the drawing programs' own files, each frame as
+// the program shows it: Aseprite's (.aseprite, .ase) and Piskel's (.piskel).
 // Refused before any pixel is decoded: JPEG (it smears the flat colours a
 // pixel drawing is made of), 16-bit PNM, a ZIP archive (Pixelorama's .pxo),
 // any picture whose size is not one that what it is read for may have (a
@@ -15,27 +15,23 @@
 // or an uncompressed TGA cut short, and a palette BMP with pixels past the
 // colour table that stb_image reads. A run-length BMP is decoded here, not
 // by stb_image, and refused where its codes run past the picture or the
-// colour table or end before the bitmap's end.
+// colour table or end before the bitmap's end; so is a GIF
+// (kit/gif_decoder.hpp), refused where its codes end before its pixels, name
+// a string not yet made or an index past the colour table, or where one of
+// its images is larger than its screen.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/direction_tags.hpp"
 #include "kit/image.hpp"
 #include "messages/message.hpp"
 
 namespace kit {
-
-// A run of frames a drawing program's file names, first to last.
-struct FrameTag {
-    std::string name;
-    std::size_t first = 0;
-    std::size_t last = 0;
-};
 
 struct SourcePicture {
     enum class Kind { png, bmp, gif, tga, pnm, aseprite, piskel };

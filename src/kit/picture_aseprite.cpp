@@ -346,16 +346,18 @@ private:
         fields.skip(8);
         for (std::size_t tag = 0; tag < count && !fields.is_short(); ++tag) {
             FrameTag read;
-            read.first = fields.u16();
-            read.last = fields.u16();
+            const std::size_t first = fields.u16();
+            const std::size_t last = fields.u16();
             fields.skip(13);  // direction, repeats, reserved bytes, an old colour
             read.name = fields.text();
             if (fields.is_short()) {
                 break;
             }
-            if (read.first > read.last || read.last >= frames_) {
+            if (first > last || last >= frames_) {
                 return say(Id::aseprite_tag, messages::shown_utf8(read.name));
             }
+            read.from = first;
+            read.to = last;
             sprite_.tags.push_back(std::move(read));
         }
         return std::nullopt;

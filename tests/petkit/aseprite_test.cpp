@@ -5,6 +5,7 @@
 // indices byte for byte; petkit frame takes a drawing of one frame, petkit
 // split one of twenty or of a direction's four. What cannot be read is
 // refused in one line, and nothing is written.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -399,6 +400,7 @@ TEST(Aseprite, IndexedSpriteKeepsItsPaletteAndIndices) {
         AseSprite sprite;
         std::vector<std::string> options;
         std::string frame;
+        std::string how = "palette of 8 colours and its indices kept";
     };
     std::vector<Row> rows;
     {
@@ -463,7 +465,9 @@ TEST(Aseprite, IndexedSpriteKeepsItsPaletteAndIndices) {
     }
     {
         // Entry 3 transparent, no background layer: what shows through takes
-        // the background named, in its place.
+        // the background named, in entry 0, which the pet shows as its
+        // background; so the order cannot be kept, and the colours take
+        // their entries as they first appear, top row first.
         AseSprite sprite;
         sprite.depth = Depth::indexed;
         sprite.transparent_index = 3;
@@ -474,12 +478,32 @@ TEST(Aseprite, IndexedSpriteKeepsItsPaletteAndIndices) {
         bitmap::Pixels indices{};
         indices.fill(3);
         lay_indices(indices, left, 3);
-        bitmap::Palette palette = palette_of(kEight);
-        palette[3] = {kBackground.red, kBackground.green, kBackground.blue};
-        rows.push_back({"see-through over the background named",
+        bitmap::Palette palette{};
+        palette[0] = {kBackground.red, kBackground.green, kBackground.blue};
+        std::vector<Rgba> taken;
+        for (std::uint8_t& index : indices) {
+            if (index == 3) {
+                index = 0;
+                continue;
+            }
+            const Rgba colour = kEight[index];
+            const auto found = std::find_if(taken.begin(), taken.end(), [&](const Rgba& had) {
+                return had.red == colour.red && had.green == colour.green &&
+                       had.blue == colour.blue;
+            });
+            index = static_cast<std::uint8_t>(found - taken.begin() + 1);
+            if (found == taken.end()) {
+                taken.push_back(colour);
+                palette[index] = {colour.red, colour.green, colour.blue};
+            }
+        }
+        rows.push_back({"see-through over the background named, entry 3",
                         sprite,
                         {"--background", "102030"},
-                        bitmap::encode(indices, palette)});
+                        bitmap::encode(indices, palette),
+                        std::to_string(taken.size() + 1) +
+                            " colours; its palette's order is not kept: palette entry 0 holds its "
+                            "see-through pixels alone"});
     }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -490,8 +514,7 @@ TEST(Aseprite, IndexedSpriteKeepsItsPaletteAndIndices) {
         std::vector<std::string> arguments{"frame", "pet.aseprite"};
         arguments.insert(arguments.end(), row.options.begin(), row.options.end());
         const RunResult result = folder.run(petkit(arguments));
-        EXPECT_EQ(result.out, message_line("pet.bmp: a frame from pet.aseprite, palette of 8 "
-                                           "colours and its indices kept"));
+        EXPECT_EQ(result.out, message_line("pet.bmp: a frame from pet.aseprite, " + row.how));
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
