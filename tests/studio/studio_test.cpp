@@ -239,6 +239,11 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
                  picture_png(1)};
          },
          403},
+        {"Host our own but at another port",
+         [](const Studio& s) {
+             return Sent{"POST", "/api/pack", {{"Host", "localhost:1"}, {"X-Studio-Key", s.key()}}};
+         },
+         403},
         {"Host twice, the second foreign",
          [](const Studio& s) {
              return Sent{"POST",
@@ -406,8 +411,12 @@ std::string all_command_lines() {
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        all += std::string(std::istreambuf_iterator<char>(in), {}) + '\n';
+        // A process that ends as it is read has no arguments left to show.
+        try {
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            all += std::string(std::istreambuf_iterator<char>(in), {}) + '\n';
+        } catch (const std::ios_base::failure&) {
+        }
     }
     return all;
 }
@@ -1236,18 +1245,178 @@ TEST(Studio, UndoIsBoundedByWholeActionsKeepingTheNewest) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
         folder.write_inputs(make_template(std::string(row.template_mib << 20, 'h') + "AUTHORme"));
+        {
+            Studio studio(folder);
+            std::vector<Snapshot> after{folder.snapshot()};
+            for (const auto& [action, text] : row.changes) {
+                ASSERT_EQ(studio.send("POST", "/api/author?action=" + action, text).status, 200);
+                after.push_back(folder.snapshot());
+            }
+            EXPECT_EQ(json_of(studio.send("GET", "/api/state"))["undo"], row.steps);
+            for (int step = 0; step < row.steps; ++step) {
+                EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kOrgBinUndone);
+            }
+            EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kNothingUndone);
+            EXPECT_TRUE(same_folder(after[row.ends_as], folder.snapshot()));
+        }
+        // What went past the bound, and what was undone, went from the disk
+        // too: none of it comes back with the next studio.
+        Studio again(folder);
+        EXPECT_EQ(json_of(again.send("GET", "/api/state"))["undo"], 0);
+    }
+}
+
+// A change refused or failed after the studio began to keep it takes back
+// only its own keeping: the undo history before it stays whole.
+TEST(Studio, ARefusedChangeLeavesTheUndoHistoryAsItWas) {
+    struct Row {
+        const char* name;
+        std::function<void(const PetFolder&)> prepare;
+        const char* target;
+        std::string body;
+        int status;
+    };
+    const Row rows[] = {
+        {"an author text, org.bin having no place for one",
+         [](const PetFolder& folder) { folder.write("org.bin", make_template("PET HEADER")); },
+         "/api/author", "someone", 422},
+        {"a pack, a frame missing", [](const PetFolder& folder) { folder.remove("l01.bmp"); },
+         "/api/pack", "", 200},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        row.prepare(folder);
         Studio studio(folder);
-        std::vector<Snapshot> after{folder.snapshot()};
-        for (const auto& [action, text] : row.changes) {
-            ASSERT_EQ(studio.send("POST", "/api/author?action=" + action, text).status, 200);
-            after.push_back(folder.snapshot());
+        ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+        const Snapshot changed = folder.snapshot();
+        const Reply refused = studio.send("POST", row.target, row.body);
+        EXPECT_EQ(refused.status, row.status) << refused.body;
+        EXPECT_NE(json_of(refused).value("outcome", "failed"), "done") << refused.body;
+        EXPECT_TRUE(same_folder(changed, folder.snapshot()));
+        EXPECT_EQ(json_of(studio.send("GET", "/api/state"))["undo"], 1);
+        EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"],
+                  nlohmann::json::array({"f01.bmp"}));
+    }
+}
+
+// The page polls the marker to learn of anything it shows changing: the
+// pictures beside the frames, and the steps of undo, though no file of
+// the pet changed.
+TEST(Studio, TheMarkerChangesWithWhatThePageShows) {
+    struct Row {
+        const char* name;
+        std::function<void(const PetFolder&, const Studio&)> prepare;
+        std::function<void(const PetFolder&, const Studio&)> change;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"nothing done",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder&, const Studio&) {}, false},
+        {"a picture beside a frame saved again",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) {
+             folder.write("f01.png", picture_png(2) + "saved again");
+         },
+         true},
+        {"an undo that leaves the frame edited since",
+         [](const PetFolder& folder, const Studio& studio) {
+             ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+             folder.write("f01.bmp", "edited by hand");
+         },
+         [](const PetFolder&, const Studio& studio) {
+             EXPECT_TRUE(json_of(studio.send("POST", "/api/undo")).contains("kept"));
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        Studio studio(folder);
+        row.prepare(folder, studio);
+        const nlohmann::json before = json_of(studio.send("GET", "/api/marker"))["marker"];
+        row.change(folder, studio);
+        EXPECT_EQ(json_of(studio.send("GET", "/api/marker"))["marker"] != before, row.changes);
+    }
+}
+
+// Make the frames makes those listed, waiting or not; with no list, those
+// waiting, and no other.
+TEST(Studio, MakeTheFramesMakesThoseListedElseThoseWaiting) {
+    struct Row {
+        const char* name;
+        const char* target;
+        std::vector<std::string> made;
+    };
+    const Row rows[] = {
+        {"no list", "/api/make-frames", {"f01.bmp", "f02.bmp"}},
+        {"one of those waiting", "/api/make-frames?frames=1", {"f02.bmp"}},
+        {"one not waiting", "/api/make-frames?frames=4", {"r01.bmp"}},
+    };
+    // f01.bmp and f02.bmp are missing; r01.bmp is newer than its picture.
+    const std::pair<std::string, std::string> pictures[] = {
+        {"f01", picture_png(1)}, {"f02", picture_png(2)}, {"r01", picture_png(3)}};
+    PetFolder made;
+    for (const auto& [stem, bytes] : pictures) {
+        made.write(stem + ".png", bytes);
+        ASSERT_EQ(made.run(petkit({"frame", stem + ".png"})).status, 0);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        for (const auto& [stem, bytes] : pictures) {
+            folder.write(stem + ".png", bytes);
         }
-        EXPECT_EQ(json_of(studio.send("GET", "/api/state"))["undo"], row.steps);
-        for (int step = 0; step < row.steps; ++step) {
-            EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kOrgBinUndone);
+        folder.remove("f01.bmp");
+        folder.remove("f02.bmp");
+        fs::last_write_time(
+            folder.path() / "r01.bmp",
+            fs::last_write_time(folder.path() / "r01.png") + std::chrono::seconds(5));
+        Snapshot expected = folder.snapshot();
+        for (const std::string& name : row.made) {
+            expected[name] = file_entry(made.read(name));
         }
-        EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kNothingUndone);
-        EXPECT_TRUE(same_folder(after[row.ends_as], folder.snapshot()));
+        Studio studio(folder);
+        const Reply reply = studio.send("POST", row.target);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// What a request names is taken up to its bounds, and no further.
+TEST(Studio, ParametersAreTakenUpToTheirBounds) {
+    struct Row {
+        const char* name;
+        const char* method;
+        std::string target;
+        int status;
+    };
+    const std::string longest(64, 'a');
+    const Row rows[] = {
+        {"50 frames a second, enlarged 16 times", "GET",
+         "/api/animation.gif?row=front&fps=50&scale=16", 200},
+        {"51 frames a second", "GET", "/api/animation.gif?row=front&fps=51", 404},
+        {"enlarged 17 times", "GET", "/api/animation.png?row=front&scale=17", 404},
+        {"an action named in 64 letters", "POST", "/api/pack?action=" + longest, 200},
+        {"an action named in 65 letters", "POST", "/api/pack?action=" + longest + "a", 404},
+        {"a direction mirrored onto itself", "POST", "/api/mirror?from=left&to=left&confirm=1",
+         404},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        const Snapshot before = folder.snapshot();
+        Studio studio(folder);
+        const Reply reply = studio.send(row.method, row.target);
+        EXPECT_EQ(reply.status, row.status) << reply.body;
+        if (row.status != 200) {
+            EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        }
     }
 }
 
