@@ -77,6 +77,24 @@ std::vector<sock_filter> filter_of(const Watched& watched) {
     return filter;
 }
 
+// A message of one byte with room for a file descriptor beside it: how the
+// program hands the watcher what it watches with.
+struct Passing {
+    char byte = 0;
+    iovec part{&byte, 1};
+    std::array<char, CMSG_SPACE(sizeof(int))> control{};
+    msghdr message{};
+
+    Passing() {
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control.data();
+        message.msg_controllen = control.size();
+    }
+    Passing(const Passing&) = delete;
+    Passing& operator=(const Passing&) = delete;
+};
+
 // The last part of the name at `address` in the calling thread's memory.
 std::string last_part_of_name(pid_t thread, std::uint64_t address) {
     const std::string memory = "/proc/" + std::to_string(thread) + "/mem";
@@ -100,19 +118,12 @@ std::string last_part_of_name(pid_t thread, std::uint64_t address) {
     for (int fd = 0; fd < 3; ++fd) {
         dup2(quiet, fd);
     }
-    std::array<char, CMSG_SPACE(sizeof(int))> control{};
-    char byte = 0;
-    iovec part{&byte, 1};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
-    if (recvmsg(channel, &message, 0) != 1 || CMSG_FIRSTHDR(&message) == nullptr) {
+    Passing passed;
+    if (recvmsg(channel, &passed.message, 0) != 1 || CMSG_FIRSTHDR(&passed.message) == nullptr) {
         _exit(1);
     }
     int listener = -1;
-    std::memcpy(&listener, CMSG_DATA(CMSG_FIRSTHDR(&message)), sizeof listener);
+    std::memcpy(&listener, CMSG_DATA(CMSG_FIRSTHDR(&passed.message)), sizeof listener);
     unsigned long seen = 0;
     for (;;) {
         pollfd ready{listener, POLLIN, 0};
@@ -191,21 +202,14 @@ int main(int argc, char** argv) {
         std::perror("petpack_kill_at: seccomp");
         return 2;
     }
-    std::array<char, CMSG_SPACE(sizeof(int))> control{};
-    char byte = 0;
-    iovec part{&byte, 1};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    Passing passing;
+    cmsghdr* header = CMSG_FIRSTHDR(&passing.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof(int));
     const int sent = static_cast<int>(listener);
     std::memcpy(CMSG_DATA(header), &sent, sizeof sent);
-    if (sendmsg(channel[0], &message, 0) != 1) {
+    if (sendmsg(channel[0], &passing.message, 0) != 1) {
         std::perror("petpack_kill_at: sendmsg");
         return 2;
     }
