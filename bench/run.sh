@@ -12,18 +12,28 @@
 # 2. petkit check of the sample folder against cat of the same 21 files into
 #    one file, likewise.
 # 3. petkit sheet at scale 16, then petkit split of that sheet, the largest
-#    it takes, and petkit frame of a 1024 x 1024 PNG: time and peak memory.
+#    it takes, of the same sheet as a GIF and of an animated GIF of twenty
+#    frames of 1024 x 1024, and petkit frame of a 1024 x 1024 PNG: time and
+#    peak memory.
 # 4. Pictures refused by their header alone, a PNG that says it is 60000 x
 #    60000 and a GIF of 5503 x 5504 that is no sheet, against the same
-#    pictures of 1 x 1, likewise.
-# 5. The studio on the sample: the page and all it loads, a picture dropped
+#    pictures of 1 x 1, likewise; and an Aseprite JSON nested 100,000 deep
+#    and one of 2 MB of keys, refused before they are parsed, and one of
+#    47,000 frames that are empty objects, parsed, against a JSON of a few
+#    bytes that is parsed and refused.
+# 5. What petkit writes against the best of the optimisers that shrink such
+#    files without changing a pixel: sheets against optipng -o2, animated
+#    GIFs against gifsicle -O2, APNGs against apngasm given the same frames
+#    (taken apart by apngdis), sizes in bytes and their ratio.
+# 6. The studio on the sample: the page and all it loads, a picture dropped
 #    on a frame (sent, converted and written), and the server's memory when
 #    idle; then, where Chromium and the browser tests' playwright-core are
 #    there, bench/studio.mjs: a picture dropped on a tile to the tile showing
 #    it, in the page itself.
 #
-# Needs hyperfine, jq, GNU time, curl and python3 (Debian packages
-# hyperfine, jq, time, curl, python3) and a C compiler.
+# Needs hyperfine, jq, GNU time, curl, python3, Pillow, optipng, gifsicle,
+# apngasm and apngdis (Debian packages hyperfine, jq, time, curl, python3,
+# python3-pil, optipng, gifsicle, apngasm, apngdis) and a C compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -112,6 +122,23 @@ echo
 echo "== petkit split of that sheet, into a folder of its own"
 median_and_peak split 10 "$petkit" split big.png split --force
 
+# The same sheet as a GIF, and the twenty frames enlarged 16 times as an
+# animated GIF, both written by Pillow.
+/usr/bin/python3 - <<'PYTHON'
+from PIL import Image
+Image.open("big.png").save("big.gif")
+names = [row + step for row in ("f0", "r0", "l0", "b0") for step in "1234"]
+names += ["f1" + step for step in "1234"]
+frames = [Image.open(name + ".bmp").convert("RGB").resize((1024, 1024), Image.NEAREST)
+          for name in names]
+frames[0].save("twenty.gif", save_all=True, append_images=frames[1:], duration=100, loop=0)
+PYTHON
+echo
+echo "== petkit split of GIFs: that sheet, $(stat -c %s big.gif) bytes," \
+  "and twenty frames of 1024 x 1024, $(stat -c %s twenty.gif) bytes"
+echo "sheet: $(median_and_peak split-gif 10 "$petkit" split big.gif split --force)"
+echo "twenty frames: $(median_and_peak split-frames 10 "$petkit" split twenty.gif split --force)"
+
 # The pictures below are made here: a frame enlarged 16 times as a PNG, and
 # pictures that a header alone refuses, huge and of 1 x 1, each with nothing
 # after the header but the least that makes it whole.
@@ -148,6 +175,18 @@ def gif(width, height):
 
 open("huge.gif", "wb").write(gif(5503, 5504))
 open("small.gif", "wb").write(gif(1, 1))
+
+# JSON as someone could send it: nested 100,000 deep (200 KB), and a flat
+# object of 2 MB of keys; and the least of each, which is parsed.
+open("huge-deep.json", "w").write('{"frames":' + "[" * 100000 + "]" * 100000 + "}")
+open("small-deep.json", "w").write('{"frames":[[]]}')
+open("huge-wide.json", "w").write("{" + "".join('"%d":0,' % k for k in range(260000)) + '"a":0}')
+open("small-wide.json", "w").write('{"0":0,"a":0}')
+# Frames as a hash of 47,000 empty objects, 500 KB, within the bounds: the
+# parse itself must stay linear.
+open("huge-hash.json", "w").write('{"frames":{' + "".join('"%d":{},' % k for k in range(47000))
+                                  + '"a":{}}}')
+open("small-hash.json", "w").write('{"frames":{"0":{},"a":{}}}')
 PYTHON
 
 echo
@@ -157,13 +196,43 @@ echo "$(median_and_peak frame 30 "$petkit" frame frame.png --force), $(stat -c %
 echo
 echo "== pictures refused by their header: huge against 1 x 1"
 printf '%-26s %9s %9s %7s %10s %10s\n' command "huge us" "1x1 us" ratio "huge KiB" "1x1 KiB"
-for command in "frame huge.png" "split huge.gif refused"; do
+for command in "frame huge.png" "split huge.gif refused" "split huge-deep.json refused" \
+  "split huge-wide.json refused" "split huge-hash.json refused"; do
   small=${command/huge/small}
   read -r ours theirs ratio < <(compare -i "refuse-${command%% *}" "$petkit $command" \
     "$petkit $small")
   # shellcheck disable=SC2086 # the words of the command
   printf '%-26s %9s %9s %7s %10s %10s\n' "$command" "$ours" "$theirs" "$ratio" \
     "$(peak_kib "$petkit" $command)" "$(peak_kib "$petkit" $small)"
+done
+
+echo
+echo "== what petkit writes against the best peer: bytes, and petkit's over the peer's"
+printf '%-34s %9s %9s %7s\n' output petkit peer ratio
+mkdir outputs
+compare_size() {  # name, ours, the peer's
+  printf '%-34s %9s %9s %7s\n' "$1" "$(stat -c %s "$2")" "$(stat -c %s "$3")" \
+    "$(jq -n "$(stat -c %s "$2") / $(stat -c %s "$3") * 1000 | round / 1000")"
+}
+for scale in 1 2 16; do
+  "$petkit" sheet . outputs/sheet.png --scale "$scale" --force >/dev/null
+  rm -f outputs/optipng.png
+  optipng -quiet -o2 outputs/sheet.png -out outputs/optipng.png
+  compare_size "sheet at scale $scale, optipng -o2" outputs/sheet.png outputs/optipng.png
+done
+for scale in 2 16; do
+  for row in front all; do
+    options=(--scale "$scale")
+    [[ $row != all ]] && options+=(--row "$row")
+    "$petkit" animate -o outputs/walk.gif "${options[@]}" --force >/dev/null
+    gifsicle -O2 outputs/walk.gif -o outputs/gifsicle.gif
+    compare_size "GIF, $row, scale $scale, gifsicle -O2" outputs/walk.gif outputs/gifsicle.gif
+    "$petkit" animate -o outputs/walk.png "${options[@]}" --force >/dev/null
+    (cd outputs && rm -f frame*.png && apngdis walk.png frame >/dev/null &&
+      apngasm apngasm.png frame*.png 1 4 >/dev/null && apngasm zlib.png frame*.png 1 4 -z0 >/dev/null)
+    compare_size "APNG, $row, scale $scale, apngasm" outputs/walk.png outputs/apngasm.png
+    compare_size "APNG, $row, scale $scale, apngasm -z0" outputs/walk.png outputs/zlib.png
+  done
 done
 
 echo

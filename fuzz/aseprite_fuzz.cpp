@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const kit::AsepriteSheet& sheet = *read.sheet;
     if (sheet.image.empty() || sheet.image.find_first_of("/\\:") != std::string::npos ||
-        sheet.frames.empty()) {
+        sheet.frames.empty() || sheet.tags.refusal) {
         std::abort();
     }
     bool small = true;
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         small = small && frame.source_width * frame.source_height <= kMostSourcePixels;
     }
-    for (const auto& first : sheet.directions) {
+    for (const auto& first : sheet.tags.first) {
         if (first && *first + pet::kStepsPerRow > sheet.frames.size()) {
             std::abort();
         }

@@ -1,5 +1,6 @@
-// Hostile bytes as a picture someone drew: the header checks and stb_image's
-// decoders (read_picture), the palette recovery and the choice of a frame's
+// Hostile bytes as a picture someone drew: the header checks, stb_image's
+// decoders and petkit's own (read_picture, and each frame of an animated GIF
+// as it shows), the palette recovery and the choice of a frame's
 // palette (import_picture, with and without a background), and the cutting
 // of a sheet into twenty frames or a strip into a direction's four
 // (split_picture): the riskiest code petkit runs.
@@ -32,6 +33,8 @@ constexpr std::size_t kMostQuantized = 512;
 // The pixels of a scale-1 sheet (324 × 344) and a little more; a 256 × 256
 // enlargement, a 4 × 5 grid (256 × 320) and strips (1280 × 64) fit too.
 constexpr std::size_t kMostPixels = 128 * 1024;
+// Of all the frames of an animated GIF: twenty frames of 128 × 128.
+constexpr std::size_t kMostAnimationPixels = 20 * 128 * 128;
 
 // How many colours, with their opacities, the image has, or `enough` if it
 // has more.
@@ -61,6 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kit::Image& image = read.picture->image;
     if (image.pixels.size() > kMostPixels) {
         return 0;
+    }
+    // Every frame of an animated GIF, each laid over what the ones before
+    // it left, while all of them together are small.
+    if (read.picture->gif_frames > 1 &&
+        image.pixels.size() * read.picture->gif_frames <= kMostAnimationPixels) {
+        kit::read_picture(
+            bytes, [](const kit::PictureSize&) { return std::nullopt; }, kit::GifFrames::all);
     }
     // The input's last byte, which few decoders care about, chooses the
     // background: the picture's own first colour, so that the background is

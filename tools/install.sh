@@ -3,9 +3,10 @@
 # what is missing: tools/install.sh GROUP...
 #
 #   programs  building petpack and petkit (and the sample pet)
-#   tests     their tests: GoogleTest, the manual pages' checker, ImageMagick
-#             and Pillow (independent readers of what petkit writes), and the
-#             studio's browser tests (Node.js, npm, Chromium, a Japanese font)
+#   tests     their tests: GoogleTest, the manual pages' checker, ImageMagick,
+#             Pillow and apngdis (independent readers of what petkit writes),
+#             gifsicle (a maker of the GIFs it reads), and the studio's
+#             browser tests (Node.js, npm, Chromium, a Japanese font)
 #   fuzz      the fuzz targets (clang and libFuzzer)
 #   windows   the Windows build and its tests (mingw-w64, zlib for it, wine)
 #
@@ -33,8 +34,14 @@ declare -A tests=(
   [/usr/bin/chromium]=chromium
   # Japanese text in that browser
   [/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf]=fonts-ipaexfont-gothic
-  # ImageMagick's convert writes the run-length bitmaps petkit frame reads
+  # ImageMagick's convert writes the run-length bitmaps petkit frame reads,
+  # and reads back the GIFs petkit animate writes
   [/usr/bin/convert]=imagemagick
+  # a second independent reader of the APNGs (ImageMagick reads only their
+  # first frame without ffmpeg)
+  [/usr/bin/apngdis]=apngdis
+  # gifsicle, with ImageMagick, writes the optimised GIFs petkit split reads
+  [/usr/bin/gifsicle]=gifsicle
 )
 declare -A fuzz=(
   [clang++]=clang

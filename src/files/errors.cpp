@@ -1,5 +1,6 @@
 #include "files/errors.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <string>
@@ -61,8 +62,14 @@ std::error_code windows_name_fault(std::string_view name) {
     for (char& c : stem) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    const bool numbered = stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9' &&
-                          (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0);
+    // The ports are numbered with a digit, 0 among them, or with a
+    // superscript one, two or three (¹ ² ³, in UTF-8 C2 B9, C2 B2, C2 B3).
+    const std::string_view number =
+        std::string_view(stem).substr(std::min<std::size_t>(3, stem.size()));
+    const bool port = stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0;
+    const bool numbered =
+        port && ((number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
+                 number == "\xc2\xb9" || number == "\xc2\xb2" || number == "\xc2\xb3");
     if (numbered || stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") {
         return make_error_code(FileError::name_device);
     }

@@ -49,10 +49,12 @@ std::optional<messages::Message> gif_refusal(const Animation& animation);
 using AnimationSink = std::function<std::error_code(std::string_view bytes)>;
 
 // Each frame shown 1 / fps of a second, every pixel a square of scale ×
-// scale of its exact colour. A GIF frame's colour table is its frame's
-// palette (for frames side by side, the one palette of those they use);
-// an APNG is a palette picture where the frames use one palette's colours
-// together, and red, green and blue otherwise.
+// scale of its exact colour; each frame after the first is written as the
+// rectangle in which it differs from the one before, laid over it. A GIF
+// has one colour table of the colours all its frames use, where they are
+// at most 256, and else each frame a table of the colours its rectangle
+// uses; an APNG is a palette picture of the colours its frames use where
+// they are at most 256, and red, green and blue otherwise.
 std::error_code write_gif(const Animation& animation, std::size_t fps, std::size_t scale,
                           const AnimationSink& sink);
 std::error_code write_apng(const Animation& animation, std::size_t fps, std::size_t scale,

@@ -7,11 +7,10 @@
 namespace kit {
 namespace {
 
-constexpr std::size_t kRgbSize = 3;
-
 // How an fcTL frame is laid down: the area it covers is left as it is when
 // the next frame comes (dispose_op 0, none), and its pixels replace what
-// was there (blend_op 0, source). Every frame covers the whole picture.
+// was there (blend_op 0, source), so that the picture around a later
+// frame's area is the frame before.
 constexpr unsigned char kDisposeNone = 0;
 constexpr unsigned char kBlendSource = 0;
 // Plays of the animation; 0 is for ever.
@@ -25,16 +24,11 @@ void append_be16(std::string& out, std::size_t value) {
 }  // namespace
 
 ApngWriter::ApngWriter(Sink sink, std::size_t width, std::size_t height, std::size_t frames,
-                       std::size_t fps, const std::optional<pet::Palette>& palette)
-    : sink_(std::move(sink)),
-      width_(width),
-      height_(height),
-      fps_(fps),
-      row_size_(palette ? width : width * kRgbSize) {
+                       std::size_t fps, const PngPixels& pixels, std::size_t scale)
+    : sink_(std::move(sink)), fps_(fps), pixels_(pixels), scale_(scale) {
     error_ = sink_(kPngSignature);
     if (!error_) {
-        error_ =
-            sink_(png_header(width, height, palette ? PngColourType::palette : PngColourType::rgb));
+        error_ = sink_(png_header(width, height, pixels));
     }
     std::string control;
     append_be32(control, static_cast<std::uint32_t>(frames));
@@ -42,13 +36,8 @@ ApngWriter::ApngWriter(Sink sink, std::size_t width, std::size_t height, std::si
     if (!error_) {
         error_ = chunk("acTL", control);
     }
-    if (palette && !error_) {
-        std::string entries;
-        for (const pet::Colour& colour : *palette) {
-            entries += {static_cast<char>(colour.red), static_cast<char>(colour.green),
-                        static_cast<char>(colour.blue)};
-        }
-        error_ = chunk("PLTE", entries);
+    if (!pixels.palette.empty() && !error_) {
+        error_ = sink_(png_palette(pixels));
     }
 }
 
@@ -58,7 +47,7 @@ std::error_code ApngWriter::chunk(std::string_view type, std::string_view data) 
     return sink_(png_chunk(type, data));
 }
 
-std::error_code ApngWriter::begin_frame() {
+std::error_code ApngWriter::begin_frame(const Area& area) {
     if (error_) {
         return error_;
     }
@@ -67,10 +56,10 @@ std::error_code ApngWriter::begin_frame() {
     // bytes each), then dispose_op and blend_op (1 byte each).
     std::string control;
     append_be32(control, sequence_++);
-    append_be32(control, static_cast<std::uint32_t>(width_));
-    append_be32(control, static_cast<std::uint32_t>(height_));
-    append_be32(control, 0);
-    append_be32(control, 0);
+    append_be32(control, static_cast<std::uint32_t>(area.width));
+    append_be32(control, static_cast<std::uint32_t>(area.height));
+    append_be32(control, static_cast<std::uint32_t>(area.left));
+    append_be32(control, static_cast<std::uint32_t>(area.top));
     append_be16(control, 1);
     append_be16(control, fps_);
     control += {static_cast<char>(kDisposeNone), static_cast<char>(kBlendSource)};
@@ -87,7 +76,7 @@ std::error_code ApngWriter::begin_frame() {
             data += deflated;
             return chunk("fdAT", data);
         },
-        row_size_);
+        area.width, pixels_, scale_);
     return error_;
 }
 

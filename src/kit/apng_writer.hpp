@@ -9,16 +9,18 @@
 //
 // fcTL and fdAT chunks carry one sequence number, counted from 0 across
 // both, so that a reader can put them in order.
+//
+// The first frame covers the whole picture; each later one only the area it
+// changes, laid over the frame before, which stays as it is around it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <system_error>
 
-#include "format/frame.hpp"
+#include "kit/image.hpp"
 #include "kit/png_writer.hpp"
 
 namespace kit {
@@ -27,16 +29,18 @@ class ApngWriter {
 public:
     using Sink = PngWriter::Sink;
 
-    // Every frame is width × height and shown 1 / fps of a second. With a
-    // palette, a row is one index a pixel; without, red, green and blue
-    // bytes.
+    // A picture width × height, every frame shown 1 / fps of a second, its
+    // pixels stored as `pixels` says, enlarged `scale` times (each row comes
+    // `scale` times in turn).
     ApngWriter(Sink sink, std::size_t width, std::size_t height, std::size_t frames,
-               std::size_t fps, const std::optional<pet::Palette>& palette);
+               std::size_t fps, const PngPixels& pixels, std::size_t scale);
     ~ApngWriter();
     ApngWriter(const ApngWriter&) = delete;
     ApngWriter& operator=(const ApngWriter&) = delete;
 
-    std::error_code begin_frame();
+    // A frame that covers `area` of the picture: the whole for the first.
+    std::error_code begin_frame(const Area& area);
+    // A row of the area, as PngImageData takes it.
     std::error_code write_row(const unsigned char* row);
     std::error_code finish_frame();
     // After the last frame.
@@ -46,10 +50,9 @@ private:
     std::error_code chunk(std::string_view type, std::string_view data);
 
     Sink sink_;
-    std::size_t width_;
-    std::size_t height_;
     std::size_t fps_;
-    std::size_t row_size_;
+    PngPixels pixels_;
+    std::size_t scale_;
     std::size_t frame_ = 0;               // frames begun
     std::uint32_t sequence_ = 0;          // the next fcTL's or fdAT's number
     std::unique_ptr<PngImageData> data_;  // the frame being written

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include "kit/json_input.hpp"
 #include "kit/words.hpp"
@@ -12,29 +13,12 @@ namespace {
 
 using nlohmann::json;
 
-// An Aseprite sheet's JSON: a few hundred frames with their tags, layers
-// and slices, whose deepest part (a slice's key's bounds) lies six deep.
+// An Aseprite sheet's JSON as Aseprite writes it: some 250 bytes a frame,
+// so that 512 KiB holds some 2,000 frames with their tags, layers and
+// slices (a pet's twenty take 6 KB). Its deepest part, a slice's key's
+// bounds, lies seven deep, counting the whole as one: one level more is
+// left for what Aseprite may add.
 constexpr JsonBounds kSheetBounds{std::size_t{512} * 1024, 8};
-
-// The names a direction's tag may have, in English or in Japanese, by row.
-constexpr std::array<std::array<std::string_view, 4>, pet::kRowCount> kTagNames = {{
-    {"front", "正面", "", ""},
-    {"right", "右", "", ""},
-    {"left", "左", "", ""},
-    {"back", "後ろ", "うしろ", ""},
-    {"front2", "front 2", "正面2", "正面 2"},
-}};
-
-std::optional<std::size_t> direction_named(std::string_view name) {
-    for (std::size_t row = 0; row < kTagNames.size(); ++row) {
-        for (const std::string_view known : kTagNames[row]) {
-            if (!known.empty() && name == known) {
-                return row;
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 // A field of an object, if it is one and has it.
 const json* field(const json& object, const char* name) {
@@ -94,17 +78,16 @@ AsepriteRead read_aseprite(std::string_view text) {
     // sorted.
     std::vector<std::string> frame_names;
     std::string outer_key;
-    const auto watch = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::key && depth == 1) {
-            outer_key = parsed.get<std::string>();
-        } else if (event == json::parse_event_t::key && depth == 2 && outer_key == "frames") {
-            frame_names.push_back(parsed.get<std::string>());
+    const auto keys = [&](std::size_t depth, const std::string& key) {
+        if (depth == 1) {
+            outer_key = key;
+        } else if (depth == 2 && outer_key == "frames") {
+            frame_names.push_back(key);
         }
-        return true;
     };
     Message why_not;
     const std::optional<json> parsed =
-        read_json(text, kSheetBounds, Id::aseprite_not_json, why_not, watch);
+        read_json(text, kSheetBounds, Id::aseprite_not_json, why_not, keys);
     if (!parsed) {
         return refused(std::move(why_not));
     }
@@ -118,12 +101,16 @@ AsepriteRead read_aseprite(std::string_view text) {
         return refused(say(Id::aseprite_no_picture));
     }
     AsepriteSheet sheet;
-    sheet.image = image->get<std::string>();
-    // A picture beside the JSON, never one elsewhere that the file could
-    // steer petkit to.
+    // The picture beside the JSON, whatever folder Aseprite wrote it to,
+    // never one elsewhere that the file could steer petkit to: the last
+    // part of its name, after either separator, which must name a file.
+    sheet.image_as_named = image->get<std::string>();
+    sheet.image = sheet.image_as_named.substr(sheet.image_as_named.find_last_of("/\\") + 1);
     if (sheet.image.empty() || sheet.image == "." || sheet.image == ".." ||
-        sheet.image.find_first_of("/\\:") != std::string::npos) {
-        return refused(say(Id::aseprite_picture_elsewhere, messages::shown_utf8(sheet.image)));
+        std::any_of(sheet.image.begin(), sheet.image.end(),
+                    [](char c) { return c == ':' || static_cast<unsigned char>(c) < ' '; })) {
+        return refused(
+            say(Id::aseprite_picture_elsewhere, messages::shown_utf8(sheet.image_as_named)));
     }
     const json* frames = field(root, "frames");
     if (frames == nullptr || !(frames->is_object() || frames->is_array()) || frames->empty()) {
@@ -135,11 +122,11 @@ AsepriteRead read_aseprite(std::string_view text) {
             listed.push_back(&frame);
         }
     } else {
+        // A name given twice is one frame, as the object holds it.
+        std::set<const json*> seen;
         for (const std::string& name : frame_names) {
             const json* frame = field(*frames, name.c_str());
-            // A name given twice is one frame, as the object holds it.
-            if (frame != nullptr &&
-                std::find(listed.begin(), listed.end(), frame) == listed.end()) {
+            if (frame != nullptr && seen.insert(frame).second) {
                 listed.push_back(frame);
             }
         }
@@ -171,29 +158,19 @@ AsepriteRead read_aseprite(std::string_view text) {
         }
         sheet.frames.push_back(read);
     }
-    const json* tags = field(*meta, "frameTags");
-    if (tags != nullptr && tags->is_array()) {
-        for (const json& tag : *tags) {
+    std::vector<FrameTag> tags;
+    const json* listed_tags = field(*meta, "frameTags");
+    if (listed_tags != nullptr && listed_tags->is_array()) {
+        for (const json& tag : *listed_tags) {
             const json* name = field(tag, "name");
-            if (name == nullptr || !name->is_string()) {
-                continue;
+            if (name != nullptr && name->is_string()) {
+                tags.push_back({name->get<std::string>(), whole(tag, "from"), whole(tag, "to")});
             }
-            const std::string tag_name = name->get<std::string>();
-            const auto row = direction_named(tag_name);
-            if (!row) {
-                continue;
-            }
-            const auto from = whole(tag, "from");
-            const auto to = whole(tag, "to");
-            if (!from || !to || *to < *from || *to >= sheet.frames.size()) {
-                return refused(say(Id::aseprite_bad_tag, messages::shown_utf8(tag_name)));
-            }
-            if (*to - *from + 1 != pet::kStepsPerRow) {
-                return refused(say(Id::aseprite_tag_frames, messages::shown_utf8(tag_name),
-                                   *to - *from + 1, pet::kStepsPerRow));
-            }
-            sheet.directions[*row] = *from;
         }
+    }
+    sheet.tags = direction_tags(tags, sheet.frames.size());
+    if (sheet.tags.refusal) {
+        return refused(std::move(*sheet.tags.refusal));
     }
     return {std::move(sheet), {}};
 }

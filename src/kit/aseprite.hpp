@@ -1,19 +1,19 @@
 // An Aseprite sheet's JSON, as Aseprite exports it beside its picture: the
-// picture's name ("meta.image"), each frame's place in it ("frames", a hash
-// by file name or an array, in order), and the tags that name a run of
-// frames ("meta.frameTags"). A trimmed frame lies in the picture without its
+// picture's name ("meta.image", which may name the folder it was written
+// to as well), each frame's place in it ("frames", a hash by file name or an
+// array, in order), and the tags that name a run of frames
+// ("meta.frameTags"). A trimmed frame lies in the picture without its
 // see-through border; "spriteSourceSize" says where it sat in the frame of
 // "sourceSize" it was cut from.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "format/layout.hpp"
+#include "kit/direction_tags.hpp"
 #include "messages/message.hpp"
 
 namespace kit {
@@ -30,10 +30,12 @@ struct AsepriteFrame {
 };
 
 struct AsepriteSheet {
-    std::string image;  // the picture's file name, beside the JSON
+    // The picture's file name, read beside the JSON: the last part of
+    // "meta.image", whose folder is never followed.
+    std::string image;
+    std::string image_as_named;  // "meta.image" whole
     std::vector<AsepriteFrame> frames;
-    // Each direction's first frame, where a tag of four frames names it.
-    std::array<std::optional<std::size_t>, pet::kRowCount> directions;
+    DirectionTags tags;
 };
 
 struct AsepriteRead {

@@ -1,19 +1,20 @@
 #include "kit/gif_writer.hpp"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace kit {
 namespace {
 
 // The image data is LZW-coded from a table that starts with a code for each
-// of the 256 indices, then the clear code and the end code; each string of
-// indices the coder meets gets the next free code. Codes are written 9 bits
-// wide at first, least significant bit first, and widen by a bit whenever
-// the table holds a code that would not fit, up to 12 bits (4,096 codes).
+// index the colour table can hold (2^root of them), then the clear code and
+// the end code; each string of indices the coder meets gets the next free
+// code. Codes are written root + 1 bits wide at first, least significant
+// bit first, and widen by a bit whenever the table holds a code that would
+// not fit, up to 12 bits (4,096 codes). The root is at least 2.
+constexpr unsigned kLeastRootBits = 2;
 constexpr unsigned kIndexBits = 8;
-constexpr std::uint32_t kClearCode = 1u << kIndexBits;
-constexpr std::uint32_t kEndCode = kClearCode + 1;
-constexpr std::uint32_t kFirstFreeCode = kEndCode + 1;
 constexpr unsigned kWidestCode = 12;
 constexpr std::uint32_t kCodeLimit = 1u << kWidestCode;
 
@@ -24,12 +25,36 @@ constexpr std::size_t kSubBlockSize = 255;
 constexpr std::size_t kSinkStep = std::size_t{64} * 1024;
 
 // The graphic control extension's fields: the frame is left in place when
-// the next comes (disposal method 1), and no colour is transparent.
+// the next comes (disposal method 1), and whether an index is transparent.
 constexpr unsigned char kLeaveInPlace = 1 << 2;
+constexpr unsigned char kHasTransparent = 1;
+// A colour table's flag in the screen's and an image's fields; the screen's
+// colours have 8 bits a channel (7 + 1, in bits 4 to 6).
+constexpr unsigned char kHasColourTable = 0x80;
+constexpr unsigned char kEightBitColours = 7 << 4;
 
 void append_le16(std::string& out, std::size_t value) {
     out += static_cast<char>(value & 0xff);
     out += static_cast<char>((value >> 8) & 0xff);
+}
+
+// A colour table holds 2^bits entries, bits from 1 to 8: the fewest that
+// hold these colours.
+unsigned table_bits(const GifColours& colours) {
+    unsigned bits = 1;
+    while ((std::size_t{1} << bits) < colours.size()) {
+        ++bits;
+    }
+    return bits;
+}
+
+// The table's entries, red, green and blue; those past its colours black.
+void append_table(std::string& out, const GifColours& colours) {
+    for (const pet::Colour& colour : colours) {
+        out += {static_cast<char>(colour.red), static_cast<char>(colour.green),
+                static_cast<char>(colour.blue)};
+    }
+    out.append(((std::size_t{1} << table_bits(colours)) - colours.size()) * 3, '\0');
 }
 
 }  // namespace
@@ -49,8 +74,11 @@ struct GifWriter::Codes {
     std::array<std::uint32_t, kSlots> keys{};
     std::array<std::uint16_t, kSlots> values{};
 
-    std::uint32_t next = kFirstFreeCode;
-    unsigned width = kIndexBits + 1;
+    const unsigned root;
+    const std::uint32_t clear_code;
+    const std::uint32_t end_code;
+    std::uint32_t next = 0;
+    unsigned width = 0;
     bool matching = false;    // whether a string is being matched
     std::uint32_t match = 0;  // its code
     std::uint32_t bits = 0;   // bits not yet in a byte, the first in the lowest
@@ -58,10 +86,15 @@ struct GifWriter::Codes {
     std::string block;  // the sub-block being filled
     std::string out;    // whole sub-blocks, ready for the sink
 
+    explicit Codes(unsigned root_bits)
+        : root(root_bits), clear_code(1u << root_bits), end_code(clear_code + 1) {
+        start_table();
+    }
+
     void start_table() {
         keys.fill(0);
-        next = kFirstFreeCode;
-        width = kIndexBits + 1;
+        next = end_code + 1;
+        width = root + 1;
     }
 
     void put_byte(unsigned char byte) {
@@ -118,7 +151,7 @@ struct GifWriter::Codes {
         } else {
             // The table is full: a clear code starts it afresh for the
             // reader as for the writer.
-            put_code(kClearCode);
+            put_code(clear_code);
             start_table();
         }
         match = index;
@@ -128,7 +161,7 @@ struct GifWriter::Codes {
         if (matching) {
             put_code(match);
         }
-        put_code(kEndCode);
+        put_code(end_code);
         if (bit_count > 0) {
             put_byte(static_cast<unsigned char>(bits & 0xff));
         }
@@ -140,15 +173,20 @@ struct GifWriter::Codes {
     }
 };
 
-GifWriter::GifWriter(Sink sink, std::size_t width, std::size_t height)
-    : sink_(std::move(sink)), width_(width), height_(height) {
-    // The logical screen: width and height, then no global colour table
-    // with colours of 8 bits a channel (70), background colour 0 and no
-    // pixel aspect ratio.
+GifWriter::GifWriter(Sink sink, std::size_t width, std::size_t height, const GifColours& global)
+    : sink_(std::move(sink)), global_bits_(global.empty() ? 0 : table_bits(global)) {
+    // The logical screen: width and height, its fields (a global colour
+    // table's flag and size, 2^(n + 1) entries), background colour 0 and
+    // no pixel aspect ratio; then the global table.
     std::string head = "GIF89a";
     append_le16(head, width);
     append_le16(head, height);
-    head += {'\x70', '\0', '\0'};
+    head += static_cast<char>(kEightBitColours |
+                              (global.empty() ? 0 : kHasColourTable | (global_bits_ - 1)));
+    head += {'\0', '\0'};
+    if (!global.empty()) {
+        append_table(head, global);
+    }
     // NETSCAPE2.0: sub-block 1 holds the loop count, 0 for ever.
     head += "\x21\xff\x0bNETSCAPE2.0\x03\x01";
     append_le16(head, 0);
@@ -158,33 +196,37 @@ GifWriter::GifWriter(Sink sink, std::size_t width, std::size_t height)
 
 GifWriter::~GifWriter() = default;
 
-std::error_code GifWriter::begin_frame(const pet::Palette& colours, std::uint16_t delay) {
+std::error_code GifWriter::begin_frame(const GifColours& local, std::uint16_t delay,
+                                       const Area& area, std::optional<std::uint8_t> see_through) {
     if (error_) {
         return error_;
     }
     // The graphic control extension: 4 bytes, its fields, the delay, the
-    // transparent colour's index (none), and the end of its sub-blocks.
+    // transparent index (0 where there is none), and the end of its
+    // sub-blocks.
     std::string head = "\x21\xf9\x04";
-    head += static_cast<char>(kLeaveInPlace);
+    head += static_cast<char>(kLeaveInPlace | (see_through ? kHasTransparent : 0));
     append_le16(head, delay);
-    head += {'\0', '\0'};
-    // The image: its place and size on the screen, and a local colour
-    // table (80) of 2^(7 + 1) = 256 entries, red, green and blue.
+    head += {static_cast<char>(see_through.value_or(0)), '\0'};
+    // The image: its place and size on the screen, its fields (a local
+    // colour table's flag and size, as the screen's), the local table, and
+    // the codes' root size.
+    const unsigned bits = local.empty() ? global_bits_ : table_bits(local);
     head += '\x2c';
-    append_le16(head, 0);
-    append_le16(head, 0);
-    append_le16(head, width_);
-    append_le16(head, height_);
-    head += '\x87';
-    for (const pet::Colour& colour : colours) {
-        head += {static_cast<char>(colour.red), static_cast<char>(colour.green),
-                 static_cast<char>(colour.blue)};
+    append_le16(head, area.left);
+    append_le16(head, area.top);
+    append_le16(head, area.width);
+    append_le16(head, area.height);
+    head += static_cast<char>(local.empty() ? 0 : kHasColourTable | (bits - 1));
+    if (!local.empty()) {
+        append_table(head, local);
     }
-    head += static_cast<char>(kIndexBits);
+    const unsigned root = std::max(bits, kLeastRootBits);
+    head += static_cast<char>(root);
     error_ = sink_(head);
-    codes_ = std::make_unique<Codes>();
-    codes_->start_table();
-    codes_->put_code(kClearCode);
+    row_width_ = area.width;
+    codes_ = std::make_unique<Codes>(root);
+    codes_->put_code(codes_->clear_code);
     return error_;
 }
 
@@ -192,7 +234,7 @@ std::error_code GifWriter::write_row(const std::uint8_t* indices) {
     if (error_) {
         return error_;
     }
-    for (std::size_t x = 0; x < width_; ++x) {
+    for (std::size_t x = 0; x < row_width_; ++x) {
         codes_->code_index(indices[x]);
     }
     if (codes_->out.size() >= kSinkStep) {

@@ -19,6 +19,14 @@ struct Rgba {
     friend bool operator!=(const Rgba& a, const Rgba& b) { return !(a == b); }
 };
 
+// A rectangle of a picture: its top left corner and its size, in pixels.
+struct Area {
+    std::size_t left = 0;
+    std::size_t top = 0;
+    std::size_t width = 0;
+    std::size_t height = 0;
+};
+
 struct Image {
     std::size_t width = 0;
     std::size_t height = 0;

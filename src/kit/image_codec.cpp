@@ -1,9 +1,10 @@
 #include "kit/image_codec.hpp"
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 // stb's own code, inlined into this file's functions, trips GCC's analysis
@@ -14,17 +15,72 @@
 #endif
 
 // Only the formats petkit reads, from memory, at 8 bits a channel, and no
-// larger than read_picture() allows.
+// larger than read_picture() allows; its memory from the functions below,
+// so that a picture is decoded where petkit keeps it.
 #define STBI_ONLY_BMP
-#define STBI_ONLY_GIF
 #define STBI_ONLY_TGA
 #define STBI_ONLY_PNM
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
+#define STBI_MALLOC(size) kit::stb_allocate(size)
+#define STBI_REALLOC(block, size) kit::stb_reallocate(block, size)
+#define STBI_FREE(block) kit::stb_free(block)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+
+namespace kit {
+namespace {
+
+// The pixels of the picture being decoded on this thread, lent to stb_image
+// for the decoded picture: the first block it asks for of one to four bytes
+// a pixel, which each of its BMP, TGA and PNM decoders asks for before any
+// other and gives back as the picture.
+struct Lent {
+    unsigned char* bytes = nullptr;
+    std::size_t size = 0;    // four bytes a pixel
+    std::size_t pixels = 0;  // the least a decoded picture needs
+    bool taken = false;
+};
+thread_local Lent lent;
+
+void* stb_allocate(std::size_t size) {
+    if (lent.bytes != nullptr && !lent.taken && size >= lent.pixels && size <= lent.size) {
+        lent.taken = true;
+        return lent.bytes;
+    }
+    return std::malloc(size);
+}
+
+void stb_free(void* block) {
+    if (block != nullptr && block == lent.bytes) {
+        lent.taken = false;
+        return;
+    }
+    std::free(block);
+}
+
+// None of the decoders petkit uses grows a block; were one to grow the lent
+// one, it would be moved out of the picture's pixels.
+[[maybe_unused]] void* stb_reallocate(void* block, std::size_t size) {
+    if (block == nullptr || block != lent.bytes) {
+        return std::realloc(block, size);
+    }
+    if (size <= lent.size) {
+        return block;
+    }
+    void* moved = std::malloc(size);
+    if (moved != nullptr) {
+        std::memcpy(moved, block, lent.size);
+        lent.taken = false;
+    }
+    return moved;
+}
+
+}  // namespace
+}  // namespace kit
+
 #include <stb/stb_easy_font.h>
 #include <stb/stb_image.h>
 
@@ -35,17 +91,39 @@
 namespace kit {
 namespace {
 
-constexpr int kChannels = 4;  // red, green, blue, alpha
+static_assert(sizeof(Rgba) == 4 && std::is_trivially_copyable_v<Rgba>,
+              "a pixel is its red, green, blue and alpha bytes, as stb_image writes them");
 
-bool fits(std::string_view file) { return file.size() <= static_cast<std::size_t>(INT_MAX); }
-
-const stbi_uc* bytes_of(std::string_view file) {
-    return reinterpret_cast<const stbi_uc*>(file.data());
+// Spreads pixels of `channels` bytes each (grey; grey and alpha; red, green
+// and blue; or all four) at the start of the picture's pixels to four bytes
+// each, from the last pixel back, so that none is overwritten before it is
+// read.
+void spread_to_rgba(Image& image, int channels) {
+    const auto from = static_cast<std::size_t>(channels);
+    if (from == 4) {
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(image.pixels.data());
+    for (std::size_t i = image.pixels.size(); i-- > 0;) {
+        const unsigned char* pixel = bytes + i * from;
+        const unsigned char first = pixel[0];
+        const unsigned char second = from > 1 ? pixel[1] : first;
+        const unsigned char third = from > 2 ? pixel[2] : first;
+        const unsigned char alpha = from == 2 ? second : from == 4 ? pixel[3] : 255;
+        image.pixels[i] =
+            from <= 2 ? Rgba{first, first, first, alpha} : Rgba{first, second, third, alpha};
+    }
 }
 
 }  // namespace
 
-std::optional<Image> decode_image(std::string_view file, std::string& why_not) {
+Decoded decode_image(std::string_view file, Image& image, std::string& why_not) {
+    if (file.size() > static_cast<std::size_t>(INT_MAX)) {
+        why_not = "too large";
+        return Decoded::failed;
+    }
+    lent = {reinterpret_cast<unsigned char*>(image.pixels.data()),
+            image.pixels.size() * sizeof(Rgba), image.pixels.size(), false};
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -53,59 +131,26 @@ std::optional<Image> decode_image(std::string_view file, std::string& why_not) {
     // empty one, for some.
     stbi__g_failure_reason = nullptr;
     stbi_uc* const decoded =
-        fits(file) ? stbi_load_from_memory(bytes_of(file), static_cast<int>(file.size()), &width,
-                                           &height, &channels, kChannels)
-                   : nullptr;
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()),
+                              static_cast<int>(file.size()), &width, &height, &channels, 0);
+    lent = {};
     if (decoded == nullptr) {
-        const char* reason = fits(file) ? stbi_failure_reason() : "too large";
+        const char* reason = stbi_failure_reason();
         why_not = reason != nullptr && *reason != '\0' ? reason : "no reason given";
-        return std::nullopt;
+        return Decoded::failed;
     }
-    Image image;
-    image.width = static_cast<std::size_t>(width);
-    image.height = static_cast<std::size_t>(height);
-    image.pixels.resize(image.width * image.height);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const stbi_uc* pixel = decoded + i * kChannels;
-        image.pixels[i] = {pixel[0], pixel[1], pixel[2], pixel[3]};
+    // Anything else is a block of its own: a picture of another size than
+    // the header gave.
+    if (decoded != reinterpret_cast<unsigned char*>(image.pixels.data())) {
+        stbi_image_free(decoded);
+        return Decoded::other_size;
     }
-    stbi_image_free(decoded);
-    return image;
-}
-
-std::optional<std::vector<Image>> decode_gif_frames(std::string_view file, std::string& why_not) {
-    int width = 0;
-    int height = 0;
-    int frames = 0;
-    int channels = 0;
-    int* delays = nullptr;
-    stbi__g_failure_reason = nullptr;
-    stbi_uc* const decoded =
-        fits(file)
-            ? stbi_load_gif_from_memory(bytes_of(file), static_cast<int>(file.size()), &delays,
-                                        &width, &height, &frames, &channels, kChannels)
-            : nullptr;
-    stbi_image_free(delays);
-    if (decoded == nullptr) {
-        const char* reason = fits(file) ? stbi_failure_reason() : "too large";
-        why_not = reason != nullptr && *reason != '\0' ? reason : "no reason given";
-        return std::nullopt;
+    if (static_cast<std::size_t>(width) != image.width ||
+        static_cast<std::size_t>(height) != image.height || channels < 1 || channels > 4) {
+        return Decoded::other_size;
     }
-    std::vector<Image> images(static_cast<std::size_t>(frames));
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (std::size_t frame = 0; frame < images.size(); ++frame) {
-        Image& image = images[frame];
-        image.width = static_cast<std::size_t>(width);
-        image.height = static_cast<std::size_t>(height);
-        image.pixels.resize(pixels);
-        const stbi_uc* first = decoded + frame * pixels * kChannels;
-        for (std::size_t i = 0; i < pixels; ++i) {
-            const stbi_uc* pixel = first + i * kChannels;
-            image.pixels[i] = {pixel[0], pixel[1], pixel[2], pixel[3]};
-        }
-    }
-    stbi_image_free(decoded);
-    return images;
+    spread_to_rgba(image, channels);
+    return Decoded::whole;
 }
 
 void draw_text(Image& image, std::size_t left, std::size_t top, std::string_view text,

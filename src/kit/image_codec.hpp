@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +11,15 @@
 
 namespace kit {
 
-// Decodes a BMP, GIF (its first frame), TGA or 8-bit PNM whose header
-// read_picture() has judged; nothing if the decoder cannot, with its reason.
-std::optional<Image> decode_image(std::string_view file, std::string& why_not);
+// How a decode of a BMP, TGA or PNM went.
+enum class Decoded { whole, other_size, failed };
 
-// Decodes every frame of an animated GIF whose header read_picture() has
-// judged, each as it shows (laid over the frames before it as the GIF says);
-// nothing if the decoder cannot, with its reason.
-std::optional<std::vector<Image>> decode_gif_frames(std::string_view file, std::string& why_not);
+// Decodes a BMP, TGA or 8-bit PNM whose header read_picture() has judged
+// into `image`, whose size is the header's and whose pixels are made: stb
+// decodes straight into them, so that the picture is held once. Where the
+// decoder cannot, `why_not` says why; a picture of another size than
+// `image` is not decoded into it.
+Decoded decode_image(std::string_view file, Image& image, std::string& why_not);
 
 // Draws ASCII text in the built-in font (stb_easy_font), its top left corner
 // at (left, top); each font pixel is one pixel of the image.

@@ -93,40 +93,71 @@ std::optional<Converted> keep_indices(const std::vector<Rgba>& pixels,
     return converted;
 }
 
-// Any other source: its colours in the order they first appear, top row
-// first, or the quantizer's 256 for more; the background first, if named.
-Converted choose_palette(const std::vector<Rgba>& pixels, const std::optional<Colour>& background) {
-    std::vector<Colour> colours;
-    colours.reserve(pixels.size());
-    for (const Rgba& pixel : pixels) {
-        colours.push_back(composite(pixel, background.value_or(Colour{})));
+// Whether the pixels wholly see-through are exactly those of entry 0, so
+// that entry 0 is the background alone.
+bool see_through_alone_at_zero(const std::vector<Rgba>& pixels, const pet::Picture& picture) {
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if ((pixels[i].alpha == 0) != (picture.pixels[i] == 0)) {
+            return false;
+        }
     }
-    std::map<std::array<std::uint8_t, 3>, std::size_t> index_of;
+    return true;
+}
+
+// Any other source: its colours in the order they first appear, top row
+// first, or the quantizer's 256 for more. Entry 0 is the background where
+// one is named, taken by the wholly see-through pixels alone; without one,
+// the colour of the top left pixel, taken by the pixels of that colour.
+Converted choose_palette(const std::vector<Rgba>& pixels, const std::optional<Colour>& background) {
+    const Colour zero = background.value_or(composite(pixels.front(), Colour{}));
+    // Each pixel's colour as it shows, or nothing where it takes entry 0.
+    std::vector<std::optional<Colour>> shown;
+    shown.reserve(pixels.size());
+    for (const Rgba& pixel : pixels) {
+        const Colour colour = composite(pixel, zero);
+        const bool takes_zero = background ? pixel.alpha == 0 : colour == zero;
+        shown.push_back(takes_zero ? std::nullopt : std::optional(colour));
+    }
     Converted converted;
-    const auto add = [&](const Colour& colour) {
+    converted.picture.palette[0] = zero;
+    std::map<std::array<std::uint8_t, 3>, std::size_t> index_of;
+    bool zero_taken = false;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!shown[i]) {
+            zero_taken = true;
+            continue;
+        }
+        const Colour& colour = *shown[i];
         const auto [found, added] =
-            index_of.insert({{colour.red, colour.green, colour.blue}, index_of.size()});
+            index_of.insert({{colour.red, colour.green, colour.blue}, index_of.size() + 1});
         if (added && found->second < pet::kColourCount) {
             converted.picture.palette[found->second] = colour;
         }
-        return found->second;
-    };
-    if (background) {
-        add(*background);
+        converted.picture.pixels[i] = static_cast<std::uint8_t>(found->second);
     }
-    std::map<std::array<std::uint8_t, 3>, bool> shown_colours;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        converted.picture.pixels[i] = static_cast<std::uint8_t>(add(colours[i]));
-        shown_colours[{colours[i].red, colours[i].green, colours[i].blue}] = true;
-    }
-    const std::size_t shown = shown_colours.size();
-    if (index_of.size() <= pet::kColourCount) {
-        converted.how = say(Id::how_colours, shown);
+    const std::size_t colours = index_of.size() + (zero_taken ? 1 : 0);
+    if (index_of.size() < pet::kColourCount) {
+        converted.how = say(Id::how_colours, colours);
         return converted;
     }
-    converted.picture = quantize(colours, background);
-    converted.how = say(Id::how_reduced, shown, pet::kColourCount);
+    converted.picture = quantize(shown, zero);
+    converted.how = say(Id::how_reduced, colours, pet::kColourCount);
     return converted;
+}
+
+// Whether pixels the picture shows in the background's colour took an entry
+// other than entry 0, the background's.
+bool kept_apart(const std::vector<Rgba>& pixels, const pet::Picture& picture,
+                const std::optional<Colour>& background) {
+    if (!background || picture.palette[0] != *background) {
+        return false;
+    }
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (picture.pixels[i] != 0 && composite(pixels[i], *background) == *background) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -189,14 +220,27 @@ Imported import_part(const SourcePicture& source, std::size_t left, std::size_t 
         wanting.wants_background = true;
         return wanting;
     }
+    std::optional<Converted> converted;
+    std::vector<Message> notes;
     if (source.palette) {
-        if (auto kept =
-                keep_indices(sampled.pixels, *source.palette, background.value_or(Colour{}))) {
-            return {kept->picture, std::move(kept->how)};
+        converted = keep_indices(sampled.pixels, *source.palette, background.value_or(Colour{}));
+        if (converted && see_through != 0 &&
+            !see_through_alone_at_zero(sampled.pixels, converted->picture)) {
+            converted.reset();
+            notes.push_back(say(Id::note_palette_reordered));
         }
     }
-    Converted chosen = choose_palette(sampled.pixels, background);
-    return {chosen.picture, std::move(chosen.how)};
+    if (!converted) {
+        converted = choose_palette(sampled.pixels, background);
+    }
+    if (kept_apart(sampled.pixels, converted->picture, background)) {
+        notes.insert(notes.begin(), say(Id::note_background_kept_apart, colour_text(*background)));
+    }
+    Message text = std::move(converted->how);
+    for (const Message& note : notes) {
+        text = say(Id::how_note, text, note);
+    }
+    return {converted->picture, std::move(text), false, std::move(notes)};
 }
 
 std::optional<Message> judge_frame_size(const PictureSize& size) {

@@ -10,6 +10,14 @@
 // colour, which takes palette entry 0 of every frame whose palette petkit
 // chooses, so that a pet program that shows one entry through finds it in
 // the same place in all of them.
+//
+// Palette entry 0 is what such a program shows through, so where a
+// background is named it is the background's alone: only the pixels wholly
+// see-through take it, and a pixel the picture shows in the background's
+// colour takes an entry of its own of that colour. An indexed source keeps
+// its indices only where its wholly see-through pixels are exactly those of
+// its entry 0. Without a background, entry 0 is the colour of the top left
+// pixel, and the pixels of that colour exactly take it.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format/frame.hpp"
 #include "kit/picture.hpp"
@@ -33,6 +42,10 @@ struct Imported {
     // Whether it was refused for pixels that are not opaque alone, which a
     // background colour would let through.
     bool wants_background = false;
+    // What `text` says beyond how its colours were kept, each on its own,
+    // for a sheet that says it once for all its frames: pixels of the
+    // background's colour kept apart from entry 0, a palette reordered.
+    std::vector<messages::Message> notes = {};
 };
 
 // Whether a picture of this size can be a frame: 64×64, or an enlargement

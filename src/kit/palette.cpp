@@ -137,14 +137,26 @@ OnePalette one_palette(const std::vector<const pet::Picture*>& pictures,
     if (first) {
         place(*first);
     }
+    // Entry 0 is what a pet program shows through: of `first`'s colour, only
+    // a picture's own entry 0 goes there, and its other entries of that
+    // colour (a black outline laid over black) to one entry of their own,
+    // so that no pixel it shows comes to be shown through.
+    std::optional<std::size_t> apart;
     one.entries.resize(pictures.size());
     for (std::size_t which = 0; which < pictures.size(); ++which) {
         const auto used = entries_used(*pictures[which]);
         for (std::size_t entry = 0; entry < kColourCount; ++entry) {
-            if (used[entry]) {
-                const std::size_t at = place(pictures[which]->palette[entry]);
-                one.entries[which][entry] = static_cast<std::uint8_t>(at % kColourCount);
+            if (!used[entry]) {
+                continue;
             }
+            const pet::Colour& colour = pictures[which]->palette[entry];
+            const bool kept_apart = first && entry != 0 && colour == *first;
+            if (kept_apart && !apart) {
+                apart = colours.size();
+                colours.push_back(colour);
+            }
+            const std::size_t at = kept_apart ? *apart : place(colour);
+            one.entries[which][entry] = static_cast<std::uint8_t>(at % kColourCount);
         }
     }
     one.colours = colours.size();

@@ -41,7 +41,9 @@ struct OnePalette {
 // Pictures that all have one palette keep it, and their indices. Otherwise
 // the palette is the colours their pixels use, `first` at entry 0 where it
 // is given (it counts among them, used or not), then each new colour in
-// the order of the pictures and of their entries.
+// the order of the pictures and of their entries. Of `first`'s colour, only
+// a picture's own entry 0 becomes entry 0: its other entries of that colour
+// become one entry of their own.
 OnePalette one_palette(const std::vector<const pet::Picture*>& pictures,
                        const std::optional<pet::Colour>& first = std::nullopt);
 

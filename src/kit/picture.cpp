@@ -53,19 +53,21 @@ Refusal judge_data_present(std::string_view file, std::uint64_t offset, std::uin
 
 PictureRead decode(std::string_view file, SourcePicture::Kind kind, std::int64_t width,
                    std::int64_t height) {
-    std::string why_not;
-    auto image = decode_image(file, why_not);
-    if (!image) {
-        return refused(say(Id::picture_undecodable, why_not));
-    }
-    if (static_cast<std::int64_t>(image->width) != width ||
-        static_cast<std::int64_t>(image->height) != height) {
-        return refused(unreadable());
-    }
     SourcePicture picture;
     picture.kind = kind;
-    picture.image = std::move(*image);
-    return {std::move(picture), {}};
+    picture.image.width = static_cast<std::size_t>(width);
+    picture.image.height = static_cast<std::size_t>(height);
+    picture.image.pixels.resize(picture.image.width * picture.image.height);
+    std::string why_not;
+    switch (decode_image(file, picture.image, why_not)) {
+        case Decoded::whole:
+            return {std::move(picture), {}};
+        case Decoded::other_size:
+            return refused(unreadable());
+        case Decoded::failed:
+            break;
+    }
+    return refused(say(Id::picture_undecodable, why_not));
 }
 
 }  // namespace formats

@@ -4,7 +4,8 @@
 // recovers the palette of an indexed source.
 //
 // Kinds: PNG, BMP (uncompressed, every depth and header; run-length, RLE8
-// and RLE4), GIF (the first frame), TGA and PNM (8-bit PPM and PGM).
+// and RLE4), GIF (its first frame, or each frame as it shows), TGA and PNM
+// (8-bit PPM and PGM).
 // Refused before any pixel is decoded: JPEG (it smears the flat colours a
 // pixel drawing is made of), 16-bit PNM, any picture whose size is not one
 // that what it is read for may have (a frame, a sheet), a PNG whose image
@@ -13,7 +14,9 @@
 // and a palette BMP with pixels past the colour table that stb_image reads.
 // A run-length BMP is decoded here, not by stb_image, and refused where its
 // codes run past the picture or the colour table or end before the bitmap's
-// end.
+// end; so is a GIF (kit/gif_decoder.hpp), refused where its codes end
+// before its pixels, name a string not yet made or an index past the colour
+// table, or where one of its images is larger than its screen.
 #pragma once
 
 #include <cstddef>

@@ -39,8 +39,8 @@ Refusal judge_size(std::int64_t width, std::int64_t height, std::size_t frames,
 // decoders fill in what a file cut short lacks.
 Refusal judge_data_present(std::string_view file, std::uint64_t offset, std::uint64_t size);
 
-// Decodes a BMP, GIF, TGA or PNM whose header was judged, with stb_image,
-// and makes sure it is the size the header gave.
+// Decodes a BMP, TGA or PNM whose header was judged, with stb_image, into a
+// picture of the size the header gave.
 PictureRead decode(std::string_view file, SourcePicture::Kind kind, std::int64_t width,
                    std::int64_t height);
 

@@ -1,6 +1,8 @@
 // A TGA has no signature: its header of 18 bytes must make sense, with an
 // image type petkit reads, 8 to 32 bits, and a colour map only where the
 // type has one.
+#include <algorithm>
+
 #include "format/little_endian.hpp"
 #include "kit/picture_formats.hpp"
 
@@ -20,6 +22,7 @@ struct TgaHeader {
     std::uint64_t pixel_size = 0;
     bool mapped = false;
     std::uint64_t map_length = 0;
+    bool right_to_left = false;  // each row's pixels stored from the right
 };
 
 Refusal read_header(std::string_view file, TgaHeader& header) {
@@ -54,6 +57,8 @@ Refusal read_header(std::string_view file, TgaHeader& header) {
     header.pixel_size = (bits + 7u) / 8;
     header.mapped = mapped;
     header.map_length = map_length;
+    constexpr unsigned char kRightToLeft = 0x10;  // of the descriptor, byte 17
+    header.right_to_left = (*at(file, 17) & kRightToLeft) != 0;
     return std::nullopt;
 }
 
@@ -110,7 +115,17 @@ PictureRead read_tga(std::string_view file, const SizeRule& rule) {
     if (refusal) {
         return refused(std::move(*refusal));
     }
-    return decode(file, SourcePicture::Kind::tga, header.width, header.height);
+    PictureRead read = decode(file, SourcePicture::Kind::tga, header.width, header.height);
+    // stb_image heeds the descriptor's bit for rows stored top-down, but
+    // not the one for pixels stored right to left.
+    if (read.picture && header.right_to_left) {
+        Image& image = read.picture->image;
+        for (auto row = image.pixels.begin(); row != image.pixels.end();
+             row += static_cast<std::ptrdiff_t>(image.width)) {
+            std::reverse(row, row + static_cast<std::ptrdiff_t>(image.width));
+        }
+    }
+    return read;
 }
 
 }  // namespace kit::formats

@@ -195,30 +195,27 @@ std::vector<Colour> median_cut(std::vector<Weighted> colours, std::size_t most) 
 
 }  // namespace
 
-pet::Picture quantize(const std::vector<Colour>& pixels, const std::optional<Colour>& first) {
+pet::Picture quantize(const std::vector<std::optional<Colour>>& pixels, const Colour& zero) {
     std::map<std::array<std::uint8_t, 3>, std::int64_t> histogram;
-    for (const Colour& colour : pixels) {
-        if (colour != first) {
-            ++histogram[{colour.red, colour.green, colour.blue}];
+    for (const std::optional<Colour>& colour : pixels) {
+        if (colour) {
+            ++histogram[{colour->red, colour->green, colour->blue}];
         }
     }
     std::vector<Weighted> colours;
     for (const auto& [key, count] : histogram) {
         colours.push_back({{key[0], key[1], key[2]}, count});
     }
-    std::vector<Colour> palette;
-    if (first) {
-        palette.push_back(*first);
-    }
-    const std::vector<Colour> chosen =
-        median_cut(std::move(colours), pet::kColourCount - palette.size());
-    palette.insert(palette.end(), chosen.begin(), chosen.end());
+    const std::vector<Colour> chosen = colours.empty()
+                                           ? std::vector<Colour>{}
+                                           : median_cut(std::move(colours), pet::kColourCount - 1);
 
     pet::Picture picture;
-    std::copy(palette.begin(), palette.end(), picture.palette.begin());
-    const Nearest nearest(palette);
+    picture.palette[0] = zero;
+    std::copy(chosen.begin(), chosen.end(), picture.palette.begin() + 1);
+    const Nearest nearest(chosen);
     for (std::size_t i = 0; i < pixels.size() && i < picture.pixels.size(); ++i) {
-        picture.pixels[i] = static_cast<std::uint8_t>(nearest(pixels[i]));
+        picture.pixels[i] = static_cast<std::uint8_t>(pixels[i] ? 1 + nearest(*pixels[i]) : 0);
     }
     return picture;
 }

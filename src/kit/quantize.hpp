@@ -17,10 +17,12 @@
 
 namespace kit {
 
-// The picture of at most kPixelDataSize opaque colours, in pixel order. A
-// colour given as `first` takes palette entry 0, and the quantizer chooses
-// the other 255.
-pet::Picture quantize(const std::vector<pet::Colour>& pixels,
-                      const std::optional<pet::Colour>& first = std::nullopt);
+// The picture of at most kPixelDataSize pixels, in pixel order, each its
+// colour or nothing. `zero` is palette entry 0, and the pixels that are
+// nothing take it and no other: the quantizer chooses the other 255 entries
+// for the rest, so that no pixel with a colour of its own ends up in entry
+// 0, whatever its colour.
+pet::Picture quantize(const std::vector<std::optional<pet::Colour>>& pixels,
+                      const pet::Colour& zero);
 
 }  // namespace kit

@@ -130,27 +130,4 @@ Image draw_sheet(const SheetFrames& frames) {
     return sheet;
 }
 
-std::error_code write_enlarged_png(const Image& image, std::size_t scale,
-                                   const PngWriter::Sink& sink) {
-    PngWriter writer(sink, image.width * scale, image.height * scale);
-    std::vector<unsigned char> row(image.width * scale * 3);
-    for (std::size_t y = 0; y < image.height; ++y) {
-        for (std::size_t x = 0; x < image.width; ++x) {
-            const Rgba& pixel = image.pixels[y * image.width + x];
-            for (std::size_t copy = 0; copy < scale; ++copy) {
-                unsigned char* rgb = &row[(x * scale + copy) * 3];
-                rgb[0] = pixel.red;
-                rgb[1] = pixel.green;
-                rgb[2] = pixel.blue;
-            }
-        }
-        for (std::size_t copy = 0; copy < scale; ++copy) {
-            if (auto error = writer.write_row(row.data())) {
-                return error;
-            }
-        }
-    }
-    return writer.finish();
-}
-
 }  // namespace kit

@@ -1,13 +1,11 @@
 // The sheet, the whole pet in one picture: its frames read from a folder or
-// a pet, the sheet drawn at scale 1, and any picture written as an enlarged
-// PNG a row at a time.
+// a pet, and the sheet drawn at scale 1, which the PNG writer enlarges.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "files/folder.hpp"
@@ -37,9 +35,5 @@ Image draw_sheet(const SheetFrames& frames);
 // The tile drawn for a frame that is missing or not right: empty, crossed
 // out, and labelled with the frame's file name.
 Image crossed_tile(std::size_t frame);
-
-// The image enlarged `scale` times, as PNG, written to the sink as it is made.
-std::error_code write_enlarged_png(const Image& image, std::size_t scale,
-                                   const PngWriter::Sink& sink);
 
 }  // namespace kit

@@ -7,6 +7,7 @@
 #include "kit/aseprite.hpp"
 #include "kit/import.hpp"
 #include "kit/sheet.hpp"
+#include "kit/sheet_grid.hpp"
 #include "kit/sheet_layout.hpp"
 #include "kit/words.hpp"
 #include "messages/findings.hpp"
@@ -18,88 +19,6 @@ namespace {
 using pet::kFrameCount;
 using pet::kImageWidth;
 using pet::kStepsPerRow;
-
-// A grid's cells across and down.
-struct Shape {
-    std::size_t columns;
-    std::size_t rows;
-};
-
-// The grids of twenty, petkit's own (a direction a row) first, and of a
-// direction's four.
-constexpr Shape kPetGrids[] = {{4, 5}, {5, 4}, {2, 10}, {10, 2}, {20, 1}, {1, 20}};
-constexpr Shape kRowGrids[] = {{4, 1}, {1, 4}};
-static_assert(kPetGrids[0].columns == kSheetColumns && kPetGrids[0].rows == kSheetRows);
-
-// A grid as it lies in a picture: cells of a frame enlarged `scale` times,
-// `margin` pixels around them and `gap` between them.
-struct Grid {
-    Shape shape;
-    std::size_t scale = 1;
-    std::size_t margin = 0;
-    std::size_t gap = 0;
-
-    [[nodiscard]] std::size_t cell() const { return kImageWidth * scale; }
-    [[nodiscard]] std::size_t left(std::size_t index) const {
-        return margin + index % shape.columns * (cell() + gap);
-    }
-    [[nodiscard]] std::size_t top(std::size_t index) const {
-        return margin + index / shape.columns * (cell() + gap);
-    }
-};
-
-// Every grid of these shapes that a picture of this size is exactly: its
-// sides are the cells and the spacing, the margin on both sides of each and
-// a gap between each two cells. No spacing first, then the larger cells.
-template <std::size_t N>
-std::vector<Grid> grids_fitting(std::size_t width, std::size_t height, const Shape (&shapes)[N]) {
-    std::vector<Grid> grids;
-    for (const Shape& shape : shapes) {
-        for (std::size_t scale = kMinScale; scale <= kMaxScale; ++scale) {
-            const std::size_t cell = kImageWidth * scale;
-            if (shape.columns * cell > width || shape.rows * cell > height) {
-                break;
-            }
-            // Across: 2 margins + (columns - 1) gaps; down, likewise: their
-            // difference is the gaps' alone.
-            const auto across = static_cast<std::int64_t>(width - shape.columns * cell);
-            const auto down = static_cast<std::int64_t>(height - shape.rows * cell);
-            const auto gaps =
-                static_cast<std::int64_t>(shape.columns) - static_cast<std::int64_t>(shape.rows);
-            if ((across - down) % gaps != 0) {
-                continue;
-            }
-            const std::int64_t gap = (across - down) / gaps;
-            const std::int64_t margins =
-                across - (static_cast<std::int64_t>(shape.columns) - 1) * gap;
-            if (gap < 0 || margins < 0 || margins % 2 != 0 ||
-                gap > static_cast<std::int64_t>(cell) ||
-                margins / 2 > static_cast<std::int64_t>(cell)) {
-                continue;
-            }
-            grids.push_back({shape, scale, static_cast<std::size_t>(margins / 2),
-                             static_cast<std::size_t>(gap)});
-        }
-    }
-    std::stable_sort(grids.begin(), grids.end(), [](const Grid& a, const Grid& b) {
-        const bool a_spaced = a.margin + a.gap != 0;
-        const bool b_spaced = b.margin + b.gap != 0;
-        return a_spaced != b_spaced ? !a_spaced : a.scale > b.scale;
-    });
-    return grids;
-}
-
-std::vector<Grid> grids_for(std::size_t width, std::size_t height, std::optional<std::size_t> row) {
-    return row ? grids_fitting(width, height, kRowGrids) : grids_fitting(width, height, kPetGrids);
-}
-
-// Whether a sheet petkit sheet drew is this size, and at which scale.
-std::optional<std::size_t> sheet_scale(std::size_t width, std::size_t height) {
-    if (width == 0 || width % kSheetWidth != 0 || height != width / kSheetWidth * kSheetHeight) {
-        return std::nullopt;
-    }
-    return width / kSheetWidth;
-}
 
 // Whether what lies outside a grid's cells is all one colour, or all
 // see-through.
@@ -183,6 +102,13 @@ Message grid_name(const Grid& grid) {
 void take(Split& split, std::size_t frame, Imported imported, bool& only_background) {
     if (imported.picture) {
         split.frames.emplace_back(frame, *imported.picture);
+        // A note of many frames is said once, for the picture.
+        for (Message& note : imported.notes) {
+            if (std::none_of(split.notes.begin(), split.notes.end(),
+                             [&note](const Message& said) { return said.id == note.id; })) {
+                split.notes.push_back(std::move(note));
+            }
+        }
         return;
     }
     only_background = only_background && imported.wants_background;
@@ -193,6 +119,7 @@ void take(Split& split, std::size_t frame, Imported imported, bool& only_backgro
 Split finished(Split split, bool only_background, Message how) {
     if (!split.refused_parts.empty()) {
         split.frames.clear();
+        split.notes.clear();
         split.wants_background = only_background;
         return split;
     }
@@ -257,6 +184,11 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
     }
     const Image& image = source.image;
     if (const auto scale = row ? std::nullopt : sheet_scale(image.width, image.height)) {
+        // A sheet petkit drew is read by its colours. Its palette, where it
+        // was written as a palette picture, is the whole sheet's, its grey
+        // first: no frame had it, so each frame takes its own colours, as
+        // from a picture of red, green and blue.
+        source.palette.reset();
         for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
             const std::size_t left = tile_left(frame) * *scale;
             const std::size_t top = tile_top(frame) * *scale;
@@ -288,35 +220,9 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
 
 Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
                      const std::optional<pet::Colour>& background, std::optional<std::size_t> row) {
-    // Which of its frames, in turn, become which frames of the pet.
-    std::vector<std::pair<std::size_t, std::size_t>> chosen;
-    const auto direction = [&](std::size_t row_number, std::size_t first) {
-        for (std::size_t step = 0; step < kStepsPerRow; ++step) {
-            chosen.emplace_back(first + step, row_number * kStepsPerRow + step);
-        }
-    };
-    if (row) {
-        if (sheet.directions[*row]) {
-            direction(*row, *sheet.directions[*row]);
-        } else if (sheet.frames.size() == kStepsPerRow) {
-            direction(*row, 0);
-        } else {
-            return refused(
-                say(Id::aseprite_no_direction, sheet.frames.size(), messages::row_words(*row)));
-        }
-    } else if (std::any_of(sheet.directions.begin(), sheet.directions.end(),
-                           [](const auto& first) { return first.has_value(); })) {
-        for (std::size_t row_number = 0; row_number < pet::kRowCount; ++row_number) {
-            if (sheet.directions[row_number]) {
-                direction(row_number, *sheet.directions[row_number]);
-            }
-        }
-    } else if (sheet.frames.size() == kFrameCount) {
-        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-            chosen.emplace_back(frame, frame);
-        }
-    } else {
-        return refused(say(Id::aseprite_frame_count, sheet.frames.size(), kFrameCount));
+    ChosenFrames chosen = choose_frames(sheet.tags, sheet.frames.size(), row);
+    if (chosen.refusal) {
+        return refused(std::move(*chosen.refusal));
     }
 
     PictureRead read = read_picture(picture, [](const PictureSize&) { return std::nullopt; });
@@ -335,7 +241,7 @@ Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
     }
     Split split;
     bool only_background = true;
-    for (const auto& [index, frame] : chosen) {
+    for (const auto& [index, frame] : chosen.frames) {
         const AsepriteFrame& part = sheet.frames[index];
         if (part.x + part.width > source.image.width ||
             part.y + part.height > source.image.height) {
@@ -362,6 +268,12 @@ Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
         take(split, frame, import_part(whole, 0, 0, part.source_width / kImageWidth, background),
              only_background);
     }
+    if (sheet.image != sheet.image_as_named) {
+        chosen.notes.push_back(say(Id::aseprite_picture_beside,
+                                   messages::shown_utf8(sheet.image_as_named),
+                                   messages::shown_utf8(sheet.image)));
+    }
+    split.notes.insert(split.notes.begin(), chosen.notes.begin(), chosen.notes.end());
     return finished(std::move(split), only_background,
                     say(Id::shape_aseprite, sheet.frames.size()));
 }

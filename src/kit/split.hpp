@@ -34,6 +34,10 @@ struct Split {
     // part refused, its frame and its refusal.
     std::vector<messages::Message> text;
     std::vector<std::pair<std::size_t, messages::Message>> refused_parts;
+    // What the user is told beside the frames written, each a line of its
+    // own: a direction no tag names, tags not used, colours kept apart from
+    // palette entry 0.
+    std::vector<messages::Message> notes;
     // Whether every part refused was refused for pixels that are not opaque
     // alone, which a background colour would let through.
     bool wants_background = false;

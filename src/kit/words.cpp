@@ -28,16 +28,24 @@ std::string colour_text(const pet::Colour& colour) {
 }
 
 Message listed(const std::vector<std::string>& names) {
-    if (names.empty()) {
+    std::vector<messages::Value> values;
+    for (const std::string& name : names) {
+        values.push_back(messages::value(name));
+    }
+    return listed(values);
+}
+
+Message listed(const std::vector<messages::Value>& values) {
+    if (values.empty()) {
         return say(Id::text, "");
     }
-    Message list = say(Id::text, names.back());
-    if (names.size() == 1) {
+    Message list = say(Id::text, values.back());
+    if (values.size() == 1) {
         return list;
     }
-    list = say(Id::list_last, names[names.size() - 2], list);
-    for (std::size_t i = names.size() - 2; i-- > 0;) {
-        list = say(Id::list_more, names[i], list);
+    list = say(Id::list_last, values[values.size() - 2], list);
+    for (std::size_t i = values.size() - 2; i-- > 0;) {
+        list = say(Id::list_more, values[i], list);
     }
     return list;
 }

@@ -37,6 +37,7 @@ std::string colour_text(const pet::Colour& colour);
 
 // Names in a list: "a, b and c".
 Message listed(const std::vector<std::string>& names);
+Message listed(const std::vector<messages::Value>& values);
 
 // Why a set of files written together into `folder` failed, and what stays
 // of it: the files it replaced before then, and new ones it could not

@@ -153,10 +153,10 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(reason_name_end), "Windows keeps no name that ends in a dot or a space",
      "Windows では名前の最後にピリオドや空白は使えません"},
     {MESSAGE(reason_name_device),
-     "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM1 to COM9, "
-     "LPT1 to LPT9, with any extension)",
-     "Windows ではデバイスの名前で、ファイルには使えません（CON、PRN、AUX、NUL、COM1〜COM9、"
-     "LPT1〜LPT9。拡張子が付いていても同じです）"},
+     "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM0 to COM9, "
+     "LPT0 to LPT9, COM¹ to COM³ and LPT¹ to LPT³, with any extension)",
+     "Windows ではデバイスの名前で、ファイルには使えません（CON、PRN、AUX、NUL、COM0〜COM9、"
+     "LPT0〜LPT9、COM¹〜COM³、LPT¹〜LPT³。拡張子が付いていても同じです）"},
     {MESSAGE(reason_name_colon),
      "on Windows a \":\" in a name writes into a hidden part of another file",
      "Windows では名前の「:」は別のファイルの隠れた部分を指します"},
@@ -196,7 +196,8 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(unpack_prefixes_made_up),
      "the pet ends before the frame prefixes of {0}: {1} holds 00 bytes in their place",
      "ペットが {0} の前の4バイトより前で終わっているため、{1} ではその分を00で埋めています"},
-    {MESSAGE(unpack_tail_left_out), "the {0|byte|bytes} after the twenty records were left out",
+    {MESSAGE(unpack_tail_left_out),
+     "the {0|byte|bytes} after the twenty records {0?was|were} left out",
      "20個のレコードの後の{0}バイトは使っていません"},
     {MESSAGE(hint_salvage), "petkit unpack {0} --salvage unpacks it as far as it goes",
      "petkit unpack {0} --salvage で、残っている所まで展開できます"},
@@ -215,6 +216,13 @@ constexpr Entry kCatalog[] = {
      "{0}色のパレットと色番号をそのまま使用"},
     {MESSAGE(how_colours), "{0|colour|colours}", "{0}色"},
     {MESSAGE(how_reduced), "reduced from {0|colour|colours} to {1}", "{0}色を{1}色に減色"},
+    {MESSAGE(how_note), "{0}; {1}", "{0}。{1}"},
+    {MESSAGE(note_background_kept_apart),
+     "its pixels of the background's colour {0} take a palette entry of their own, not entry 0",
+     "背景色 {0} と同じ色のピクセルは、パレットの0番目ではなく別の番号の色にしました"},
+    {MESSAGE(note_palette_reordered),
+     "its palette's order is not kept: palette entry 0 holds its see-through pixels alone",
+     "パレットの0番目の色を透明なピクセルだけに使うため、パレットの順番は変えました"},
     {MESSAGE(picture_unknown), "is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)",
      "は petkit が読める画像ではありません（PNG、BMP、GIF、TGA、PNM）"},
     {MESSAGE(picture_size), "is {0}×{1}; a frame is {2}×{3}",
@@ -253,6 +261,9 @@ constexpr Entry kCatalog[] = {
      "にはカラーテーブルにない色のピクセルがあります。ファイルが壊れています"},
     {MESSAGE(picture_damaged), "holds image data that cannot be read: it is damaged",
      "の画像データは読み取れません。ファイルが壊れています"},
+    {MESSAGE(picture_gif_frame_larger),
+     "has a frame of {0}×{1}, larger than the picture's {2}×{3}: it is damaged",
+     "には画像の大きさ（{2}×{3}）を超える{0}×{1}のコマがあります。ファイルが壊れています"},
     {MESSAGE(picture_above_largest), "has values above its largest value, {0}: it is damaged",
      "には最大値{0}を超える値があります。ファイルが壊れています"},
     {MESSAGE(picture_bmp_gap),
@@ -374,12 +385,30 @@ constexpr Entry kCatalog[] = {
      "には{0}フレームあり、「{1}」のタグがありません。その向きの4フレームにタグを付けてください"},
     {MESSAGE(aseprite_frame_count),
      "lists {0} frames and tags no direction; petkit split reads {1} in order, or the directions "
-     "its tags name (front, right, left, back, front2)",
+     "its tags name (front, right, left, back, front2, or 正面, 右, 左, 後ろ, 正面2)",
      "には{0}フレームあり、向きのタグがありません。petkit split "
      "が読めるのは、順に並んだ{1}"
-     "フレームか、タグ（front、right、left、back、front2）で向きを示したフレームです"},
+     "フレームか、タグ（front／正面、right／右、left／左、back／後ろ、front2／正面2）で向きを示した"
+     "フレームです"},
     {MESSAGE(aseprite_frame_outside), "places frame {0} outside its picture {1}",
      "のフレーム{0}が画像 {1} の外にあります"},
+    {MESSAGE(aseprite_picture_beside),
+     "its picture {0} is read as {1} beside the JSON, not from the folder it names",
+     "画像 {0} は、そのフォルダーからではなく、JSON の隣にある {1} として読み込みました"},
+    {MESSAGE(tags_direction_twice), "has two tags for the direction {0}, {1} and {2}: keep one",
+     "には向き「{0}」のタグが{1}と{2}の2つあります。1つにしてください"},
+    {MESSAGE(tags_name_no_direction),
+     "has {0|tag|tags} {1} but none that names a direction: name each direction's tag front, "
+     "right, left, back or front2 (or 正面, 右, 左, 後ろ, 正面2), or export the sheet without "
+     "tags to take its {2} frames in order",
+     "にはタグ{1}がありますが、向きを示すタグがありません。各向きのタグに front／正面、right／右、"
+     "left／左、back／後ろ、front2／正面2 のどれかの名前を付けるか、タグなしで書き出して{2}"
+     "フレームを順に読み込ませてください"},
+    {MESSAGE(tags_direction_missing), "no tag {0}: {1}–{2} not written",
+     "「{0}」のタグがないため、{1}〜{2} は書き出していません"},
+    {MESSAGE(tags_not_used), "{0?the tag|the tags} {1} {0?names|name} no direction, not used",
+     "タグ{1}は向きを示していないため、使っていません"},
+    {MESSAGE(tags_more), "{0} more", "ほか{0}個"},
     {MESSAGE(json_too_large), "is larger than {0} KB, more than such a file ever needs",
      "は{0}KBを超えています。この種類のファイルとしては大きすぎるため、読み込めません"},
     {MESSAGE(json_too_deep), "nests its JSON more than {0} levels deep, as no such file does",
@@ -543,16 +572,23 @@ constexpr Entry kCatalog[] = {
      "フレームのファイル名（画像が1つのとき）"},
     {MESSAGE(help_background),
      "the colour to lay pixels that are not opaque over, RRGGBB or #RRGGBB; it takes palette "
-     "entry 0 of every frame whose palette petkit chooses (a palette picture keeps its own)",
+     "entry 0 of every frame whose palette petkit chooses (a palette picture keeps its own), "
+     "and only the wholly see-through pixels take that entry",
      "不透明でないピクセルの後ろに置く色（RRGGBB または #RRGGBB）。petkit "
      "がパレットを決めるフレームではパレットの0番目の色になります（パレット画像は元のパレットのまま"
-     "です）"},
+     "です）。0番目の色を使うのは透明なピクセルだけです"},
     {MESSAGE(help_split),
      "Write the twenty frame images of one picture that holds them all: a 4×5 grid, a strip, or "
      "a sheet",
      "全フレームを含む1枚の画像（4×5の並び、横一列か縦一列、シート）から20個のフレーム画像を書き出"
      "します"},
-    {MESSAGE(help_split_sheet), "the picture", "画像"},
+    {MESSAGE(help_split_sheet),
+     "the picture, or an Aseprite sheet's JSON (the picture it names beside it), whose tags "
+     "name the directions: front, right, left, back and front2, or 正面, 右, 左, 後ろ (うしろ) "
+     "and 正面2, in any case, spaces left out",
+     "画像、または Aseprite シートの JSON（JSON に書かれた画像を隣に置きます）。JSON "
+     "のタグで向きを示します: front／正面、right／右、left／左、back／後ろ／うしろ、front2／正面2"
+     "（大文字・小文字、空白は区別しません）"},
     {MESSAGE(help_split_folder),
      "where to write them (default: the current folder; made if missing)",
      "書き出すフォルダー（省略時は現在のフォルダー。なければ作ります）"},
@@ -794,6 +830,9 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(page_json_alone),
      "{0} is an Aseprite sheet's JSON: drop it together with the picture it names.",
      "{0} は Aseprite のシートの JSON です。JSON に書かれた画像と一緒にドロップしてください。"},
+    {MESSAGE(page_json_picture_missing),
+     "{0} names the picture {1}, which was not dropped with it: drop the two together.",
+     "{0} に書かれた画像 {1} が一緒にドロップされていません。2つを一緒にドロップしてください。"},
 
     {MESSAGE(petpack_usage),
      "petpack {0}: packs a desktop pet\n"

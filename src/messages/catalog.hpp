@@ -137,6 +137,9 @@ enum class Id : std::uint16_t {
     how_indices_kept,
     how_colours,
     how_reduced,
+    how_note,
+    note_background_kept_apart,
+    note_palette_reordered,
     picture_unknown,
     picture_size,
     picture_undecodable,
@@ -151,6 +154,7 @@ enum class Id : std::uint16_t {
     picture_cut_short,
     picture_bad_index,
     picture_damaged,
+    picture_gif_frame_larger,
     picture_above_largest,
     picture_bmp_gap,
     picture_tga_map_start,
@@ -197,6 +201,12 @@ enum class Id : std::uint16_t {
     aseprite_no_direction,
     aseprite_frame_count,
     aseprite_frame_outside,
+    aseprite_picture_beside,
+    tags_direction_twice,
+    tags_name_no_direction,
+    tags_direction_missing,
+    tags_not_used,
+    tags_more,
     json_too_large,
     json_too_deep,
 
@@ -407,6 +417,7 @@ enum class Id : std::uint16_t {
     page_palette,
     page_petpack_says,
     page_json_alone,
+    page_json_picture_missing,
 
     // petpack
     petpack_usage,

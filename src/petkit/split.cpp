@@ -113,6 +113,9 @@ int split(const SplitArguments& arguments) {
         how = say(Id::how_over_pet_background, how, kit::colour_text(*pet_background));
     }
     say_line(say(Id::split_written, source_name, messages::shown_path(folder), files.size(), how));
+    for (const Message& note : split.notes) {
+        say_line(say(Id::hint_line, note));
+    }
     return kGood;
 }
 

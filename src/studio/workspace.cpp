@@ -658,8 +658,9 @@ Answer Workspace::put_sheet(std::string_view body, std::size_t json_size,
     if (fallback) {
         how = say(fallback->how, how, kit::colour_text(fallback->colour));
     }
-    return {200, "{\"done\":" +
-                     json(say(Id::studio_sheet_written, files.size(), how), asked.language) + "}"};
+    return {200,
+            "{\"done\":" + json(say(Id::studio_sheet_written, files.size(), how), asked.language) +
+                ",\"notes\":" + messages_json(split.notes, asked.language) + "}"};
 }
 
 Answer Workspace::make_frames(const std::vector<std::size_t>& frames, const Asked& asked) {

@@ -1,6 +1,7 @@
 // What drawing programs export, given to the page: pictures lying beside
-// org.bin, see-through ones, a strip of one direction, and an Aseprite sheet
-// with its JSON. Each becomes the frames petkit's commands make of it.
+// org.bin, see-through ones, a strip of one direction, an Aseprite sheet
+// with its JSON, and an animated GIF made small. Each becomes the frames
+// petkit's commands make of it.
 import assert from 'node:assert/strict';
 import { copyFileSync, existsSync, mkdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -140,6 +141,67 @@ test('a strip dropped on its direction and an Aseprite sheet with its JSON becom
   assert.equal(await page.locator('#confirm-replaces li').count(), 20);
   await page.click('#confirm-yes');
   await page.locator('#undo-count', { hasText: '(2)' }).waitFor();
+  for (const name of frameNames) {
+    assert.deepEqual(read(folder, name), read(copy, name), name);
+  }
+});
+
+test('an animated GIF optimised by ImageMagick becomes twenty frames, each as the browser shows it', async () => {
+  const { page, folder, work, copy, studio: running } = studio;
+  // A figure walking over a checked ground and an eye that opens every
+  // other frame; ImageMagick keeps of each frame only what changed, and has
+  // the open eye put back what was there before it.
+  const frames = Array.from({ length: 20 }, (_, k) =>
+    png(64, 64, (x, y) => {
+      const left = (k * 5) % 52;
+      const top = 8 + ((k * 3) % 40);
+      if (x >= left && x < left + 12 && y >= top && y < top + 12) {
+        return x < left + 6 ? [150, 30, 30] : [30, 60, 200];
+      }
+      if (k % 2 && x >= 28 && x < 32 && y >= 2 && y < 6) {
+        return [250, 120, 0];
+      }
+      return ((x >> 3) + (y >> 3)) % 2 ? [20, 30, 40] : [230, 230, 230];
+    }),
+  );
+  const names = frames.map((bytes, k) => {
+    writeFileSync(path.join(work, `walk${String(k).padStart(2, '0')}.png`), bytes);
+    return `walk${String(k).padStart(2, '0')}.png`;
+  });
+  run('/usr/bin/convert', ['-delay', '10', ...names, '-layers', 'Optimize', 'walk.gif'], { cwd: work });
+  const gif = read(work, 'walk.gif');
+
+  await dropOn(page, [{ name: 'walk.gif', bytes: gif }]);
+  await page.locator('#confirm-dialog[open]').waitFor();
+  assert.equal(await page.locator('#confirm-replaces li').count(), 20);
+  await page.click('#confirm-yes');
+  await page.locator('#undo-count', { hasText: '(1)' }).waitFor();
+  assert.equal(running.child.exitCode, null, 'the studio is still running');
+
+  // Each frame the studio made, against the frame as the browser's own
+  // decoder shows it, pixel for pixel.
+  const differing = await page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const decoder = new ImageDecoder({ data: bytes, type: 'image/gif' });
+    await decoder.tracks.ready;
+    const key = sessionStorage.getItem('petkit-studio-key');
+    const counts = [];
+    for (let index = 0; index < decoder.tracks.selectedTrack.frameCount; index += 1) {
+      const { image } = await decoder.decode({ frameIndex: index });
+      const shown = new OffscreenCanvas(64, 64);
+      shown.getContext('2d').drawImage(image, 0, 0);
+      image.close();
+      const response = await fetch(`/api/frame/${index}.png`, { headers: { 'X-Studio-Key': key } });
+      const made = new OffscreenCanvas(64, 64);
+      made.getContext('2d').drawImage(await createImageBitmap(await response.blob()), 0, 0);
+      const a = shown.getContext('2d').getImageData(0, 0, 64, 64).data;
+      const b = made.getContext('2d').getImageData(0, 0, 64, 64).data;
+      counts.push(a.filter((value, at) => value !== b[at]).length);
+    }
+    return counts;
+  }, gif.toString('base64'));
+  assert.deepEqual(differing, Array(20).fill(0));
+  run(programs.petkit, ['split', path.join(work, 'walk.gif'), copy, '--force']);
   for (const name of frameNames) {
     assert.deepEqual(read(folder, name), read(copy, name), name);
   }

@@ -1,6 +1,8 @@
 // petkit animate: an animated GIF or APNG of one direction's frames, or of
-// the five side by side, read back by an independent reader (Pillow): the
-// frames, their delay, the looping, and every pixel at the scale.
+// the five side by side, read back by independent readers (Pillow, and
+// ImageMagick for a GIF, apngdis for an APNG): the frames, their delay, the
+// looping, and every pixel at the scale.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +61,83 @@ DrawnFrames noise() {
     return frames;
 }
 
+// Frames alike but for a block of 12 × 10 that steps across a striped
+// ground, drawn in sixteen colours of each frame's own over forty they all
+// share; each row's block a little lower than the row before's. The back
+// row's second frame is its first again. A GIF of one row takes one colour
+// table; of the five side by side, 360 colours in all, a table a frame.
+DrawnFrames walking() {
+    DrawnFrames frames;
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        Drawn& drawn = frames[k];
+        for (std::size_t i = 0; i < 40; ++i) {
+            drawn.palette[i] = {static_cast<std::uint8_t>(i * 6), 100,
+                                static_cast<std::uint8_t>(200 - i * 4)};
+        }
+        for (std::size_t i = 0; i < 16; ++i) {
+            drawn.palette[40 + i] = {static_cast<std::uint8_t>(k * 12 + i),
+                                     static_cast<std::uint8_t>(255 - k),
+                                     static_cast<std::uint8_t>(i * 16)};
+        }
+        const std::size_t step = k == 13 ? 0 : k % 4;
+        const std::size_t left = 8 + step * 10;
+        const std::size_t top = 20 + k / 4 * 3;
+        for (std::size_t y = 0; y < 64; ++y) {
+            for (std::size_t x = 0; x < 64; ++x) {
+                const bool block = x >= left && x < left + 12 && y >= top && y < top + 10;
+                drawn.pixels[y * 64 + x] =
+                    static_cast<std::uint8_t>(block ? 40 + (x + y) % 16 : (x / 5 + y / 3) % 40);
+            }
+        }
+        if (k == 13) {
+            drawn.palette = frames[12].palette;
+        }
+    }
+    return frames;
+}
+
+// Two colours in diagonal stripes that move a pixel across from frame to
+// frame: each frame repeats half of the one before, and shows both colours
+// anew, so that the index that lets it show through is a colour of its own.
+DrawnFrames shifting_stripes() {
+    DrawnFrames frames;
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        Drawn& drawn = frames[k];
+        drawn.palette[0] = {250, 200, 10};
+        drawn.palette[1] = {10, 20, 30};
+        for (std::size_t i = 0; i < drawn.pixels.size(); ++i) {
+            drawn.pixels[i] = static_cast<std::uint8_t>((i % 64 + i / 64 + k) / 2 % 2);
+        }
+    }
+    return frames;
+}
+
+// Two colours, each frame all of one, in turn: a colour table of two
+// entries, and none that lets a frame show through.
+DrawnFrames flashing() {
+    DrawnFrames frames;
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        frames[k].palette[0] = {250, 200, 10};
+        frames[k].palette[1] = {10, 20, 30};
+        frames[k].pixels.fill(static_cast<std::uint8_t>(k % 2));
+    }
+    return frames;
+}
+
+// Two colours, and a block of 5 × 3 of the second that shows in every
+// other frame: each frame after the first is that block, a row of it
+// narrower than a byte at a bit a pixel.
+DrawnFrames blinking() {
+    DrawnFrames frames = flashing();
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+        frames[k].pixels.fill(0);
+        for (std::size_t y = 9; y < 12 && k % 2 == 1; ++y) {
+            std::fill_n(frames[k].pixels.begin() + static_cast<std::ptrdiff_t>(y * 64 + 7), 5, 1);
+        }
+    }
+    return frames;
+}
+
 Frames images_of(const DrawnFrames& frames) {
     Frames images;
     for (std::size_t k = 0; k < kFrameCount; ++k) {
@@ -87,9 +166,13 @@ std::string expected_frame(const DrawnFrames& frames, const std::vector<std::siz
 
 // Reads an animation with Pillow: says its format, mode, size, frames and
 // loop count, then each frame's duration in milliseconds, and writes each
-// frame's colours as decoded-K.rgb.
+// frame's colours as decoded-K.rgb. Then reads it again, a GIF with
+// ImageMagick and an APNG with apngdis (ImageMagick reads an APNG's first
+// frame alone), and writes each frame's colours as other-K.rgb. Of a GIF
+// it also says what its blocks hold that no reader need take: an index
+// past its colour table, codes narrower than a GIF's narrowest.
 constexpr char kReader[] = R"(
-import sys
+import subprocess, sys
 from PIL import Image
 image = Image.open(sys.argv[1])
 said = [image.format, image.mode, image.size[0], image.size[1], image.n_frames, image.info.get('loop')]
@@ -98,6 +181,42 @@ for k in range(image.n_frames):
     said.append('%g' % image.info['duration'])
     with open('decoded-%d.rgb' % k, 'wb') as out:
         out.write(image.convert('RGB').tobytes())
+# A GIF's colour tables hold every index its frames give, the see-through
+# one too, and its codes begin 3 bits wide at the least.
+def gif_faults(data):
+    faults = []
+    table = 2 << (data[10] & 7) if data[10] & 0x80 else 0
+    at = 13 + 3 * table
+    see_through = None
+    while data[at] != 0x3b:
+        if data[at] == 0x21:
+            if data[at + 1] == 0xf9 and data[at + 3] & 1:
+                see_through = data[at + 6]
+            at += 2
+        else:
+            flags = data[at + 9]
+            size = 2 << (flags & 7) if flags & 0x80 else table
+            at += 10 + (3 * size if flags & 0x80 else 0)
+            if see_through is not None and see_through >= size:
+                faults.append('see-through index %d past a table of %d' % (see_through, size))
+            if data[at] < 2:
+                faults.append('codes of %d bits' % (data[at] + 1))
+            at += 1
+            see_through = None
+        while data[at]:
+            at += 1 + data[at]
+        at += 1
+    return faults
+if image.format == 'GIF':
+    said += gif_faults(open(sys.argv[1], 'rb').read())
+    subprocess.run(['/usr/bin/convert', sys.argv[1], '-coalesce', '-depth', '8', 'rgb:other-%d.rgb'],
+                   check=True)
+else:
+    subprocess.run(['/usr/bin/apngdis', sys.argv[1], 'apngdis-'], check=True,
+                   stdout=subprocess.DEVNULL)
+    for k in range(image.n_frames):
+        with open('other-%d.rgb' % k, 'wb') as out:
+            out.write(Image.open('apngdis-%d.png' % (k + 1)).convert('RGB').tobytes())
 print(' '.join(str(s) for s in said))
 )";
 
@@ -115,6 +234,11 @@ std::string no_reader(const PetFolder& folder) {
     }
     if (folder.run(pillow({"-c", "import PIL"})).status != 0) {
         return "needs Pillow (Debian: python3-pil) to read the animations back";
+    }
+    if (!std::filesystem::exists("/usr/bin/convert") ||
+        !std::filesystem::exists("/usr/bin/apngdis")) {
+        return "needs ImageMagick and apngdis (Debian: imagemagick, apngdis) to read the "
+               "animations back";
     }
     return "";
 }
@@ -237,6 +361,70 @@ TEST(Animate, EveryFrameIsExactAtItsScale) {
          kAllRows,
          1,
          "PNG RGB 320 64 4 0 250 250 250 250"},
+        {"GIF of one row in one colour table, each frame the block that changed, one frame "
+         "the same as the one before",
+         walking,
+         [](const PetFolder&) {},
+         {"animate", "-o", "back.gif", "--row", "back", "--scale", "3"},
+         "back.gif",
+         "wrote back.gif: the back row's 4 frames, 4 a second at scale 3, looping",
+         {3},
+         3,
+         "GIF P 192 192 4 0 250 250 250 250"},
+        {"GIF of the five rows, a colour table a frame, each frame the blocks that changed",
+         walking,
+         [](const PetFolder&) {},
+         {"animate", "-o", "walk.gif"},
+         "walk.gif",
+         "wrote walk.gif: the 5 rows side by side, 4 frames, 4 a second at scale 2, looping",
+         kAllRows,
+         2,
+         "GIF P 640 128 4 0 250 250 250 250"},
+        {"GIF of stripes that move, each frame showing both its colours anew",
+         shifting_stripes,
+         [](const PetFolder&) {},
+         {"animate", "-o", "stripes.gif", "--row", "right", "--scale", "1"},
+         "stripes.gif",
+         "wrote stripes.gif: the right row's 4 frames, 4 a second at scale 1, looping",
+         {1},
+         1,
+         "GIF P 64 64 4 0 250 250 250 250"},
+        {"GIF of two colours that take turns",
+         flashing,
+         [](const PetFolder&) {},
+         {"animate", "-o", "flash.gif", "--row", "right", "--scale", "1"},
+         "flash.gif",
+         "wrote flash.gif: the right row's 4 frames, 4 a second at scale 1, looping",
+         {1},
+         1,
+         "GIF P 64 64 4 0 250 250 250 250"},
+        {"APNG of two colours, each frame after the first a block of 5 × 3",
+         blinking,
+         [](const PetFolder&) {},
+         {"animate", "-o", "blink.png", "--row", "left", "--scale", "1"},
+         "blink.png",
+         "wrote blink.png: the left row's 4 frames, 4 a second at scale 1, looping",
+         {2},
+         1,
+         "PNG P 64 64 4 0 250 250 250 250"},
+        {"APNG of one row in one palette, each frame the block that changed",
+         walking,
+         [](const PetFolder&) {},
+         {"animate", "-o", "back.png", "--row", "back", "--scale", "5"},
+         "back.png",
+         "wrote back.png: the back row's 4 frames, 4 a second at scale 5, looping",
+         {3},
+         5,
+         "PNG P 320 320 4 0 250 250 250 250"},
+        {"APNG of the five rows in red, green and blue, each frame the blocks that changed",
+         walking,
+         [](const PetFolder&) {},
+         {"animate", "-o", "walk.png", "--scale", "1"},
+         "walk.png",
+         "wrote walk.png: the 5 rows side by side, 4 frames, 4 a second at scale 1, looping",
+         kAllRows,
+         1,
+         "PNG RGB 320 64 4 0 250 250 250 250"},
         {"APNG of noise, each frame in several fdAT chunks",
          noise,
          [](const PetFolder&) {},
@@ -273,8 +461,11 @@ TEST(Animate, EveryFrameIsExactAtItsScale) {
         EXPECT_EQ(read.out, row.read + "\n");
         for (std::size_t step = 0; step < 4; ++step) {
             SCOPED_TRACE("frame " + std::to_string(step));
-            EXPECT_TRUE(same_bytes(expected_frame(drawn, row.rows, step, row.scale),
-                                   folder.read("decoded-" + std::to_string(step) + ".rgb")));
+            const std::string frame = expected_frame(drawn, row.rows, step, row.scale);
+            for (const char* reader : {"decoded-", "other-"}) {
+                SCOPED_TRACE(reader);
+                EXPECT_TRUE(same_bytes(frame, folder.read(reader + std::to_string(step) + ".rgb")));
+            }
         }
     }
 }

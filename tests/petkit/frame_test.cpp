@@ -1,5 +1,6 @@
 // petkit frame: every kind of source gives the right frame pixel for pixel,
 // an indexed one with its palette and indices; refusals write nothing.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -60,6 +61,15 @@ Truecolour colours_of(const Indexed& indexed) {
 
 bitmap::Colour rgb(const Rgba& c) { return {c.red, c.green, c.blue}; }
 
+// A colour as it shows over the background, in proportion to its opacity.
+Rgba over(const Rgba& c, const Rgba& background) {
+    const auto mix = [&c](int colour, int under) {
+        return static_cast<std::uint8_t>((colour * c.alpha + under * (255 - c.alpha) + 127) / 255);
+    };
+    return {mix(c.red, background.red), mix(c.green, background.green),
+            mix(c.blue, background.blue)};
+}
+
 // The frame of an indexed source: its palette in order, its indices.
 // A colour-mapped TGA of the picture: 8-bit indices, rows top-down, and a
 // 24-bit map whose first entry is numbered `first`; its pixels one by one,
@@ -99,20 +109,27 @@ std::string frame_keeping_indices(const Indexed& source) {
 }
 
 // The frame of any other source of up to 256 colours: its colours in the
-// order they first appear, top row first; a background named comes first.
+// order they first appear, top row first. Laid over a background, the
+// background is entry 0, which the wholly see-through pixels take and no
+// other: the colours the others show follow, the background's own among
+// them.
 std::string frame_by_first_appearance(const Truecolour& source,
                                       std::optional<Rgba> background = std::nullopt) {
     bitmap::Palette palette{};
     bitmap::Pixels pixels{};
     std::map<std::array<std::uint8_t, 3>, std::uint8_t> index_of;
+    const std::uint8_t first = background ? 1 : 0;
     if (background) {
-        index_of[{background->red, background->green, background->blue}] = 0;
         palette[0] = rgb(*background);
     }
     for (std::size_t i = 0; i < source.pixels.size(); ++i) {
-        const Rgba& c = source.pixels[i];
-        const auto [found, added] =
-            index_of.insert({{c.red, c.green, c.blue}, static_cast<std::uint8_t>(index_of.size())});
+        if (background && source.pixels[i].alpha == 0) {
+            pixels[i] = 0;
+            continue;
+        }
+        const Rgba c = background ? over(source.pixels[i], *background) : source.pixels[i];
+        const auto [found, added] = index_of.insert(
+            {{c.red, c.green, c.blue}, static_cast<std::uint8_t>(first + index_of.size())});
         if (added) {
             palette[found->second] = rgb(c);
         }
@@ -200,6 +217,20 @@ std::vector<SourceCase> source_cases() {
         {"GIF, a colour table of 16 entries", "a.gif", images::gif(sixteen, 1, 4),
          frame_by_first_appearance(colours_of(sixteen)), "16 colours"},
         {"TGA", "a.tga", images::tga(colours_of(twelve)),
+         frame_by_first_appearance(colours_of(twelve)), "12 colours"},
+        // Its descriptor's bit 4 says each row is stored from the right.
+        {"TGA, its rows stored right to left", "a.tga",
+         [&twelve] {
+             Truecolour mirrored = colours_of(twelve);
+             for (std::size_t y = 0; y < mirrored.height; ++y) {
+                 const auto row =
+                     mirrored.pixels.begin() + static_cast<std::ptrdiff_t>(y * mirrored.width);
+                 std::reverse(row, row + static_cast<std::ptrdiff_t>(mirrored.width));
+             }
+             std::string tga = images::tga(mirrored);
+             tga[17] = '\x10';
+             return tga;
+         }(),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
         {"colour-mapped TGA", "a.tga", mapped_tga(twelve, false),
          frame_by_first_appearance(colours_of(twelve)), "12 colours"},
@@ -481,30 +512,18 @@ TEST(Frame, SeeThroughPixelsAreLaidOverTheBackground) {
     source.pixels[0].alpha = 0;
     source.pixels[1].alpha = 128;
     const Rgba background{0x10, 0x20, 0x30};
-    const auto over = [&background](const Rgba& c) {
-        const auto mix = [&c](int colour, int under) {
-            return static_cast<std::uint8_t>((colour * c.alpha + under * (255 - c.alpha) + 127) /
-                                             255);
-        };
-        return Rgba{mix(c.red, background.red), mix(c.green, background.green),
-                    mix(c.blue, background.blue)};
-    };
-    Truecolour shown = source;
-    for (Rgba& pixel : shown.pixels) {
-        pixel = over(pixel);
-    }
-    // An indexed source with a see-through entry keeps its indices; the
-    // entry itself is laid over the background.
+    // An indexed source whose see-through entry is entry 0 keeps its
+    // indices; the entry itself is laid over the background.
     Indexed indexed = picture(4, varied);
-    indexed.palette[2].alpha = 0;
+    indexed.palette[0].alpha = 0;
     Indexed indexed_shown = indexed;
-    indexed_shown.palette[2] = over(indexed.palette[2]);
+    indexed_shown.palette[0] = over(indexed.palette[0], background);
 
     // The background takes palette entry 0 of a frame whose palette petkit
     // chooses, so that it is in the same place in every frame.
     const std::pair<std::string, std::string> rows[] = {
         {images::png(source, images::PngColours::rgba),
-         frame_by_first_appearance(shown, background)},
+         frame_by_first_appearance(source, background)},
         {images::png(indexed), frame_keeping_indices(indexed_shown)},
     };
     for (const auto& [bytes, frame] : rows) {
@@ -522,6 +541,113 @@ TEST(Frame, SeeThroughPixelsAreLaidOverTheBackground) {
     }
 }
 
+// Palette entry 0 is what a pet program may show through: laid over a
+// background, only the wholly see-through pixels take it. A black outline
+// laid over black keeps an entry of its own, of the same black, so that the
+// pet gets no holes, and the line says so.
+TEST(Frame, TheBackgroundAloneTakesPaletteEntry0) {
+    const Rgba black{0, 0, 0};
+    const std::string kept_apart =
+        "its pixels of the background's colour #000000 take a palette entry of their own, not "
+        "entry 0";
+    // A figure outlined in black on a see-through ground, one pixel of the
+    // outline half see-through.
+    Truecolour outlined{kSide, kSide, {}};
+    for (std::size_t y = 0; y < kSide; ++y) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            const std::size_t edge = std::min({x, y, kSide - 1 - x, kSide - 1 - y});
+            outlined.pixels.push_back(edge < 8    ? Rgba{9, 9, 9, 0}
+                                      : edge < 10 ? black
+                                                  : varied((x / 16 + y / 16) % 3));
+        }
+    }
+    outlined.pixels[8 * kSide + 20].alpha = 128;
+    // Palette pictures whose see-through entry is entry 0, and one whose
+    // see-through entry is another and whose entry 0 is the black of its
+    // outline.
+    Indexed clear_first = picture(4, varied);
+    clear_first.palette[0] = Rgba{0, 0, 0, 0};
+    Indexed clear_third = picture(4, varied);
+    clear_third.palette[0] = black;
+    clear_third.palette[2].alpha = 0;
+    Truecolour opaque = colours_of(clear_third);
+    for (Rgba& pixel : opaque.pixels) {
+        pixel.alpha = 255;
+    }
+    // As many colours as a frame holds with the background: black and 254
+    // others, and a row of see-through pixels.
+    Truecolour full{kSide, kSide, {}};
+    for (std::size_t i = 0; i < kSide * kSide; ++i) {
+        const auto k = static_cast<std::uint8_t>(i % 255);
+        full.pixels.push_back(i < kSide ? Rgba{0, 0, 0, 0}
+                              : k == 0  ? black
+                                        : Rgba{k, static_cast<std::uint8_t>(255 - k), 7});
+    }
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string frame;
+        std::string how;
+    };
+    const Row rows[] = {
+        {"a black outline over black", images::png(outlined, images::PngColours::rgba),
+         frame_by_first_appearance(outlined, black), "5 colours; " + kept_apart},
+        {"a palette picture whose see-through entry is entry 0", images::png(clear_first),
+         frame_keeping_indices(clear_first), "palette of 4 colours and its indices kept"},
+        {"a palette picture with opaque pixels in entry 0", images::png(clear_third),
+         frame_by_first_appearance(colours_of(clear_third), black),
+         "4 colours; " + kept_apart +
+             "; its palette's order is not kept: palette entry 0 holds its see-through pixels "
+             "alone"},
+        {"255 colours, black among them, and the background",
+         images::png(full, images::PngColours::rgba), frame_by_first_appearance(full, black),
+         "256 colours; " + kept_apart},
+        // Nothing is see-through: entry 0 is the background's all the same,
+        // and is no colour of the picture's.
+        {"an opaque picture with black in it", images::png(opaque, images::PngColours::rgb),
+         frame_by_first_appearance(opaque, black), "4 colours; " + kept_apart},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write("see.png", row.bytes);
+        Snapshot expected = folder.snapshot();
+        expected["see.bmp"] = file_entry(row.frame);
+        const RunResult result = folder.run(petkit({"frame", "see.png", "--background", "000000"}));
+        EXPECT_EQ(result.out, message_line("see.bmp: a frame from see.png, " + row.how));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// Where the picture's colours and the background are one more than a frame
+// holds (256, black among them, and the background), the quantizer chooses
+// the other 255 entries: still no pixel but a see-through one takes entry 0.
+TEST(Frame, TheBackgroundKeepsEntry0WhenColoursAreReduced) {
+    Truecolour many{kSide, kSide, {}};
+    for (std::size_t i = 0; i < kSide * kSide; ++i) {
+        const auto k = static_cast<std::uint8_t>(i % 256);
+        many.pixels.push_back(i < kSide ? Rgba{0, 0, 0, 0}
+                              : k == 0  ? Rgba{0, 0, 0}
+                                        : Rgba{k, static_cast<std::uint8_t>(255 - k), 7});
+    }
+    PetFolder folder;
+    folder.write("many.png", images::png(many, images::PngColours::rgba));
+    const RunResult result = folder.run(petkit({"frame", "many.png", "--background", "000000"}));
+    EXPECT_EQ(result.out,
+              message_line("many.bmp: a frame from many.png, reduced from 257 colours to 256; its "
+                           "pixels of the background's colour #000000 take a palette entry of "
+                           "their own, not entry 0"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string frame = folder.read("many.bmp");
+    ASSERT_EQ(frame.size(), 5174U);
+    EXPECT_EQ(frame.substr(54, 3), std::string(3, '\0'));  // entry 0: the background
+    for (std::size_t i = 0; i < many.pixels.size(); ++i) {
+        const auto index = frame[1078 + (kSide - 1 - i / kSide) * kSide + i % kSide];
+        EXPECT_EQ(index == 0, many.pixels[i].alpha == 0) << "pixel " << i;
+    }
+}
+
 // With no background named, pictures with pixels that are not opaque are
 // laid over the one the pet's frames agree on as palette entry 0; where they
 // agree on none, the run names every such picture in one line, and the
@@ -530,8 +656,6 @@ TEST(Frame, SeeThroughPicturesTakeThePetsOwnBackground) {
     Truecolour source = colours_of(picture(3, varied));
     source.pixels[0].alpha = 0;
     const Rgba background{0x10, 0x20, 0x30};
-    Truecolour shown = source;
-    shown.pixels[0] = background;
     // A frame of the pet whose palette entry 0 is the background, and
     // another whose entry 0 is not.
     bitmap::Palette palette{};
@@ -548,7 +672,7 @@ TEST(Frame, SeeThroughPicturesTakeThePetsOwnBackground) {
         folder.write("f04.bmp", with_background);
         folder.write("f01.png", images::png(source, images::PngColours::rgba));
         Snapshot expected = folder.snapshot();
-        expected["f01.bmp"] = file_entry(frame_by_first_appearance(shown, background));
+        expected["f01.bmp"] = file_entry(frame_by_first_appearance(source, background));
         const RunResult result = folder.run(petkit({"frame", "f01.png"}));
         EXPECT_EQ(result.out,
                   message_line("f01.bmp: a frame from f01.png, 4 colours, its pixels that are not "
@@ -898,12 +1022,28 @@ TEST(Frame, RefusedPicturesWriteNothing) {
     }
 }
 
+// A file is read whole only up to 256 MiB, far more than any picture
+// petkit reads needs: a good picture with more after it, written sparse, is
+// refused unread. The file is not compared byte for byte.
+TEST(Frame, AFileOver256MiBIsRefusedUnread) {
+    constexpr std::uint64_t kSize = (std::uint64_t{256} << 20) + 1;
+    PetFolder folder;
+    folder.write("huge.png", images::png(picture(4, varied)));
+    std::filesystem::resize_file(folder.path() / "huge.png", kSize);
+    const RunResult result = folder.run(petkit({"frame", "huge.png", "-o", "out.bmp"}));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, message_line("huge.png is too large a file to be a picture of a pet"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.bmp"));
+    EXPECT_EQ(std::filesystem::file_size(folder.path() / "huge.png"), kSize);
+}
+
 // Windows keeps no such names: reached by their \\?\ form they were made
 // all the same, files Explorer cannot open, devices, and hidden streams.
 TEST(Frame, NamesWindowsWouldNotKeepAreRefusedThere) {
     const std::string kDevice =
-        "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM1 to "
-        "COM9, LPT1 to LPT9, with any extension)";
+        "on Windows that is the name of a device, not of a file (CON, PRN, AUX, NUL, COM0 to "
+        "COM9, LPT0 to LPT9, COM¹ to COM³ and LPT¹ to LPT³, with any extension)";
     if (!kOnWindows) {
         GTEST_SKIP() << "these are names like any other elsewhere";
     }
@@ -914,6 +1054,11 @@ TEST(Frame, NamesWindowsWouldNotKeepAreRefusedThere) {
         {"con.bmp", kDevice},
         {"COM1.bmp", kDevice},
         {"lpt9", kDevice},
+        {"COM0.bmp", kDevice},
+        {"lpt0", kDevice},
+        {"COM¹.bmp", kDevice},
+        {"lpt³", kDevice},
+        {"con .bmp", kDevice},
         {"f01.bmp:x", "on Windows a \":\" in a name writes into a hidden part of another file"},
     };
     for (const auto& [name, why] : rows) {
@@ -987,6 +1132,10 @@ TEST(Frame, ManyColoursAreReducedFaithfully) {
     for (std::size_t y = 0; y < kSide; ++y) {
         for (std::size_t x = 0; x < kSide; ++x) {
             const auto index = static_cast<std::uint8_t>(frame[1078 + (kSide - 1 - y) * kSide + x]);
+            // Entry 0, which a pet program may show through, is the top left
+            // pixel's colour, which no other pixel has, as it is for a frame
+            // of fewer colours.
+            EXPECT_EQ(index == 0, x == 0 && y == 0) << x << ", " << y;
             const std::size_t entry = 54 + 4 * static_cast<std::size_t>(index);
             const Rgba& want = gradient.pixels[y * kSide + x];
             const int got[3] = {static_cast<std::uint8_t>(frame[entry + 2]),

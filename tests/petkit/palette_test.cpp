@@ -178,6 +178,8 @@ struct Read {
     std::vector<Colour> pixels;
 };
 
+constexpr std::size_t kPixelsAt = 1078;  // 54 bytes of headers, 1,024 of colour table
+
 Read read_frame(const std::string& image) {
     Read read;
     for (std::size_t entry = 0; entry < 256; ++entry) {
@@ -187,7 +189,7 @@ Read read_frame(const std::string& image) {
         read.palette[entry] = {byte(2), byte(1), byte(0)};
     }
     for (std::size_t i = 0; i < kPixelDataSize; ++i) {
-        read.pixels.push_back(read.palette[static_cast<std::uint8_t>(image.at(1078 + i))]);
+        read.pixels.push_back(read.palette[static_cast<std::uint8_t>(image.at(kPixelsAt + i))]);
     }
     return read;
 }
@@ -196,7 +198,8 @@ TEST(Palette, UnifyKeepsEveryPixelsColourInOnePalette) {
     struct Row {
         const char* name;
         Frames frames;
-        std::size_t colours;  // the colours the frames use together
+        std::size_t colours;   // the colours the frames use together
+        std::size_t repeated;  // of them, entries of a colour entry 0 has too
         Colour entry0;
         std::string out;
     };
@@ -211,15 +214,27 @@ TEST(Palette, UnifyKeepsEveryPixelsColourInOnePalette) {
             return shape;
         }(),
         0);
+    // Entry 0 black, which the top row takes, and an outline of the same
+    // black in entry 1: the outline must not come to be shown through.
+    const Frames outlined = frames_of([](std::size_t frame) {
+        FrameShape shape;
+        shape.entry0 = kBlack;
+        shape.colours = {kBlack, colour(1 + frame % 2), colour(2 - frame % 2)};
+        shape.used = 3;
+        return shape;
+    });
     const Row rows[] = {
-        {"entry 0 magenta in all but one frame", mixed_frames(), 14, kMagenta,
+        {"entry 0 magenta in all but one frame", mixed_frames(), 14, 0, kMagenta,
          "wrote 20 frame images with one palette of 14 colours; palette entry 0 is #FF00FF, as it "
          "was in 19 of the 20 frames"},
-        {"entry 0 magenta in every frame", entry0_everywhere, 15, kMagenta,
+        {"entry 0 magenta in every frame", entry0_everywhere, 15, 0, kMagenta,
          "wrote 20 frame images with one palette of 15 colours; palette entry 0 is #FF00FF, as it "
          "was in 20 of the 20 frames"},
-        {"as many colours as one palette holds", full_frames(), 256, kMagenta,
+        {"as many colours as one palette holds", full_frames(), 256, 0, kMagenta,
          "wrote 20 frame images with one palette of 256 colours; palette entry 0 is #FF00FF, as it "
+         "was in 20 of the 20 frames"},
+        {"entry 0 black, and black in another entry too", outlined, 4, 1, kBlack,
+         "wrote 10 frame images with one palette of 4 colours; palette entry 0 is #000000, as it "
          "was in 20 of the 20 frames"},
     };
     for (const Row& row : rows) {
@@ -247,12 +262,21 @@ TEST(Palette, UnifyKeepsEveryPixelsColourInOnePalette) {
             const Read now = read_frame(image);
             EXPECT_EQ(read_frame(row.frames[frame]).pixels, now.pixels);
             EXPECT_EQ(now.palette[0], row.entry0);
+            // Entry 0 holds the pixels that held the common entry 0, and no
+            // others.
+            const bool common = read_frame(row.frames[frame]).palette[0] == row.entry0;
+            std::size_t moved = 0;
+            for (std::size_t i = 0; i < kPixelDataSize; ++i) {
+                const bool was_entry0 = row.frames[frame][kPixelsAt + i] == 0;
+                moved += (image[kPixelsAt + i] == 0) != (common && was_entry0) ? 1 : 0;
+            }
+            EXPECT_EQ(moved, 0U);
             after[name] = before.at(name);
         }
         EXPECT_TRUE(same_folder(before, after));
         const Read table = read_frame(folder.read("f01.bmp"));
         std::set<Colour> distinct(table.palette.begin(), table.palette.begin() + row.colours);
-        EXPECT_EQ(distinct.size(), row.colours);
+        EXPECT_EQ(distinct.size(), row.colours - row.repeated);
     }
 }
 

@@ -2,6 +2,7 @@
 // from the pet packed from it, with missing frames crossed out.
 #include <string>
 
+#include "support/bitmap.hpp"
 #include "support/images.hpp"
 #include "support/pet_folder.hpp"
 
@@ -52,6 +53,95 @@ TEST(Sheet, FolderAndItsPetGiveTheSamePicture) {
                 EXPECT_EQ(pixel(sheet, left + 2 * x + 1, top + 2 * y + 1),
                           frame_colour(frame, x, y));
             }
+        }
+    }
+}
+
+// Frames of `colours` colours each, the same in all twenty, none of them
+// the sheet's own grey or ink: entry i is (i, 7, 99). Their pixels vary
+// from one to the next, or lie in broad diagonal bands, so that each row
+// of the sheet differs from the one above in a few bytes.
+Frames frames_of_colours(std::size_t colours, bool bands = false) {
+    bitmap::Palette palette{};
+    bitmap::Pixels pixels{};
+    for (std::size_t i = 0; i < colours; ++i) {
+        palette[i] = {static_cast<std::uint8_t>(i), 7, 99};
+    }
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::size_t x = i % 64;
+        const std::size_t y = i / 64;
+        pixels[i] = static_cast<std::uint8_t>(bands ? (x + y / 4) / 16 % colours
+                                                    : (i * 7 + y * 3) % colours);
+    }
+    Frames frames;
+    frames.fill(bitmap::encode(pixels, palette));
+    return frames;
+}
+
+// A sheet of at most 256 colours is a palette PNG, its indices as narrow
+// as its colours allow; one of more is red, green and blue. Either way
+// every frame's every pixel is its colour, as an independent reader
+// (stb_image) reads it, also where rows much like the row above are stored
+// as their difference from it (at scale 16, where a row and its copies
+// stretch further than deflate looks back).
+TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
+    struct Row {
+        const char* name;
+        std::size_t frames;   // the first ones are there; the rest crossed out
+        std::size_t colours;  // each frame's
+        bool bands;           // in broad bands
+        const char* scale;
+        int bit_depth;
+        int colour_type;  // 2: red, green and blue; 3: a palette
+    };
+    // Besides its frames' colours, a sheet has its grey and its ink, and a
+    // crossed-out tile white and red.
+    const Row rows[] = {
+        {"only crossed-out tiles: 4 colours", 0, 1, false, "1", 2, 3},
+        {"frames of 8 colours", 20, 8, false, "3", 4, 3},
+        {"frames of 100 colours", 20, 100, false, "2", 8, 3},
+        {"frames of 254 colours, 256 in all", 20, 254, false, "1", 8, 3},
+        {"frames of 255 colours, 257 in all", 20, 255, false, "1", 8, 2},
+        {"frames of 8 colours in bands at scale 16, the last crossed out", 19, 8, true, "16", 4, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead), frames_of_colours(row.colours, row.bands));
+        for (std::size_t frame = row.frames; frame < 20; ++frame) {
+            folder.remove(std::string(frame_file(frame)));
+        }
+        const RunResult result = folder.run(petkit({"sheet", ".", "s.png", "--scale", row.scale}));
+        EXPECT_EQ(result.status, row.frames == 20 ? 0 : 1);
+        const std::string png = folder.read("s.png");
+        ASSERT_GT(png.size(), 26U);
+        EXPECT_EQ(png[24], row.bit_depth);
+        EXPECT_EQ(png[25], row.colour_type);
+        const images::Truecolour sheet = images::decode_png(png);
+        const std::size_t scale = std::stoul(row.scale);
+        ASSERT_EQ(sheet.width, (48 + 4 * 64 + 5 * 4) * scale);
+        EXPECT_EQ(pixel(sheet, 0, 0), "\xb0\xb0\xb0");
+        for (std::size_t frame = 0; frame < 20; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const std::size_t left = (48 + 4 + frame % 4 * 68) * scale;
+            const std::size_t top = (4 + frame / 4 * 68) * scale;
+            if (frame >= row.frames) {
+                // Crossed out: red on the diagonals, white beside them.
+                EXPECT_EQ(pixel(sheet, left, top), std::string("\xcc\0\0", 3));
+                EXPECT_EQ(pixel(sheet, left + scale, top), "\xff\xff\xff");
+                continue;
+            }
+            const std::string image = folder.read(std::string(frame_file(frame)));
+            std::size_t wrong = 0;
+            for (std::size_t y = 0; y < 64 * scale; ++y) {
+                for (std::size_t x = 0; x < 64 * scale; ++x) {
+                    const auto index =
+                        static_cast<std::uint8_t>(image[1078 + (63 - y / scale) * 64 + x / scale]);
+                    const images::Rgba& colour = sheet.pixels[(top + y) * sheet.width + left + x];
+                    wrong += colour.red == index && colour.green == 7 && colour.blue == 99 ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(wrong, 0U);
         }
     }
 }

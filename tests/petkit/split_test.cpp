@@ -1,5 +1,6 @@
 // petkit split: the twenty frames of one picture, from every layout it
 // reads, written together or not at all; sheet and split make a round trip.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -271,7 +272,7 @@ std::string expected_frame_over(std::size_t frame, Rgba background,
 
 // An Aseprite sheet of the twenty frames trimmed to their middle, packed
 // five to a row in the order `order` gives, and its JSON's "frames" (hash
-// or array) and "frameTags".
+// or array), "frameTags", "image" and any more of its "meta".
 struct AsepriteCase {
     Truecolour picture;
     std::string json;
@@ -279,7 +280,8 @@ struct AsepriteCase {
 constexpr std::array<std::size_t, 4> kTrimmed = {6, 4, 58, 62};  // left, top, right, bottom
 
 AsepriteCase aseprite_sheet(const std::vector<std::size_t>& order, bool hash,
-                            const std::string& tags) {
+                            const std::string& tags, const std::string& image = "pet.png",
+                            const std::string& more_meta = "") {
     const std::size_t width = kTrimmed[2] - kTrimmed[0];
     const std::size_t height = kTrimmed[3] - kTrimmed[1];
     Truecolour picture{5 * width, 4 * height,
@@ -305,46 +307,96 @@ AsepriteCase aseprite_sheet(const std::vector<std::size_t>& order, bool hash,
                   ",\"w\":" + std::to_string(width) + ",\"h\":" + std::to_string(height) +
                   "},\"sourceSize\":{\"w\":64,\"h\":64},\"duration\":100}";
     }
-    const std::string json = std::string("{\"frames\":") + (hash ? "{" : "[") + frames +
-                             (hash ? "}" : "]") +
-                             ",\"meta\":{\"app\":\"https://www.aseprite.org/\",\"image\":"
-                             "\"pet.png\",\"format\":\"RGBA8888\",\"frameTags\":[" +
-                             tags + "]}}";
+    const std::string json =
+        std::string("{\"frames\":") + (hash ? "{" : "[") + frames + (hash ? "}" : "]") +
+        ",\"meta\":{\"app\":\"https://www.aseprite.org/\",\"image\":\"" + image +
+        "\",\"format\":\"RGBA8888\"," + more_meta + "\"frameTags\":[" + tags + "]}}";
     return {picture, json};
 }
 
-TEST(Split, AsepriteSheetsGiveTheirFramesWhereTheirJsonSays) {
-    const Rgba background{16, 32, 48};
-    std::vector<std::size_t> in_order(kFrameCount);
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        in_order[frame] = frame;
-    }
-    // The directions in another order, each tagged: right first, then back,
-    // front, front2 and left, by their Japanese names.
-    std::vector<std::size_t> by_tags;
-    for (const std::size_t row : {1, 3, 0, 4, 2}) {
+// The pet's frames row by row, in the order of `rows`.
+std::vector<std::size_t> by_rows(const std::vector<std::size_t>& rows) {
+    std::vector<std::size_t> order;
+    for (const std::size_t row : rows) {
         for (std::size_t step = 0; step < 4; ++step) {
-            by_tags.push_back(row * 4 + step);
+            order.push_back(row * 4 + step);
         }
     }
-    const std::string tags =
-        R"({"name":"右","from":0,"to":3},{"name":"後ろ","from":4,"to":7},)"
-        R"({"name":"正面","from":8,"to":11},{"name":"正面2","from":12,"to":15},)"
-        R"({"name":"左","from":16,"to":19},{"name":"walk","from":0,"to":19})";
+    return order;
+}
+
+// "frameTags" of four frames each, one after the other, named `names`,
+// each with `more` of Aseprite's fields.
+std::string tags_of(const std::vector<std::string>& names, const std::string& more = "") {
+    std::string tags;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        tags += std::string(i == 0 ? "" : ",") + R"({"name":")" + names[i] + R"(","from":)" +
+                std::to_string(i * 4) + R"(,"to":)" + std::to_string(i * 4 + 3) +
+                R"(,"direction":"forward")" + more + "}";
+    }
+    return tags;
+}
+
+// What Aseprite lists in "meta" beside the tags when asked for all of it:
+// the picture's size, layers (a group, and one with user data on a cel),
+// and slices whose keys have bounds, a centre and a pivot, the deepest part
+// of its JSON.
+const std::string kWholeMeta =
+    R"("size":{"w":260,"h":232},"scale":"1",)"
+    R"("layers":[{"name":"body","opacity":255,"blendMode":"normal"},)"
+    R"({"name":"eyes","group":"body","opacity":255,"blendMode":"normal","color":"#fe5b59ff",)"
+    R"("data":"blink","cels":[{"frame":2,"zIndex":1,"color":"#00ff00ff","data":"shut"}]}],)"
+    R"("slices":[{"name":"hit","color":"#0000ffff","data":"box","keys":[{"frame":0,)"
+    R"("bounds":{"x":8,"y":8,"w":48,"h":48},"center":{"x":4,"y":4,"w":40,"h":40},)"
+    R"("pivot":{"x":32,"y":60}}]}],)";
+
+TEST(Split, AsepriteSheetsGiveTheirFramesWhereTheirJsonSays) {
+    const Rgba background{16, 32, 48};
+    const std::vector<std::size_t> in_order = by_rows({0, 1, 2, 3, 4});
+    const std::string read =
+        "split pet.json into .: 20 frame images from an Aseprite sheet of 20 frames";
     struct Row {
         const char* name;
         AsepriteCase sheet;
+        std::string out;
     };
     const Row rows[] = {
         // Eleven frames and more: "pet 10" must not come before "pet 2".
-        {"frames as a hash, in order", aseprite_sheet(in_order, true, "")},
-        {"frames as an array, by direction tags", aseprite_sheet(by_tags, false, tags)},
+        {"frames as a hash, in order", aseprite_sheet(in_order, true, ""), message_line(read)},
+        // The directions in another order, each tagged by its Japanese name.
+        {"frames as an array, by direction tags",
+         aseprite_sheet(by_rows({1, 3, 0, 4, 2}), false,
+                        tags_of({"右", "後ろ", "正面", "正面2", "左"})),
+         message_line(read)},
+        {"the whole of what Aseprite lists, as a hash",
+         aseprite_sheet(in_order, true,
+                        tags_of({"front", "right", "left", "back", "front2"},
+                                R"(,"repeat":"2","color":"#fe5b59ff","data":"walk")"),
+                        "pet.png", kWholeMeta),
+         message_line(read)},
+        {"the whole of what Aseprite lists, as an array",
+         aseprite_sheet(by_rows({0, 1, 2, 3, 4}), false,
+                        tags_of({"front", "right", "left", "back", "front2"}), "pet.png",
+                        kWholeMeta),
+         message_line(read)},
+        // The folder Aseprite wrote the picture to is never followed: the
+        // picture of that name beside the JSON is read, and the line says so.
+        {"a picture named with its folder", aseprite_sheet(in_order, false, "", "export/pet.png"),
+         message_line(read) + message_line("     its picture export/pet.png is read as pet.png "
+                                           "beside the JSON, not from the folder it names")},
+        {"a picture named with its Windows folder",
+         aseprite_sheet(in_order, true, "", R"(C:\\Users\\me\\export\\pet.png)"),
+         message_line(read) +
+             message_line(R"(     its picture C:\Users\me\export\pet.png is read as pet.png )"
+                          "beside the JSON, not from the folder it names")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         PetFolder folder;
         folder.write("pet.png", images::png(row.sheet.picture, images::PngColours::rgba));
         folder.write("pet.json", row.sheet.json);
+        folder.make_directory("export");
+        folder.write("export/pet.png", "not the picture");
         Snapshot expected = folder.snapshot();
         for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
             expected[std::string(frame_file(frame))] =
@@ -352,9 +404,144 @@ TEST(Split, AsepriteSheetsGiveTheirFramesWhereTheirJsonSays) {
         }
         const RunResult result =
             folder.run(petkit({"split", "pet.json", "--background", "102030"}));
-        EXPECT_EQ(result.out, message_line("split pet.json into .: 20 frame images from an "
-                                           "Aseprite sheet of 20 frames"));
+        EXPECT_EQ(result.out, row.out);
         EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// Tags name the directions in any case, in English or in Japanese, spaced
+// or not. A tag that names none is never followed and never passed over in
+// silence, nor is a direction no tag names.
+TEST(Split, AsepriteTagsNameTheDirectionsOrAreSaid) {
+    const Rgba background{16, 32, 48};
+    const std::vector<std::size_t> in_order = by_rows({0, 1, 2, 3, 4});
+    const std::vector<std::size_t> right_alone = by_rows({1});
+    const auto read = [](std::size_t written, std::size_t frames) {
+        return message_line("split pet.json into .: " + std::to_string(written) +
+                            " frame images from an Aseprite sheet of " + std::to_string(frames) +
+                            " frames");
+    };
+    const std::string known =
+        "name each direction's tag front, right, left, back or front2 (or 正面, 右, 左, 後ろ, "
+        "正面2), or export the sheet without tags to take its 20 frames in order";
+    struct Row {
+        const char* name;
+        std::vector<std::size_t> order;  // the pet's frame at each place of the sheet
+        std::string tags;
+        std::vector<std::string> options;
+        std::vector<std::size_t> written;  // the pet's frames written
+        std::string out;
+        std::string err;
+    };
+    const Row rows[] = {
+        {"capitals, spaces and underscores",
+         by_rows({4, 1, 2, 3, 0}),
+         tags_of({"Front 2", "RIGHT", "Left", "BACK", "front"}),
+         {},
+         in_order,
+         read(20, 20),
+         ""},
+        {"Japanese in kana, with full-width digits and spaces",
+         by_rows({0, 4, 3, 2, 1}),
+         tags_of({"正面", "正面　２", "うしろ", "左", "右"}),
+         {},
+         in_order,
+         read(20, 20),
+         ""},
+        {"four directions of five",
+         by_rows({0, 1, 2, 3}),
+         tags_of({"front", "right", "left", "back"}),
+         {},
+         by_rows({0, 1, 2, 3}),
+         read(16, 16) + message_line("     no tag front 2: f11.bmp–f14.bmp not written"),
+         ""},
+        // A name of spaces alone is no direction's.
+        {"tags that name no direction beside them",
+         in_order,
+         tags_of({"front", "right", "left", "back", "front2"}) +
+             R"(,{"name":"idle","from":0,"to":19},{"name":" ","from":0,"to":19})",
+         {},
+         in_order,
+         read(20, 20) +
+             message_line("     the tags \"idle\" and \" \" name no direction, not used"),
+         ""},
+        {"tags that name none",
+         in_order,
+         tags_of({"walk_down", "walk_left", "walk_right", "walk_up", "walk_down2"}),
+         {},
+         {},
+         "",
+         "pet.json has 5 tags \"walk_down\", \"walk_left\", \"walk_right\", \"walk_up\" and "
+         "\"walk_down2\" but none that names a direction: " +
+             known},
+        // A long name is shown in part, cut between characters.
+        {"more tags that name none than a line lists",
+         in_order,
+         tags_of({"a", "b", "c", "d", "右右右右右右右右右右右右右右右"}) + "," +
+             tags_of({"f", "g"}),
+         {},
+         {},
+         "",
+         "pet.json has 7 tags \"a\", \"b\", \"c\", \"d\", \"右右右右右右右右右右右右右...\" and 2 "
+         "more "
+         "but none that names a "
+         "direction: " +
+             known},
+        {"a direction tagged twice",
+         in_order,
+         tags_of({"front", "FRONT"}),
+         {},
+         {},
+         "",
+         "pet.json has two tags for the direction front, \"front\" and \"FRONT\": keep one"},
+        // The tag may end on the last frame, never past it.
+        {"a direction's tag one past the last frame",
+         right_alone,
+         R"({"name":"right","from":1,"to":4})",
+         {"--row", "right"},
+         {},
+         "",
+         "pet.json has a tag \"right\" whose frames it does not list"},
+        {"a direction's tag ending on the last frame",
+         by_rows({2, 1}),
+         R"({"name":"right","from":4,"to":7})",
+         {"--row", "right"},
+         right_alone,
+         read(4, 8),
+         ""},
+        {"a direction's four frames tagged as another's",
+         right_alone,
+         tags_of({"left"}),
+         {"--row", "right"},
+         {},
+         "",
+         "pet.json lists 4 frames and tags none \"right\": tag that direction's four frames"},
+        {"a direction's four frames under a tag that names none",
+         right_alone,
+         tags_of({"walk"}),
+         {"--row", "right"},
+         right_alone,
+         read(4, 4) + message_line("     the tag \"walk\" names no direction, not used"),
+         ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const AsepriteCase sheet = aseprite_sheet(row.order, false, row.tags);
+        PetFolder folder;
+        folder.write("pet.png", images::png(sheet.picture, images::PngColours::rgba));
+        folder.write("pet.json", sheet.json);
+        Snapshot expected = folder.snapshot();
+        for (const std::size_t frame : row.written) {
+            expected[std::string(frame_file(frame))] =
+                file_entry(expected_frame_over(frame, background, kTrimmed));
+        }
+        std::vector<std::string> arguments = {"split", "pet.json", "--background", "102030"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const RunResult result = folder.run(petkit(arguments));
+        EXPECT_EQ(result.out, row.out);
+        EXPECT_EQ(result.err, row.err.empty() ? "" : message_line(row.err));
+        EXPECT_EQ(result.status, row.err.empty() ? 0 : 1);
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
 }
@@ -383,6 +570,49 @@ TEST(Split, SeeThroughFramesTakeThePetsOwnBackground) {
                            "#102030, palette entry 0 of its frames"));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
+// Laid over black, a sheet whose frames are outlined in black keeps the
+// outline out of palette entry 0, as petkit frame does with each frame alone,
+// and says so once for the sheet.
+TEST(Split, ASheetOverABackgroundItsArtAlsoUsesKeepsItApartFromEntry0) {
+    Truecolour grid{256, 320, std::vector<Rgba>(256 * 320)};
+    PetFolder folder;
+    folder.make_directory("alone");
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        Truecolour cell{kSide, kSide, {}};
+        for (std::size_t y = 0; y < kSide; ++y) {
+            for (std::size_t x = 0; x < kSide; ++x) {
+                const std::size_t edge = std::min({x, y, kSide - 1 - x, kSide - 1 - y});
+                const Rgba pixel = edge < 6   ? Rgba{0, 0, 0, 0}
+                                   : edge < 8 ? Rgba{0, 0, 0}
+                                              : colour_of(frame, index_at(frame, x, y));
+                cell.pixels.push_back(pixel);
+                grid.pixels[(frame / 4 * kSide + y) * 256 + frame % 4 * kSide + x] = pixel;
+            }
+        }
+        const std::string stem(frame_file(frame).substr(0, 3));
+        folder.write("alone/" + stem + ".png", images::png(cell, images::PngColours::rgba));
+    }
+    std::vector<std::string> pictures = {"frame", "--background", "000000"};
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        pictures.push_back("alone/" + std::string(frame_file(frame).substr(0, 3)) + ".png");
+    }
+    ASSERT_EQ(folder.run(petkit(pictures)).status, 0);
+    folder.write("sheet.png", images::png(grid, images::PngColours::rgba));
+
+    const RunResult result =
+        folder.run(petkit({"split", "sheet.png", "split", "--background", "000000"}));
+    EXPECT_EQ(result.out,
+              message_line("split sheet.png into split: 20 frame images from a 4×5 grid of "
+                           "frames") +
+                  message_line("     its pixels of the background's colour #000000 take a "
+                               "palette entry of their own, not entry 0"));
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const std::string name(frame_file(frame));
+        EXPECT_TRUE(same_bytes(folder.read("alone/" + name), folder.read("split/" + name))) << name;
+    }
 }
 
 TEST(Split, IndexedSheetGivesEveryFrameItsPaletteAndIndices) {
@@ -523,14 +753,44 @@ TEST(Split, RefusalsWriteNothing) {
          {"split", "pet.json"},
          "pet.json has its frame 0 rotated in the picture, which petkit does not read: export the "
          "sheet without rotating frames"},
-        {"an Aseprite sheet naming a picture elsewhere",
+        // Only the last part of the name counts, and it must name a file.
+        {"an Aseprite sheet naming a folder, not a picture",
          [](const PetFolder& f) {
              f.write("pet.json", R"({"frames":[{"frame":{"x":0,"y":0,"w":64,"h":64}}],)"
-                                 R"("meta":{"image":"../pet.png"}})");
+                                 R"("meta":{"image":"art\\.."}})");
          },
          {"split", "pet.json"},
-         "pet.json names its picture \"../pet.png\", which is no file beside it; petkit reads "
+         "pet.json names its picture \"art\\..\", which is no file beside it; petkit reads "
          "only a picture beside the JSON"},
+        // A name the system would cut short at its 00 byte.
+        {"an Aseprite sheet naming a picture with a control character",
+         [](const PetFolder& f) {
+             f.write("pet.json", R"({"frames":[{"frame":{"x":0,"y":0,"w":64,"h":64}}],)"
+                                 R"("meta":{"image":"pet\u0000.png"}})");
+             f.write("pet", "not a picture");
+         },
+         {"split", "pet.json"},
+         "pet.json names its picture \"pet\\x00.png\", which is no file beside it; petkit reads "
+         "only a picture beside the JSON"},
+        // JSON that would run the parser's recursion deep, or take it long,
+        // is refused before it is parsed.
+        {"an Aseprite JSON nested 100,000 deep",
+         [](const PetFolder& f) {
+             f.write("pet.json",
+                     "{\"frames\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
+         {"split", "pet.json"},
+         "pet.json nests its JSON more than 8 levels deep, as no such file does"},
+        {"an Aseprite JSON of 2 MB of keys",
+         [](const PetFolder& f) {
+             std::string keys = "{";
+             for (int key = 0; keys.size() < 2 * 1024 * 1024; ++key) {
+                 keys += "\"" + std::to_string(key) + "\":0,";
+             }
+             f.write("pet.json", keys + "\"meta\":{\"image\":\"pet.png\"}}");
+         },
+         {"split", "pet.json"},
+         "pet.json is larger than 512 KB, more than such a file ever needs"},
         // An Aseprite sheet may be laid out any way, but holds no more
         // pixels than the largest sheet petkit draws.
         {"an Aseprite sheet of more pixels than the largest sheet, its header alone",

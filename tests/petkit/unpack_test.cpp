@@ -1,5 +1,7 @@
 // petkit unpack: the twenty-one files from which petpack rebuilds a pet byte
 // for byte, refusals that leave everything as it was, and writes that fail.
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -213,6 +215,46 @@ TEST(Unpack, RefusalsLeaveEverythingAsItWas) {
     }
 }
 
+// A file that its cheap test says is no pet has its lead looked for in its
+// first 64 MiB alone: a file of 64 MiB and 200,000 bytes, 00 but for a lead
+// and an x where a pet's records would begin, written sparse. The file is
+// only read, and is not compared byte for byte.
+TEST(Unpack, TheLeadOfAFileThatIsNoPetIsLookedForInItsFirst64MiB) {
+    constexpr std::uint64_t kSize = (std::uint64_t{64} << 20) + 200000;
+    const std::pair<std::uint64_t, std::vector<std::string>> rows[] = {
+        // The lead's last byte is the last the search reads.
+        {(64 << 20) - 9,
+         {"x.ZRV is no pet data file: 67308864 bytes, where its lead of 67108863 bytes makes "
+          "67212143",
+          "petkit unpack x.ZRV --salvage unpacks it as far as it goes"}},
+        {(64 << 20) - 8, {"x.ZRV is no pet data file: the author text has no end"}},
+    };
+    for (const auto& [at, lines] : rows) {
+        SCOPED_TRACE(at);
+        PetFolder folder;
+        folder.make_directory("out");
+        const std::filesystem::path path = folder.path() / "x.ZRV";
+        std::ofstream(path, std::ios::binary).close();
+        std::filesystem::resize_file(path, kSize);
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(at));
+        file << "AUTHORab" << '\0';
+        file.seekp(static_cast<std::streamoff>(kSize - 103280));
+        file << 'x';
+        file.close();
+        const RunResult result = folder.run(petkit({"unpack", "x.ZRV", "out"}));
+        std::string errors;
+        for (const std::string& line : lines) {
+            errors += message_line(line);
+        }
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, errors);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "out"));
+        EXPECT_EQ(std::filesystem::file_size(path), kSize);
+    }
+}
+
 TEST(Unpack, SalvageWritesWhatAShortPetHolds) {
     // The pet ends inside frame 12's record: org.bin and frames 0 to 11
     // are written, the rest named.
@@ -243,6 +285,29 @@ TEST(Unpack, SalvageWritesWhatAShortPetHolds) {
     // What could be had is written, but the pet is not whole: a problem.
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+
+// Bytes after the twenty records are left out, and said so: the records
+// are whole, and petpack rebuilds the pet without them.
+TEST(Unpack, SalvageLeavesOutBytesAfterTheRecords) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"!", "the 1 byte after the twenty records was left out"},
+        {"trailing bytes", "the 14 bytes after the twenty records were left out"},
+    };
+    for (const auto& [tail, said] : rows) {
+        SCOPED_TRACE(said);
+        PetFolder folder;
+        folder.write("x.ZRV", plain_pet() + tail);
+        Snapshot expected =
+            with_unpacked(folder.snapshot(), plain_pet(), kPlainLead.size(), "out/");
+        expected["out"] = "dir";
+        const RunResult result = folder.run(petkit({"unpack", "x.ZRV", "out", "--salvage"}));
+        EXPECT_EQ(result.out, message_line("unpacked x.ZRV into out: org.bin and 20 frame images") +
+                                  message_line(said));
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
 }
 
 TEST(Unpack, FailedWriteLeavesTheFolderAsItWas) {

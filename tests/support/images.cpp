@@ -1,7 +1,9 @@
 #include "support/images.hpp"
 
 #include <array>
+#include <map>
 #include <string>
+#include <utility>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -470,51 +472,70 @@ void put_colour_table(std::string& out, const std::vector<Rgba>& palette, std::s
     }
 }
 
+// Codes of any size, packed from the low bit up.
+class CodePacker {
+public:
+    void put(std::uint32_t code, unsigned size) {
+        bits_ |= code << used_;
+        used_ += size;
+        while (used_ >= 8) {
+            bytes_ += static_cast<char>(bits_ & 0xff);
+            bits_ >>= 8;
+            used_ -= 8;
+        }
+    }
+    // The LZW code size, then the codes in sub-blocks of at most 255 bytes,
+    // each led by its length, and one of length 0.
+    std::string raster(unsigned literal_size) {
+        if (used_ > 0) {
+            bytes_ += static_cast<char>(bits_ & 0xff);
+            used_ = 0;
+        }
+        std::string out(1, static_cast<char>(literal_size));
+        for (std::size_t at = 0; at < bytes_.size(); at += 255) {
+            const std::string block = bytes_.substr(at, 255);
+            out += static_cast<char>(block.size()) + block;
+        }
+        return out + '\0';
+    }
+
+private:
+    std::string bytes_;
+    std::uint32_t bits_ = 0;
+    unsigned used_ = 0;
+};
+
+// Each pixel's index as it is, in codes of 9 bits; a clear code every so
+// often keeps the decoder's table, and so the code size, from growing.
+std::string literal_raster(const std::vector<std::uint8_t>& indices) {
+    constexpr std::uint32_t kClear = 256;
+    constexpr std::uint32_t kEnd = 257;
+    constexpr std::size_t kCodesBetweenClears = 250;
+    CodePacker codes;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i % kCodesBetweenClears == 0) {
+            codes.put(kClear, 9);
+        }
+        codes.put(indices[i], 9);
+    }
+    codes.put(kEnd, 9);
+    return codes.raster(8);
+}
+
 // An image: its descriptor (`flags` saying whether a colour table of its
-// own follows), then codes of 9 bits, each pixel's index as it is; a clear
-// code every so often keeps the decoder's table, and so the code size, from
-// growing.
-std::string gif_image(const Indexed& picture, unsigned char flags) {
+// own follows) and its raster.
+std::string gif_image(const Indexed& picture, unsigned char flags, std::size_t left = 0,
+                      std::size_t top = 0) {
     std::string out = ",";
-    put_le(out, 0, 4);
+    put_le(out, static_cast<std::uint32_t>(left), 2);
+    put_le(out, static_cast<std::uint32_t>(top), 2);
     put_le(out, static_cast<std::uint32_t>(picture.width), 2);
     put_le(out, static_cast<std::uint32_t>(picture.height), 2);
     out += static_cast<char>(flags);
     if ((flags & 0x80) != 0) {
         put_colour_table(out, picture.palette, 256);
     }
-    constexpr std::uint32_t kClear = 256;
-    constexpr std::uint32_t kEnd = 257;
-    constexpr std::size_t kCodesBetweenClears = 250;
-    std::string codes;
-    std::uint32_t bits = 0;
-    int used = 0;
-    const auto emit = [&](std::uint32_t code) {
-        bits |= code << used;
-        used += 9;
-        while (used >= 8) {
-            codes += static_cast<char>(bits & 0xff);
-            bits >>= 8;
-            used -= 8;
-        }
-    };
-    for (std::size_t i = 0; i < picture.indices.size(); ++i) {
-        if (i % kCodesBetweenClears == 0) {
-            emit(kClear);
-        }
-        emit(picture.indices[i]);
-    }
-    emit(kEnd);
-    if (used > 0) {
-        codes += static_cast<char>(bits & 0xff);
-    }
-    out += '\x08';  // the smallest code size
-    for (std::size_t at = 0; at < codes.size(); at += 255) {
-        const std::string block = codes.substr(at, 255);
-        out += static_cast<char>(block.size()) + block;
-    }
-    out += '\0';
-    return out;
+    return out + literal_raster(picture.indices);
 }
 
 std::string gif_screen(std::size_t width, std::size_t height, unsigned char flags) {
@@ -548,6 +569,74 @@ std::string animated_gif(const std::vector<Indexed>& frames) {
     }
     out += ';';
     return out;
+}
+
+std::string gif_of_images(std::size_t width, std::size_t height,
+                          const std::vector<GifImage>& images) {
+    std::string out = gif_screen(width, height, 0);
+    for (const GifImage& image : images) {
+        out += "\x21\xf9\x04"s;
+        out += static_cast<char>(image.disposal << 2 | (image.see_through ? 1 : 0));
+        put_le(out, 10, 2);  // shown a tenth of a second
+        out += static_cast<char>(image.see_through.value_or(0));
+        out += '\0';
+        out += gif_image(image.picture, 0x87, image.left, image.top);
+    }
+    return out + ';';
+}
+
+// The longest string the table holds is coded each time, and the string
+// with the next index added to the table; the code size grows with what the
+// decoder's table holds, which is one string fewer: it adds each string a
+// code late, once it knows the string's last index.
+std::string gif_compressed(const Indexed& picture) {
+    constexpr unsigned kLiteralSize = 8;
+    constexpr std::uint32_t kClear = 1u << kLiteralSize;
+    constexpr std::uint32_t kEnd = kClear + 1;
+    constexpr std::uint32_t kTableSize = 4096;
+    std::map<std::pair<std::uint32_t, std::uint8_t>, std::uint32_t> table;
+    std::uint32_t next = kEnd + 1;
+    std::uint32_t decoder_holds = kEnd + 1;
+    std::size_t emitted = 0;
+    CodePacker codes;
+    const auto size = [&decoder_holds] {
+        unsigned bits = 1;
+        while ((1u << bits) <= decoder_holds && bits < 12) {
+            ++bits;
+        }
+        return bits;
+    };
+    const auto emit = [&](std::uint32_t code) {
+        codes.put(code, size());
+        if (emitted++ > 0 && decoder_holds < kTableSize) {
+            ++decoder_holds;
+        }
+    };
+    codes.put(kClear, kLiteralSize + 1);
+    std::uint32_t string = picture.indices.front();
+    for (std::size_t i = 1; i < picture.indices.size(); ++i) {
+        const std::uint8_t index = picture.indices[i];
+        const auto found = table.find({string, index});
+        if (found != table.end()) {
+            string = found->second;
+            continue;
+        }
+        emit(string);
+        if (next < kTableSize) {
+            table[{string, index}] = next++;
+        }
+        string = index;
+    }
+    emit(string);
+    emit(kEnd);
+    std::string out = gif_screen(picture.width, picture.height, 0xf7);
+    put_colour_table(out, picture.palette, 256);
+    out += ",";
+    put_le(out, 0, 4);
+    put_le(out, static_cast<std::uint32_t>(picture.width), 2);
+    put_le(out, static_cast<std::uint32_t>(picture.height), 2);
+    out += '\0';
+    return out + codes.raster(kLiteralSize) + ';';
 }
 
 std::string png_with_data(std::size_t width, std::size_t height, const std::string& stream) {

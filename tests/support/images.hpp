@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,24 @@ std::string gif(const Indexed& picture, std::size_t frames = 1, unsigned table_b
 // An animated GIF of these frames, all of one size, each with a colour
 // table of its own and shown whole.
 std::string animated_gif(const std::vector<Indexed>& frames);
+// An image of a GIF, placed on the screen, with its own colour table of 256
+// entries and a graphic control: its disposal (GIF's number: 1 leaves it,
+// 2 clears it, 3 puts back what was there) and its see-through index.
+struct GifImage {
+    Indexed picture;
+    std::size_t left = 0;
+    std::size_t top = 0;
+    unsigned disposal = 1;
+    std::optional<std::uint8_t> see_through;
+};
+// A GIF of a screen of this size and no colours of its own, and these
+// images, their codes left uncompressed.
+std::string gif_of_images(std::size_t width, std::size_t height,
+                          const std::vector<GifImage>& images);
+// A GIF of one picture, a global colour table of 256 entries, its codes
+// LZW's own: the code size grows up to 12 bits, and once its table holds
+// 4,096 strings the writer goes on with them, never clearing it.
+std::string gif_compressed(const Indexed& picture);
 // An RGB PNG whose header says width × height and whose image data is
 // `stream`, a zlib stream of anything.
 std::string png_with_data(std::size_t width, std::size_t height, const std::string& stream);

@@ -719,7 +719,9 @@
       const strip = whole.sheet
         ? whole
         : await sendSheet(file, null, { row: view.frames[frame].row, ...changeParameters(action) });
-      if (!strip.sheet) {
+      if (strip.sheet) {
+        showStatus(strip.lines);
+      } else {
         tellTile(frame, file, data);
       }
     }
@@ -747,7 +749,8 @@
 
   // One sheet (with its Aseprite JSON, if any): asked first, then written.
   // Answers whether the studio reads it as one (it was then written, or
-  // declined, or waits for a colour) and, where not, why not.
+  // declined, or waits for a colour) and the lines that say what became of
+  // it; where not, why not.
   async function sendSheet(file, json, parameters) {
     const body = json ? new Blob([json, file]) : file;
     const sheetParameters = json ? { ...parameters, json: String(json.size) } : parameters;
@@ -755,9 +758,9 @@
     if (asked.data.wants_background) {
       askForColour([file.name], async (colour, later) => {
         const again = await sendSheet(file, json, { ...parameters, action: later, background: colour });
-        return again.sheet ? null : [refusedSheet(file, again.reasons)];
+        return again.sheet ? again.lines : [refusedSheet(file, again.reasons)];
       });
-      return { sheet: true };
+      return { sheet: true, lines: [] };
     }
     if (asked.status !== 200 || !Array.isArray(asked.data.replaces)) {
       return { sheet: false, reasons: [].concat(asked.data.refused || []) };
@@ -767,53 +770,68 @@
     const question = row
       ? fill(names.length ? 'page_row_confirm' : 'page_row_confirm_none', rowWord(row))
       : word(names.length ? 'page_sheet_confirm' : 'page_sheet_confirm_none');
-    if (await confirmReplace(question, names, word('page_sheet_yes'))) {
-      const { data } = await call('POST', '/api/sheet', body, { confirm: '1', ...sheetParameters });
-      showStatus([
-        data.done ? { outcome: 'done', text: data.done.text } : refusedSheet(file, [].concat(data.refused || [])),
-      ]);
+    if (!(await confirmReplace(question, names, word('page_sheet_yes')))) {
+      return { sheet: true, lines: [] };
     }
-    return { sheet: true };
+    const { data } = await call('POST', '/api/sheet', body, { confirm: '1', ...sheetParameters });
+    return {
+      sheet: true,
+      lines: [
+        data.done
+          ? { outcome: 'done', text: data.done.text, reasons: texts(data.notes) }
+          : refusedSheet(file, [].concat(data.refused || [])),
+      ],
+    };
   }
 
-  // Pictures dropped on the page (or on a direction's ROW) or chosen: an
-  // Aseprite JSON with its picture, a sheet or strip, or pictures each
-  // placed where its name says.
+  // Files dropped on the page (or on a direction's ROW) or chosen, each
+  // judged on its own, all one action: an Aseprite JSON with its picture, a
+  // sheet or strip, or pictures each placed where its name says. What can be
+  // made is made; the rest is named with its reason.
   async function dropOnPage(files, row = '') {
     const action = newAction();
-    const json = files.find((file) => /\.json$/i.test(file.name));
-    if (json) {
-      await asepriteSheet(
-        json,
-        files.filter((file) => file !== json),
-        { ...(row ? { row } : {}), ...changeParameters(action) },
-      );
-    } else if (files.length === 1) {
-      await placeOne(files[0], action, row);
-    } else {
-      await placeByName(files, action);
+    const jsons = files.filter((file) => /\.json$/i.test(file.name));
+    let pictures = files.filter((file) => !jsons.includes(file));
+    const lines = [];
+    const sheets = [];
+    for (const json of jsons) {
+      const { named, picture } = await pictureOf(json, pictures, jsons.length === 1);
+      if (picture) {
+        sheets.push({ json, picture });
+        pictures = pictures.filter((file) => file !== picture);
+      } else {
+        lines.push({
+          outcome: 'refused',
+          text: named ? fill('page_json_picture_missing', json.name, named) : fill('page_json_alone', json.name),
+        });
+      }
     }
+    for (const { json, picture } of sheets) {
+      const sent = await sendSheet(picture, json, { ...(row ? { row } : {}), ...changeParameters(action) });
+      lines.push(...(sent.sheet ? sent.lines : [refusedSheet(json, sent.reasons)]));
+    }
+    if (pictures.length === 1) {
+      lines.push(...(await placeOne(pictures[0], action, row)));
+    } else if (pictures.length) {
+      lines.push(...(await placeByName(pictures, action)));
+    }
+    showStatus(lines);
     await refresh();
   }
 
-  // The picture beside the JSON is the one it names, or the only other file.
-  async function asepriteSheet(json, others, parameters) {
+  // The picture of an Aseprite JSON among the files dropped with it: the
+  // one of the name it gives, whatever folder it names (a folder of the
+  // user's computer is never looked into), or for the only JSON, the only
+  // other file. Answers that name too.
+  async function pictureOf(json, files, only) {
     let named = '';
     try {
-      named = String(JSON.parse(await json.text()).meta.image || '');
+      named = String(JSON.parse(await json.text()).meta.image || '').split(/[\\/]/).pop();
     } catch {
       named = '';
     }
-    const base = named.split(/[\\/]/).pop();
-    const picture = others.find((file) => file.name === base) || (others.length === 1 ? others[0] : null);
-    if (!picture) {
-      showStatus([{ outcome: 'refused', text: fill('page_json_alone', json.name) }]);
-      return;
-    }
-    const sent = await sendSheet(picture, json, parameters);
-    if (!sent.sheet) {
-      showStatus([refusedSheet(json, sent.reasons)]);
-    }
+    const picture = files.find((file) => file.name === named) || (only && files.length === 1 ? files[0] : null);
+    return { named, picture };
   }
 
   // A picture placed at the frame its name names.
@@ -826,6 +844,7 @@
   }
 
   // Pictures named as frames are: each where its name says, all one action.
+  // Answers the lines that say what became of them.
   async function placeByName(files, action) {
     const lines = [];
     const wanting = [];
@@ -837,7 +856,6 @@
         lines.push(...madeLines(data, file.name));
       }
     }
-    showStatus(lines);
     if (wanting.length) {
       askForColour(
         wanting.map((file) => file.name),
@@ -850,24 +868,25 @@
         },
       );
     }
+    return lines;
   }
 
   // One picture: a strip of ROW's four frames, a sheet of all twenty, when
-  // the studio reads it as one, else a picture placed by its name.
+  // the studio reads it as one, else a picture placed by its name. Answers
+  // the lines that say what became of it.
   async function placeOne(file, action, row) {
     let reasons = [];
     for (const parameters of row ? [{ row }, {}] : [{}]) {
       const sent = await sendSheet(file, null, { ...parameters, ...changeParameters(action) });
       if (sent.sheet) {
-        return;
+        return sent.lines;
       }
       reasons = reasons.length ? reasons : sent.reasons;
     }
     const data = await putPicture(file, action);
     if (data.wants_background) {
-      showStatus([]);
       askForColour([file.name], async (colour, later) => madeLines(await putPicture(file, later, colour), file.name));
-      return;
+      return [];
     }
     const lines = madeLines(data, file.name);
     // A name that is no frame's: the user may have meant a sheet or a strip.
@@ -876,7 +895,7 @@
         refusedSheet(file, reasons, row ? fill('page_not_a_strip', rowWord(row)) : word('page_not_a_sheet')),
       );
     }
-    showStatus(lines);
+    return lines;
   }
 
   // The pictures beside the frames: FRAMES, or every one newer than its frame.
