@@ -615,16 +615,16 @@ TEST(Gif, DamagedGifsAreRefused) {
              f.write("a.gif", images::gif_of_images(64, 64, {{block(80, 64, kRed), 0, 0, 1, {}}}));
          },
          "a.gif has a frame of 80×64, larger than the picture's 64×64: it is damaged"},
-        // ImageMagick's codes for four colours, its table cut to the first
-        // two.
-        {"an index past its colour table",
+        // ImageMagick's codes for three colours, its table of four cut to
+        // the first two: the third colour's index is the one just past it.
+        {"an index one past its colour table",
          [](const PetFolder& f) {
-             Indexed four = block(64, 64, kRed);
-             four.palette = {kRed, kGreen, kBlue, kWhite};
-             for (std::size_t i = 0; i < four.indices.size(); ++i) {
-                 four.indices[i] = static_cast<std::uint8_t>(i / 7 % 4);
+             Indexed three = block(64, 64, kRed);
+             three.palette = {kRed, kGreen, kBlue};
+             for (std::size_t i = 0; i < three.indices.size(); ++i) {
+                 three.indices[i] = static_cast<std::uint8_t>(i / 7 % 3);
              }
-             f.write("a.png", images::png(four));
+             f.write("a.png", images::png(three));
              make(f, program(kConvert, {"a.png", "a.gif"}));
              std::string gif = f.read("a.gif");
              ASSERT_EQ(gif[10] & 0x87, 0x81) << "ImageMagick's table is not of four entries";
