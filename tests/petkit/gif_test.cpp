@@ -554,6 +554,23 @@ TEST(Gif, FramesShowAsABrowserShowsThem) {
              fill(shown[3], 0, 0, 8, 8, kWhite);
              return shown;
          }},
+        // Put back over an earlier image, "to previous" is not "to
+        // background": the grey comes back, not the screen's see-through.
+        {"to previous, over an earlier image",
+         {{block(64, 64, kGrey), 0, 0, 1, {}},
+          {block(32, 32, kRed), 0, 0, 3, {}},
+          {block(16, 16, kBlue), 32, 32, 1, {}},
+          {block(8, 8, kWhite), 0, 0, 1, {}}},
+         [] {
+             std::vector<Truecolour> shown{filled(kSide, kSide, kGrey)};
+             shown.push_back(shown.back());
+             fill(shown[1], 0, 0, 32, 32, kRed);
+             shown.push_back(shown[0]);
+             fill(shown[2], 32, 32, 16, 16, kBlue);
+             shown.push_back(shown.back());
+             fill(shown[3], 0, 0, 8, 8, kWhite);
+             return shown;
+         }},
         // The see-through index leaves what is beneath, whatever its
         // colour in the table.
         {"a see-through index",
