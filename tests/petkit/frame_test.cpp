@@ -465,6 +465,8 @@ TEST(Frame, EnlargedPicturesAreReadAtFrameSize) {
          "f.bmp: a frame from f.png, 128×128, read as 64×64 enlarged 2×, 12 colours", true},
         {"enlarged 3×", images::png(enlarged(3), images::PngColours::rgb),
          "f.bmp: a frame from f.png, 192×192, read as 64×64 enlarged 3×, 12 colours", true},
+        {"enlarged 16×, the most read", images::png(enlarged(16), images::PngColours::rgb),
+         "f.bmp: a frame from f.png, 1024×1024, read as 64×64 enlarged 16×, 12 colours", true},
         {"a block of two colours", images::png(smudged, images::PngColours::rgb),
          "f.png is not a picture enlarged 2×: its block at frame pixel (2, 1) is not one colour",
          false},
@@ -714,6 +716,8 @@ std::vector<Refusal> refusals() {
     Truecolour see_through = colours_of(small);
     see_through.pixels[5].alpha = 0;
     see_through.pixels[9].alpha = 200;
+    Truecolour half_see_through = colours_of(small);
+    half_see_through.pixels[9].alpha = 128;
     Indexed past_table = small;
     past_table.indices[100] = 200;
     Indexed past_sixteen = picture(16, varied);
@@ -737,6 +741,14 @@ std::vector<Refusal> refusals() {
          "see.png has pixels that are not opaque, and the pet's frames agree on no background for "
          "them: name the colour to lay them over with --background RRGGBB; it becomes palette "
          "entry 0 of the frames"},
+        // Half see-through is not opaque: it wants a colour under it too.
+        {"one pixel half see-through", "half.png",
+         [half_see_through](const PetFolder& f) {
+             f.write("half.png", images::png(half_see_through, images::PngColours::rgba));
+         },
+         "half.png has pixels that are not opaque, and the pet's frames agree on no background "
+         "for them: name the colour to lay them over with --background RRGGBB; it becomes "
+         "palette entry 0 of the frames"},
         {"not a picture", "notes.txt", [](const PetFolder& f) { f.write("notes.txt", "hello"); },
          "notes.txt is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM, Aseprite or "
          "Piskel)"},
