@@ -675,7 +675,7 @@ TEST(Aseprite, SplitFollowsTheTagsNamedForTheDirections) {
          {"--row", "back"},
          {},
          "",
-         "lists 24 frames and tags none \"back\": tag that direction's four frames"},
+         "has no tag \"back\" (its tag is \"front\"): tag that direction's four frames"},
         {"no tags, more frames than a pet's",
          {},
          {},
