@@ -105,6 +105,7 @@ DirectionTags direction_tags(const std::vector<FrameTag>& tags, std::size_t fram
     DirectionTags found;
     std::array<const FrameTag*, pet::kRowCount> named_by{};
     for (const FrameTag& tag : tags) {
+        found.names.push_back(tag.name);
         const auto row = tag_direction(tag.name);
         if (!row) {
             found.unused.push_back(tag.name);
@@ -147,16 +148,20 @@ ChosenFrames choose_frames(const DirectionTags& tags, std::size_t frame_count,
     if (row) {
         if (tags.first[*row]) {
             direction(*row, *tags.first[*row]);
-            return chosen;
+        } else {
+            // Four frames in order are the direction's only where no tag says
+            // they are another's.
+            if (frame_count != kStepsPerRow || any_direction) {
+                chosen.refusal =
+                    tags.names.empty()
+                        ? message_of(Id::aseprite_no_direction, frame_count,
+                                     messages::row_words(*row))
+                        : message_of(Id::tags_direction_absent, messages::row_words(*row),
+                                     tags.names.size(), tag_names(tags.names));
+                return chosen;
+            }
+            direction(*row, 0);
         }
-        // Four frames in order are the direction's only where no tag says
-        // they are another's.
-        if (frame_count != kStepsPerRow || any_direction) {
-            chosen.refusal =
-                message_of(Id::aseprite_no_direction, frame_count, messages::row_words(*row));
-            return chosen;
-        }
-        direction(*row, 0);
     } else if (any_direction) {
         for (std::size_t row_number = 0; row_number < pet::kRowCount; ++row_number) {
             if (tags.first[row_number]) {

@@ -38,7 +38,9 @@ struct FrameTag {
 struct DirectionTags {
     // Each direction's first frame, where a tag names the direction.
     std::array<std::optional<std::size_t>, pet::kRowCount> first;
-    // The names of the tags that name no direction, in the drawing's order.
+    // The names of all its tags, and of those that name no direction, in
+    // the drawing's order.
+    std::vector<std::string> names;
     std::vector<std::string> unused;
     // The directions no tag names, in order.
     std::vector<std::size_t> missing;

@@ -133,6 +133,50 @@ Split refused(Message why) {
     return split;
 }
 
+// The frames of a drawing program's file that its tags name for the
+// directions, or without such tags all of them in the pet's order.
+Split split_drawing(SourcePicture& source, const std::optional<pet::Colour>& background,
+                    std::optional<std::size_t> row) {
+    const std::size_t count = source.frame_count;
+    const DirectionTags tags = direction_tags(source.tags, count);
+    if (tags.refusal) {
+        return refused(*tags.refusal);
+    }
+    const bool untagged = source.tags.empty();
+    if (untagged && !row && count == kStepsPerRow) {
+        return refused(message_of(Id::split_needs_row));
+    }
+    if (untagged && count != wanted_count(row)) {
+        return refused(message_of(row ? Id::drawing_row_frames : Id::drawing_frames,
+                                  source.image.width, source.image.height, count,
+                                  wanted_count(row)));
+    }
+    ChosenFrames chosen = choose_frames(tags, count, row);
+    if (chosen.refusal) {
+        return refused(std::move(*chosen.refusal));
+    }
+    Split split;
+    bool only_background = true;
+    for (const auto& [index, frame] : chosen.frames) {
+        // Each frame is lent to a picture of its own while it is read, and
+        // given back, so that the drawing may be split again over a colour.
+        Image& image = index == 0 ? source.image : source.later_frames[index - 1];
+        SourcePicture one;
+        one.kind = source.kind;
+        one.palette = source.palette;
+        std::swap(one.image, image);
+        const std::size_t scale = one.image.width / kImageWidth;
+        take(split, frame, import_part(one, 0, 0, scale, background), only_background);
+        std::swap(one.image, image);
+    }
+    split.notes.insert(split.notes.begin(), chosen.notes.begin(), chosen.notes.end());
+    return finished(
+        std::move(split), only_background,
+        message_of(source.kind == SourcePicture::Kind::aseprite ? Id::shape_aseprite_file
+                                                                : Id::shape_piskel_file,
+                   count));
+}
+
 }  // namespace
 
 std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<std::size_t> row) {
@@ -142,18 +186,21 @@ std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<s
     const bool drawing =
         size.kind == SourcePicture::Kind::aseprite || size.kind == SourcePicture::Kind::piskel;
     const auto drawing_refusal = [&] {
-        return message_of(row ? Id::drawing_row_frames : Id::drawing_frames, size.width, size.height,
-                   size.frames, wanted);
+        return message_of(row ? Id::drawing_row_frames : Id::drawing_frames, size.width,
+                          size.height, size.frames, wanted);
     };
     if (size.frames > 1) {
-        if (size.frames == wanted && !judge_frame_size({size.width, size.height, 1})) {
+        // A drawing's tags, read with its frames, may pick its pet's frames
+        // from more than the pet has: its frames are counted once read.
+        if ((size.frames == wanted || drawing) && !judge_frame_size({size.width, size.height, 1})) {
             return std::nullopt;
         }
         if (!row && size.frames == kStepsPerRow) {
             return message_of(Id::split_needs_row);
         }
-        return drawing ? drawing_refusal()
-                       : message_of(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
+        return drawing
+                   ? drawing_refusal()
+                   : message_of(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
     }
     if (!grids_for(size.width, size.height, row).empty() ||
         (!row && sheet_scale(size.width, size.height))) {
@@ -183,6 +230,10 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
 
 Split split_picture(SourcePicture& source, const std::optional<pet::Colour>& background,
                     std::optional<std::size_t> row) {
+    if (source.frame_count > 1 && (source.kind == SourcePicture::Kind::aseprite ||
+                                   source.kind == SourcePicture::Kind::piskel)) {
+        return split_drawing(source, background, row);
+    }
     Split split;
     bool only_background = true;
     if (source.frame_count > 1) {
@@ -199,10 +250,8 @@ Split split_picture(SourcePicture& source, const std::optional<pet::Colour>& bac
                  only_background);
             std::swap(one.image, frame);
         }
-        const Id shape = source.kind == SourcePicture::Kind::aseprite ? Id::shape_aseprite_file
-                         : source.kind == SourcePicture::Kind::piskel ? Id::shape_piskel_file
-                                                                      : Id::shape_gif;
-        return finished(std::move(split), only_background, message_of(shape, source.frame_count));
+        return finished(std::move(split), only_background,
+                        message_of(Id::shape_gif, source.frame_count));
     }
     const Image& image = source.image;
     if (const auto scale = row ? std::nullopt : sheet_scale(image.width, image.height)) {

@@ -384,6 +384,9 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(aseprite_no_direction),
      "lists {0} frames and tags none \"{1}\": tag that direction's four frames",
      "には{0}フレームあり、「{1}」のタグがありません。その向きの4フレームにタグを付けてください"},
+    {MESSAGE(tags_direction_absent),
+     "has no tag \"{0}\" ({1?its tag is|its tags are} {2}): tag that direction's four frames",
+     "には「{0}」のタグがありません（タグ：{2}）。その向きの4フレームにタグを付けてください"},
     {MESSAGE(aseprite_frame_count),
      "lists {0} frames and tags no direction; petkit split reads {1} in order, or the directions "
      "its tags name (front, right, left, back, front2, or 正面, 右, 左, 後ろ, 正面2)",

@@ -199,6 +199,7 @@ enum class Id : std::uint16_t {
     aseprite_bad_tag,
     aseprite_tag_frames,
     aseprite_no_direction,
+    tags_direction_absent,
     aseprite_frame_count,
     aseprite_frame_outside,
     aseprite_picture_beside,

@@ -621,6 +621,91 @@ TEST(Aseprite, SplitGivesTheFramesInTheirOrder) {
     }
 }
 
+// A drawing of more frames than the pet's, its tags naming the directions
+// in any order, case and language; each direction's four become its frames.
+TEST(Aseprite, SplitFollowsTheTagsNamedForTheDirections) {
+    constexpr std::size_t kDrawn = 24;
+    const DrawnPet pet = drawn_pet(kDrawn);
+    using Tags = std::vector<drawings::AseTag>;
+    const Tags shuffled{{"Back", 0, 3},   {"LEFT", 4, 7},    {"front", 8, 11},
+                        {"walk", 12, 15}, {"Right", 16, 19}, {"Front 2", 20, 23}};
+    const Tags japanese{
+        {"後ろ", 0, 3}, {"左", 4, 7}, {"正面", 8, 11}, {"右", 16, 19}, {"正面２", 20, 23}};
+    // Each direction's first frame in the drawing: front, right, left, back, front2.
+    const std::vector<std::size_t> firsts{8, 16, 4, 0, 20};
+    struct Row {
+        const char* name;
+        Tags tags;
+        std::vector<std::string> options;
+        std::vector<std::size_t> rows;  // the directions written
+        std::string out;
+        std::string err;  // after the file's name, where refused
+    };
+    const Row rows[] = {
+        {"tags shuffled, one naming no direction",
+         shuffled,
+         {},
+         {0, 1, 2, 3, 4},
+         "split pet.aseprite into .: 20 frame images from an Aseprite file of 24 frames\n"
+         "     the tag \"walk\" names no direction, not used\n",
+         ""},
+        {"Japanese tags",
+         japanese,
+         {},
+         {0, 1, 2, 3, 4},
+         "split pet.aseprite into .: 20 frame images from an Aseprite file of 24 frames\n",
+         ""},
+        {"one direction's tag",
+         shuffled,
+         {"--row", "right"},
+         {1},
+         "split pet.aseprite into .: 4 frame images from an Aseprite file of 24 frames\n"
+         "     the tag \"walk\" names no direction, not used\n",
+         ""},
+        {"tags that name no direction",
+         {{"walk", 0, 3}, {"idle", 4, 7}},
+         {},
+         {},
+         "",
+         "has 2 tags \"walk\" and \"idle\" but none that names a direction: name each direction's "
+         "tag front, right, left, back or front2 (or 正面, 右, 左, 後ろ, 正面2), or export the "
+         "sheet without tags to take its 20 frames in order"},
+        {"no tag for the direction asked",
+         {{"front", 0, 3}},
+         {"--row", "back"},
+         {},
+         "",
+         "has no tag \"back\" (its tag is \"front\"): tag that direction's four frames"},
+        {"no tags, more frames than a pet's",
+         {},
+         {},
+         {},
+         "",
+         "is 64×64 with 24 frames; a pet needs 20 frames of 64×64, or an exact enlargement"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AseSprite sprite = pet.sprite;
+        sprite.tags = row.tags;
+        PetFolder folder;
+        folder.write("pet.aseprite", drawings::aseprite(sprite));
+        Snapshot expected = folder.snapshot();
+        for (const std::size_t direction : row.rows) {
+            for (std::size_t step = 0; step < kStepsPerRow; ++step) {
+                expected[std::string(frame_file(direction * kStepsPerRow + step))] =
+                    file_entry(drawings::frame_of(pet.frames[firsts[direction] + step]).bytes);
+            }
+        }
+        std::vector<std::string> arguments{"split", "pet.aseprite"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const RunResult result = folder.run(petkit(arguments));
+        EXPECT_EQ(result.out, row.out);
+        EXPECT_EQ(result.err, row.err.empty() ? "" : message_line("pet.aseprite " + row.err));
+        EXPECT_EQ(result.status, row.err.empty() ? 0 : 1);
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
 // The first `size` bytes of a file, its header saying it is that long.
 std::string cut(const std::string& bytes, std::size_t size) {
     return with_field(bytes.substr(0, size), 0, static_cast<std::uint32_t>(size), 4);
