@@ -1400,5 +1400,95 @@ TEST(Studio, StateAndRefusalsSpeakThePagesLanguageAndCloseEndsIt) {
     EXPECT_TRUE(studio.process().ended_by_itself());
 }
 
+#ifdef INTERPOSER
+// A run of the studio that another program acts on at the studio's n-th
+// temporary file or rename in the pet folder (INTERPOSE_AT, "temp:1").
+RunOptions interposed(const PetFolder& folder, const std::string& at, const std::string& what) {
+    RunOptions options = petkit({"studio", "--no-open"});
+    options.environment = {std::string("LD_PRELOAD=") + INTERPOSER, "INTERPOSE_AT=" + at,
+                           "INTERPOSE_DO=" + what, "INTERPOSE_IN=" + folder.path().string()};
+    return options;
+}
+
+// A file the change is made of, or one it replaces, saved by another program
+// while the change is made: nothing is written from what it held before,
+// the save stays, and the page is told in one line.
+TEST(Studio, AFileSavedWhileAChangeIsMadeOfItIsNeverLost) {
+    struct Row {
+        const char* name;
+        std::function<void(const PetFolder&)> prepare;
+        std::string saved;  // the file another program saves, with new.bin's bytes
+        std::string request;
+        std::string body;
+    };
+    const auto picture_beside = [](const PetFolder& folder) {
+        folder.remove("f01.bmp");
+        folder.write("f01.png", picture_png(1));
+    };
+    const Row rows[] = {
+        {"a picture made into its frame", picture_beside, "f01.png", "/api/make-frames", ""},
+        {"a frame mirrored", nullptr, "r01.bmp", "/api/mirror?from=right&to=left&confirm=1", ""},
+        {"a frame of the palette unified", nullptr, "f03.bmp", "/api/palette", ""},
+        {"org.bin given an author", nullptr, "org.bin", "/api/author", "someone"},
+        {"a frame a sheet replaces", nullptr, "f01.bmp", "/api/sheet?confirm=1", grid_sheet(1)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        if (row.prepare) {
+            row.prepare(folder);
+        }
+        // What the other program saves: for a picture, another picture; for
+        // a frame or org.bin, its own bytes with one more at the end.
+        folder.write("new.bin",
+                     row.saved == "f01.png" ? picture_png(9) : folder.read(row.saved) + "!");
+        Snapshot expected = folder.snapshot();
+        expected[row.saved] = expected.at("new.bin");
+        Studio studio(folder, interposed(folder, "temp:1",
+                                         "copy:" + (folder.path() / "new.bin").string() + ":" +
+                                             (folder.path() / row.saved).string()));
+        const Reply reply = studio.send(
+            "POST",
+            row.request + (row.request.find('?') == std::string::npos ? "?" : "&") + "lang=en",
+            row.body);
+        EXPECT_EQ(reply.status, 409) << reply.body;
+        EXPECT_TRUE(one_says(reply.json()["refused"],
+                             row.saved + " changed while this was being made from it: nothing "
+                                         "was written"))
+            << reply.body;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+        EXPECT_EQ(studio.send("GET", "/api/state").json()["undo"], 0);
+    }
+}
+
+// A picture saved again just after its frame was checked, as the frame takes
+// its name: the frame is newer than the picture, yet not made of what the
+// picture holds, and the page shows it waiting until it is made again.
+TEST(Studio, APictureSavedAsItsFrameIsWrittenStillWaits) {
+    PetFolder folder;
+    write_sample(folder);
+    folder.remove("f01.bmp");
+    folder.write("f01.png", picture_png(1));
+    folder.write("new.bin", picture_png(9));
+    folder.make_directory("cli");
+    folder.write("cli/a.png", picture_png(9));
+    ASSERT_EQ(folder.run(petkit({"frame", "cli/a.png"})).status, 0);
+    Studio studio(folder, interposed(folder, "rename:1",
+                                     "copy:" + (folder.path() / "new.bin").string() + ":" +
+                                         (folder.path() / "f01.png").string()));
+    ASSERT_EQ(studio.send("POST", "/api/make-frames").status, 200);
+    // The frame's time is later than the picture's.
+    fs::last_write_time(folder.path() / "f01.bmp",
+                        fs::last_write_time(folder.path() / "f01.png") + std::chrono::seconds(5));
+    const Json state = studio.send("GET", "/api/state").json();
+    EXPECT_EQ(state["frames"][0]["source_newer"], true) << state;
+    EXPECT_EQ(state["waiting"], 1) << state;
+    ASSERT_EQ(studio.send("POST", "/api/make-frames").status, 200);
+    EXPECT_TRUE(same_bytes(folder.read("f01.bmp"), folder.read("cli/a.bmp")));
+    EXPECT_EQ(studio.send("GET", "/api/state").json()["waiting"], 0);
+}
+#endif
+
 }  // namespace
 }  // namespace pet::test
