@@ -38,31 +38,38 @@ Colour composite(const Rgba& pixel, const Colour& background) {
             mix(pixel.blue, background.blue)};
 }
 
-// The 64×64 pixels of a square of the source, each N×N block of which must
-// be one colour; where one is not, its place at frame scale.
+// The 64×64 pixels of a square of the source, and their palette entries
+// where the source gives them, each N×N block of which must be one colour
+// and one entry; where one is not, its place at frame scale.
 struct Sampled {
     std::vector<Rgba> pixels;
+    std::vector<std::uint8_t> indices;
     std::optional<std::pair<std::size_t, std::size_t>> mixed_block;
 };
 
 Sampled sample(const Image& image, std::size_t left, std::size_t top, std::size_t scale) {
     Sampled sampled;
     sampled.pixels.reserve(pet::kPixelDataSize);
+    const bool indexed = !image.indices.empty();
     for (std::size_t y = 0; y < kSide; ++y) {
         for (std::size_t x = 0; x < kSide; ++x) {
-            const auto pixel_at = [&](std::size_t dx, std::size_t dy) {
-                return image.pixels[(top + y * scale + dy) * image.width + left + x * scale + dx];
+            const auto place = [&](std::size_t dx, std::size_t dy) {
+                return (top + y * scale + dy) * image.width + left + x * scale + dx;
             };
-            const Rgba pixel = pixel_at(0, 0);
+            const Rgba pixel = image.pixels[place(0, 0)];
             for (std::size_t dy = 0; dy < scale && !sampled.mixed_block; ++dy) {
                 for (std::size_t dx = 0; dx < scale; ++dx) {
-                    if (pixel_at(dx, dy) != pixel) {
+                    if (image.pixels[place(dx, dy)] != pixel ||
+                        (indexed && image.indices[place(dx, dy)] != image.indices[place(0, 0)])) {
                         sampled.mixed_block = {x, y};
                         break;
                     }
                 }
             }
             sampled.pixels.push_back(pixel);
+            if (indexed) {
+                sampled.indices.push_back(image.indices[place(0, 0)]);
+            }
         }
     }
     return sampled;
@@ -88,6 +95,25 @@ std::optional<Converted> keep_indices(const std::vector<Rgba>& pixels,
     }
     for (std::size_t i = 0; i < palette.size(); ++i) {
         converted.picture.palette[i] = composite(palette[i], background);
+    }
+    converted.how = message_of(Id::how_indices_kept, palette.size());
+    return converted;
+}
+
+// An indexed source that gives each pixel's entry keeps those; an entry a
+// see-through pixel shows becomes what shows there.
+Converted keep_given_indices(const Sampled& sampled, const std::vector<Rgba>& palette,
+                             const Colour& background) {
+    Converted converted;
+    std::copy(sampled.indices.begin(), sampled.indices.end(), converted.picture.pixels.begin());
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        converted.picture.palette[i] = composite(palette[i], background);
+    }
+    for (std::size_t i = 0; i < sampled.pixels.size(); ++i) {
+        const std::uint8_t index = sampled.indices[i];
+        if (index >= palette.size() || sampled.pixels[i] != palette[index]) {
+            converted.picture.palette[index] = composite(sampled.pixels[i], background);
+        }
     }
     converted.how = message_of(Id::how_indices_kept, palette.size());
     return converted;
@@ -235,7 +261,10 @@ Imported import_part(const SourcePicture& source, std::size_t left, std::size_t 
     std::optional<Converted> converted;
     std::vector<Message> notes;
     if (source.palette) {
-        converted = keep_indices(sampled.pixels, *source.palette, background.value_or(Colour{}));
+        converted =
+            sampled.indices.empty()
+                ? keep_indices(sampled.pixels, *source.palette, background.value_or(Colour{}))
+                : keep_given_indices(sampled, *source.palette, background.value_or(Colour{}));
         if (converted && see_through != 0 &&
             !see_through_alone_at_zero(sampled.pixels, converted->picture)) {
             converted.reset();
@@ -283,8 +312,10 @@ Imported import_picture(const SourcePicture& source, const std::optional<Colour>
         imported.text = message_of(Id::how_enlarged, source.image.width, source.image.height, kSide,
                                    kSide, *scale, imported.text);
     }
-    if (imported.picture && source.gif_frames > 1) {
-        imported.text = message_of(Id::how_first_frame, source.gif_frames, imported.text);
+    if (imported.picture && source.frame_count > 1) {
+        imported.text = message_of(
+            source.kind == SourcePicture::Kind::gif ? Id::how_first_frame : Id::how_first_of_frames,
+            source.frame_count, imported.text);
     }
     return imported;
 }

@@ -31,7 +31,7 @@ messages::Message refusal_of(gif::Fault fault, const gif::Layout& layout,
 
 }  // namespace
 
-PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames frames) {
+PictureRead read_gif(std::string_view file, const SizeRule& rule, FramesWanted frames) {
     std::optional<gif::Layout> layout = gif::read_layout(file, 1);
     if (!layout) {
         return refused(unreadable());
@@ -41,7 +41,7 @@ PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames fram
                                   static_cast<std::int64_t>(layout->height), count, rule)) {
         return refused(std::move(*refusal));
     }
-    if (frames == GifFrames::all && count > 1) {
+    if (frames == FramesWanted::all && count > 1) {
         layout = gif::read_layout(file, count);
     }
     std::vector<Image> shown;
@@ -53,7 +53,7 @@ PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames fram
     picture.image = std::move(shown.front());
     picture.later_frames.assign(std::make_move_iterator(shown.begin() + 1),
                                 std::make_move_iterator(shown.end()));
-    picture.gif_frames = count;
+    picture.frame_count = count;
     return {std::move(picture), {}};
 }
 

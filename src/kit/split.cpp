@@ -137,6 +137,14 @@ Split refused(Message why) {
 
 std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<std::size_t> row) {
     const std::size_t wanted = wanted_count(row);
+    // A drawing program's file is its frames; one of a single frame may be a
+    // sheet as any picture may.
+    const bool drawing =
+        size.kind == SourcePicture::Kind::aseprite || size.kind == SourcePicture::Kind::piskel;
+    const auto drawing_refusal = [&] {
+        return message_of(row ? Id::drawing_row_frames : Id::drawing_frames, size.width, size.height,
+                   size.frames, wanted);
+    };
     if (size.frames > 1) {
         if (size.frames == wanted && !judge_frame_size({size.width, size.height, 1})) {
             return std::nullopt;
@@ -144,7 +152,8 @@ std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<s
         if (!row && size.frames == kStepsPerRow) {
             return message_of(Id::split_needs_row);
         }
-        return message_of(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
+        return drawing ? drawing_refusal()
+                       : message_of(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
     }
     if (!grids_for(size.width, size.height, row).empty() ||
         (!row && sheet_scale(size.width, size.height))) {
@@ -153,6 +162,9 @@ std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<s
     if (!row && (!grids_for(size.width, size.height, std::size_t{0}).empty())) {
         return message_of(Id::split_needs_row);
     }
+    if (drawing) {
+        return drawing_refusal();
+    }
     return row ? message_of(Id::split_row_shape, size.width, size.height)
                : message_of(Id::split_shape, size.width, size.height);
 }
@@ -160,7 +172,7 @@ std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<s
 PictureRead read_sheet(std::string_view file, std::optional<std::size_t> row) {
     return read_picture(
         file, [row](const PictureSize& size) { return judge_sheet_size(size, row); },
-        GifFrames::all);
+        FramesWanted::all);
 }
 
 Split split_picture(std::string_view file, const std::optional<pet::Colour>& background,
@@ -173,21 +185,24 @@ Split split_picture(SourcePicture& source, const std::optional<pet::Colour>& bac
                     std::optional<std::size_t> row) {
     Split split;
     bool only_background = true;
-    if (source.gif_frames > 1) {
+    if (source.frame_count > 1) {
         // Each frame is lent to a picture of its own while it is read, and
         // given back, so that the GIF may be split again over a colour.
         for (std::size_t index = 0; index <= source.later_frames.size(); ++index) {
             Image& frame = index == 0 ? source.image : source.later_frames[index - 1];
             SourcePicture one;
             one.kind = source.kind;
+            one.palette = source.palette;
             std::swap(one.image, frame);
             const std::size_t scale = one.image.width / kImageWidth;
             take(split, frame_number(row, index), import_part(one, 0, 0, scale, background),
                  only_background);
             std::swap(one.image, frame);
         }
-        return finished(std::move(split), only_background,
-                        message_of(Id::shape_gif, source.gif_frames));
+        const Id shape = source.kind == SourcePicture::Kind::aseprite ? Id::shape_aseprite_file
+                         : source.kind == SourcePicture::Kind::piskel ? Id::shape_piskel_file
+                                                                      : Id::shape_gif;
+        return finished(std::move(split), only_background, message_of(shape, source.frame_count));
     }
     const Image& image = source.image;
     if (const auto scale = row ? std::nullopt : sheet_scale(image.width, image.height)) {

@@ -1,6 +1,6 @@
-// petkit split: the frames of a sheet, a strip or an animated GIF, or of an
-// Aseprite sheet's JSON and its picture, written into a folder together or
-// not at all.
+// petkit split: the frames of a sheet, a strip, an animated GIF or a
+// drawing program's file, or of an Aseprite sheet's JSON and its picture,
+// written into a folder together or not at all.
 #include "kit/actions/split.hpp"
 
 #include "kit/aseprite.hpp"
@@ -35,7 +35,9 @@ int split(const SplitArguments& arguments) {
                                 // An Aseprite sheet's JSON names its picture, beside it.
                                 return given(source.parent_path() / messages::path_from_utf8(name));
                             }};
-    sheet.json = sheet.file.bytes && kit::is_json(*sheet.file.bytes);
+    // A Piskel file is JSON too, and a picture itself.
+    sheet.json = sheet.file.bytes && kit::is_json(*sheet.file.bytes) &&
+                 !kit::is_drawing(*sheet.file.bytes);
     const kit::Plan plan = kit::plan_split(
         folder, sheet, arguments.row, colour_named(arguments.background), kit::ask_the_pet(folder));
     say_wanting_background(plan.wanting_background);

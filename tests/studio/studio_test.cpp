@@ -264,6 +264,11 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
                  picture_png(1)};
          },
          403},
+        {"Host our own but at another port",
+         [](const Studio& s) {
+             return Sent{"POST", "/api/pack", {{"Host", "localhost:1"}, {"X-Studio-Key", s.key()}}};
+         },
+         403},
         {"Host twice, the second foreign",
          [](const Studio& s) {
              return Sent{"POST",
@@ -444,8 +449,12 @@ std::string all_command_lines() {
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        all += std::string(std::istreambuf_iterator<char>(in), {}) + '\n';
+        // A process that ends as it is read has no arguments left to show.
+        try {
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            all += std::string(std::istreambuf_iterator<char>(in), {}) + '\n';
+        } catch (const std::ios_base::failure&) {
+        }
     }
     return all;
 }
@@ -1398,6 +1407,422 @@ TEST(Studio, StateAndRefusalsSpeakThePagesLanguageAndCloseEndsIt) {
               "image/png");
     EXPECT_EQ(studio.send("POST", "/api/close").status, 200);
     EXPECT_TRUE(studio.process().ended_by_itself());
+}
+
+// An answer's JSON, read by its meaning; null where it is none.
+nlohmann::json json_of(const Reply& reply) {
+    return nlohmann::json::parse(reply.body, nullptr, false);
+}
+
+const nlohmann::json kNothingUndone = nlohmann::json::array();
+const nlohmann::json kOrgBinUndone = nlohmann::json::array({"org.bin"});
+
+// What undo keeps is bounded by whole actions, and the newest step always
+// stays: past the bound the oldest action goes whole, so that no undo ends
+// between its changes; only where all that is kept is one action do its
+// oldest changes go.
+TEST(Studio, UndoIsBoundedByWholeActionsKeepingTheNewest) {
+    struct Row {
+        const char* name;
+        std::size_t template_mib;  // each author change keeps it twice
+        std::vector<std::pair<std::string, std::string>> changes;  // action, author text
+        int steps;                                                 // of undo kept
+        std::size_t ends_as;  // all undone, the folder is as after this many changes
+    };
+    const Row rows[] = {
+        {"one action of three changes, 72 MiB",
+         12,
+         {{"x", "one"}, {"x", "two"}, {"x", "three"}},
+         1,
+         1},
+        {"an action of three changes, then one of one, just past 64 MiB",
+         8,
+         {{"x", "one"}, {"x", "two"}, {"x", "three"}, {"y", "four"}},
+         1,
+         3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(std::string(row.template_mib << 20, 'h') + "AUTHORme"));
+        {
+            Studio studio(folder);
+            std::vector<Snapshot> after{folder.snapshot()};
+            for (const auto& [action, text] : row.changes) {
+                ASSERT_EQ(studio.send("POST", "/api/author?action=" + action, text).status, 200);
+                after.push_back(folder.snapshot());
+            }
+            EXPECT_EQ(json_of(studio.send("GET", "/api/state"))["undo"], row.steps);
+            for (int step = 0; step < row.steps; ++step) {
+                EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kOrgBinUndone);
+            }
+            EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kNothingUndone);
+            EXPECT_TRUE(same_folder(after[row.ends_as], folder.snapshot()));
+        }
+        // What went past the bound, and what was undone, went from the disk
+        // too: none of it comes back with the next studio.
+        Studio again(folder);
+        EXPECT_EQ(json_of(again.send("GET", "/api/state"))["undo"], 0);
+    }
+}
+
+// A change refused or failed after the studio began to keep it takes back
+// only its own keeping: the undo history before it stays whole.
+TEST(Studio, ARefusedChangeLeavesTheUndoHistoryAsItWas) {
+    struct Row {
+        const char* name;
+        std::function<void(const PetFolder&)> prepare;
+        const char* target;
+        std::string body;
+        int status;
+    };
+    const Row rows[] = {
+        {"an author text, org.bin having no place for one",
+         [](const PetFolder& folder) { folder.write("org.bin", make_template("PET HEADER")); },
+         "/api/author", "someone", 422},
+        {"a pack, a frame missing", [](const PetFolder& folder) { folder.remove("l01.bmp"); },
+         "/api/pack", "", 200},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        row.prepare(folder);
+        Studio studio(folder);
+        ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+        const Snapshot changed = folder.snapshot();
+        const Reply refused = studio.send("POST", row.target, row.body);
+        EXPECT_EQ(refused.status, row.status) << refused.body;
+        EXPECT_NE(json_of(refused).value("outcome", "failed"), "done") << refused.body;
+        EXPECT_TRUE(same_folder(changed, folder.snapshot()));
+        EXPECT_EQ(json_of(studio.send("GET", "/api/state"))["undo"], 1);
+        EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"],
+                  nlohmann::json::array({"f01.bmp"}));
+    }
+}
+
+// The page polls the marker to learn of anything it shows changing: the
+// pictures beside the frames, and the steps of undo, though no file of
+// the pet changed.
+TEST(Studio, TheMarkerChangesWithWhatThePageShows) {
+    struct Row {
+        const char* name;
+        std::function<void(const PetFolder&, const Studio&)> prepare;
+        std::function<void(const PetFolder&, const Studio&)> change;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"nothing done",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder&, const Studio&) {}, false},
+        {"a picture beside a frame saved again",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) {
+             folder.write("f01.png", picture_png(2) + "saved again");
+         },
+         true},
+        {"an undo that leaves the frame edited since",
+         [](const PetFolder& folder, const Studio& studio) {
+             ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+             folder.write("f01.bmp", "edited by hand");
+         },
+         [](const PetFolder&, const Studio& studio) {
+             EXPECT_TRUE(json_of(studio.send("POST", "/api/undo")).contains("kept"));
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        Studio studio(folder);
+        row.prepare(folder, studio);
+        const nlohmann::json before = json_of(studio.send("GET", "/api/marker"))["marker"];
+        row.change(folder, studio);
+        EXPECT_EQ(json_of(studio.send("GET", "/api/marker"))["marker"] != before, row.changes);
+    }
+}
+
+// Make the frames makes those listed, waiting or not; with no list, those
+// waiting, and no other.
+TEST(Studio, MakeTheFramesMakesThoseListedElseThoseWaiting) {
+    struct Row {
+        const char* name;
+        const char* target;
+        std::vector<std::string> made;
+    };
+    const Row rows[] = {
+        {"no list", "/api/make-frames", {"f01.bmp", "f02.bmp"}},
+        {"one of those waiting", "/api/make-frames?frames=1", {"f02.bmp"}},
+        {"one not waiting", "/api/make-frames?frames=4", {"r01.bmp"}},
+    };
+    // f01.bmp and f02.bmp are missing; r01.bmp is newer than its picture.
+    const std::pair<std::string, std::string> pictures[] = {
+        {"f01", picture_png(1)}, {"f02", picture_png(2)}, {"r01", picture_png(3)}};
+    PetFolder made;
+    for (const auto& [stem, bytes] : pictures) {
+        made.write(stem + ".png", bytes);
+        ASSERT_EQ(made.run(petkit({"frame", stem + ".png"})).status, 0);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        for (const auto& [stem, bytes] : pictures) {
+            folder.write(stem + ".png", bytes);
+        }
+        folder.remove("f01.bmp");
+        folder.remove("f02.bmp");
+        fs::last_write_time(
+            folder.path() / "r01.bmp",
+            fs::last_write_time(folder.path() / "r01.png") + std::chrono::seconds(5));
+        Snapshot expected = folder.snapshot();
+        for (const std::string& name : row.made) {
+            expected[name] = file_entry(made.read(name));
+        }
+        Studio studio(folder);
+        const Reply reply = studio.send("POST", row.target);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// What a request names is taken up to its bounds, and no further.
+TEST(Studio, ParametersAreTakenUpToTheirBounds) {
+    struct Row {
+        const char* name;
+        const char* method;
+        std::string target;
+        int status;
+    };
+    const std::string longest(64, 'a');
+    const Row rows[] = {
+        {"50 frames a second, enlarged 16 times", "GET",
+         "/api/animation.gif?row=front&fps=50&scale=16", 200},
+        {"51 frames a second", "GET", "/api/animation.gif?row=front&fps=51", 404},
+        {"enlarged 17 times", "GET", "/api/animation.png?row=front&scale=17", 404},
+        {"an action named in 64 letters", "POST", "/api/pack?action=" + longest, 200},
+        {"an action named in 65 letters", "POST", "/api/pack?action=" + longest + "a", 404},
+        {"a direction mirrored onto itself", "POST", "/api/mirror?from=left&to=left&confirm=1",
+         404},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        const Snapshot before = folder.snapshot();
+        Studio studio(folder);
+        const Reply reply = studio.send(row.method, row.target);
+        EXPECT_EQ(reply.status, row.status) << reply.body;
+        if (row.status != 200) {
+            EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        }
+    }
+}
+
+#ifdef PETPACK_KILL_AT_EXE
+
+// The pet's files alone: a write cut short leaves its temporary file, which
+// is another matter.
+Snapshot pet_files(Snapshot snapshot) {
+    for (auto it = snapshot.begin(); it != snapshot.end();) {
+        const bool temporary = it->first.rfind("petpack-", 0) == 0 && it->first.size() > 4 &&
+                               it->first.compare(it->first.size() - 4, 4, ".tmp") == 0;
+        it = temporary ? snapshot.erase(it) : std::next(it);
+    }
+    return snapshot;
+}
+
+// A studio killed while it keeps a change, between any two of the journal
+// entry's writes, never made the change: the history before it is there to
+// undo, none of it set aside.
+TEST(Studio, AStudioKilledWhileKeepingAChangeLeavesTheHistoryBeforeIt) {
+    // An author change's entry: org.bin before it, after it, then what
+    // names them; killed at the rename that would put each in place.
+    for (const char* killed_at_write : {"0.before", "0.after", "change.json"}) {
+        SCOPED_TRACE(killed_at_write);
+        PetFolder folder;
+        write_sample(folder);
+        const Snapshot before = folder.snapshot();
+        {
+            Studio studio(folder);
+            ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+        }
+        {
+            Studio killed(folder,
+                          killed_at(petkit({"studio", "--no-open"}), "rename", 1, killed_at_write));
+            EXPECT_EQ(killed.send("POST", "/api/author", "never kept").body, "");
+            EXPECT_TRUE(killed.process().ended_by_itself());
+        }
+        Studio again(folder);
+        const nlohmann::json state = json_of(again.send("GET", "/api/state"));
+        EXPECT_FALSE(state.contains("journal_set_aside")) << state.dump();
+        EXPECT_EQ(state["undo"], 1);
+        EXPECT_EQ(json_of(again.send("POST", "/api/undo"))["undone"],
+                  nlohmann::json::array({"f01.bmp"}));
+        EXPECT_TRUE(same_folder(before, pet_files(folder.snapshot())));
+    }
+}
+
+#endif
+
+// A picture beside its frame waits to be made into it while the frame is
+// missing or older than it; Make the frames makes those and no other.
+TEST(Studio, APictureWaitsWhileItsFrameIsMissingOrOlder) {
+    struct Row {
+        const char* name;
+        std::optional<int> frame_older_by;  // seconds; nothing: no frame
+        bool waits;
+    };
+    const Row rows[] = {
+        {"no frame", std::nullopt, true},
+        {"a frame older", 5, true},
+        {"a frame of the same time", 0, false},
+        {"a frame newer", -5, false},
+    };
+    PetFolder made;
+    made.write("f01.png", picture_png(1));
+    ASSERT_EQ(made.run(petkit({"frame", "f01.png"})).status, 0);
+    const std::string frame = made.read("f01.bmp");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        folder.write("f01.png", picture_png(1));
+        const fs::path picture = folder.path() / "f01.png";
+        if (row.frame_older_by) {
+            fs::last_write_time(
+                folder.path() / "f01.bmp",
+                fs::last_write_time(picture) - std::chrono::seconds(*row.frame_older_by));
+        } else {
+            folder.remove("f01.bmp");
+        }
+        Snapshot expected = folder.snapshot();
+        if (row.waits) {
+            expected["f01.bmp"] = file_entry(frame);
+        }
+        Studio studio(folder);
+        const nlohmann::json state = json_of(studio.send("GET", "/api/state"));
+        EXPECT_EQ(state["waiting"], row.waits ? 1 : 0);
+        EXPECT_EQ(state["frames"][0]["source"], "f01.png");
+        EXPECT_EQ(state["frames"][0]["source_newer"], row.waits);
+        const Reply reply = studio.send("POST", "/api/make-frames");
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        EXPECT_EQ(json_of(reply)["done"].size(), row.waits ? 1u : 0u) << reply.body;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// A 64×64 picture whose top row is see-through.
+std::string see_through_png() {
+    images::Truecolour picture{64, 64, {}};
+    for (std::size_t i = 0; i < 64 * 64; ++i) {
+        picture.pixels.push_back({static_cast<std::uint8_t>(i % 3 * 80), 9, 9,
+                                  static_cast<std::uint8_t>(i < 64 ? 0 : 255)});
+    }
+    return images::png(picture, images::PngColours::rgba);
+}
+
+// A picture the studio refuses as a frame, and as a sheet.
+std::string refused_png() {
+    return images::png(images::Truecolour{32, 32, std::vector<images::Rgba>(32 * 32)},
+                       images::PngColours::rgb);
+}
+
+// What a picture with pixels that are not opaque is laid over where the
+// page names no colour: the pet's own background where its frames agree on
+// palette entry 0, else the colour chosen for the folder with frames made
+// from it, else none, and the studio asks.
+TEST(Studio, APictureIsLaidOverThePetsOwnBackgroundElseTheOneChosen) {
+    struct Row {
+        const char* name;
+        bool frames_agree;                                            // on palette entry 0, 102030
+        std::function<void(const PetFolder&, const Studio&)> before;  // the page's doing
+        std::optional<std::string> background;                        // the picture's
+    };
+    const auto nothing = [](const PetFolder&, const Studio&) {};
+    const auto chosen_with_a_frame = [](const PetFolder&, const Studio& studio) {
+        ASSERT_EQ(
+            studio.send("PUT", "/api/picture?name=f01.png&background=ABCDEF", see_through_png())
+                .status,
+            200);
+    };
+    const Row rows[] = {
+        {"frames agreeing on none, nothing chosen", false, nothing, std::nullopt},
+        {"a colour named with a picture refused", false,
+         [](const PetFolder&, const Studio& studio) {
+             EXPECT_EQ(
+                 studio.send("PUT", "/api/picture?name=f01.png&background=ABCDEF", refused_png())
+                     .status,
+                 422);
+         },
+         std::nullopt},
+        {"a colour named with Make the frames, every picture refused", false,
+         [](const PetFolder& folder, const Studio& studio) {
+             folder.write("f03.png", refused_png());
+             folder.write("f04.png", refused_png());
+             EXPECT_EQ(studio.send("POST", "/api/make-frames?frames=2,3&background=ABCDEF").status,
+                       422);
+         },
+         std::nullopt},
+        {"a colour named with a sheet refused", false,
+         [](const PetFolder&, const Studio& studio) {
+             EXPECT_EQ(studio.send("POST", "/api/sheet?confirm=1&background=ABCDEF", refused_png())
+                           .status,
+                       422);
+         },
+         std::nullopt},
+        {"a colour named with a frame made", false, chosen_with_a_frame, "ABCDEF"},
+        {"a colour named with Make the frames, one picture made and one refused", false,
+         [](const PetFolder& folder, const Studio& studio) {
+             folder.write("f03.png", refused_png());
+             folder.write("f04.png", see_through_png());
+             EXPECT_EQ(studio.send("POST", "/api/make-frames?frames=2,3&background=ABCDEF").status,
+                       200);
+         },
+         "ABCDEF"},
+        {"frames agreeing, nothing chosen", true, nothing, "102030"},
+        {"frames agreeing, a colour chosen with a frame, that frame undone", true,
+         [&chosen_with_a_frame](const PetFolder& folder, const Studio& studio) {
+             chosen_with_a_frame(folder, studio);
+             EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"],
+                       nlohmann::json::array({"f01.bmp"}));
+         },
+         "102030"},
+    };
+    // The frame petkit makes of the picture over a colour.
+    const auto frame_over = [](const std::string& colour) {
+        PetFolder made;
+        made.write("see.png", see_through_png());
+        EXPECT_EQ(made.run(petkit({"frame", "see.png", "--background", colour})).status, 0);
+        return made.read("see.bmp");
+    };
+    Frames agreeing = default_frames();
+    for (std::string& frame : agreeing) {
+        // Palette entry 0, blue, green, red.
+        frame.replace(54, 3, "\x30\x20\x10");
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead),
+                            row.frames_agree ? agreeing : default_frames());
+        Studio studio(folder);
+        row.before(folder, studio);
+        const nlohmann::json state = json_of(studio.send("GET", "/api/state"));
+        EXPECT_EQ(state["background"],
+                  row.background ? nlohmann::json(*row.background) : nlohmann::json());
+        Snapshot expected = folder.snapshot();
+        const Reply reply = studio.send("PUT", "/api/picture?name=f02.png", see_through_png());
+        if (row.background) {
+            EXPECT_EQ(reply.status, 200) << reply.body;
+            expected["f02.bmp"] = file_entry(frame_over(*row.background));
+        } else {
+            EXPECT_EQ(reply.status, 422) << reply.body;
+            EXPECT_EQ(json_of(reply)["wants_background"], nlohmann::json::array({"f02.png"}));
+        }
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
 }
 
 #ifdef INTERPOSER

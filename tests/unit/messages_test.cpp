@@ -80,7 +80,8 @@ TEST(Render, PluralsChoicesQuotesAndJapaneseSpaces) {
          "f01.bmp（フレーム3）がありません", ""},
         {"a space between a name and a message",
          message_of(Id::name_predicate, "x.png", message_of(Id::picture_unknown)), kJapanese,
-         "x.png は petkit が読める画像ではありません（PNG、BMP、GIF、TGA、PNM）", ""},
+         "x.png は petkit が読める画像ではありません（PNG、BMP、GIF、TGA、PNM、Aseprite、Piskel）",
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
