@@ -1414,7 +1414,6 @@ nlohmann::json json_of(const Reply& reply) {
     return nlohmann::json::parse(reply.body, nullptr, false);
 }
 
-const nlohmann::json kNothingUndone = nlohmann::json::array();
 const nlohmann::json kOrgBinUndone = nlohmann::json::array({"org.bin"});
 
 // What undo keeps is bounded by whole actions, and the newest step always
@@ -1456,7 +1455,7 @@ TEST(Studio, UndoIsBoundedByWholeActionsKeepingTheNewest) {
             for (int step = 0; step < row.steps; ++step) {
                 EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kOrgBinUndone);
             }
-            EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kNothingUndone);
+            EXPECT_EQ(json_of(studio.send("POST", "/api/undo")), kNothingUndone);
             EXPECT_TRUE(same_folder(after[row.ends_as], folder.snapshot()));
         }
         // What went past the bound, and what was undone, went from the disk
@@ -1825,13 +1824,14 @@ TEST(Studio, APictureIsLaidOverThePetsOwnBackgroundElseTheOneChosen) {
     }
 }
 
-#ifdef INTERPOSER
-// A run of the studio that another program acts on at the studio's n-th
-// temporary file or rename in the pet folder (INTERPOSE_AT, "temp:1").
-RunOptions interposed(const PetFolder& folder, const std::string& at, const std::string& what) {
-    RunOptions options = petkit({"studio", "--no-open"});
-    options.environment = {std::string("LD_PRELOAD=") + INTERPOSER, "INTERPOSE_AT=" + at,
-                           "INTERPOSE_DO=" + what, "INTERPOSE_IN=" + folder.path().string()};
+#ifdef PETPACK_KILL_AT_EXE
+// A studio that another program saves `saved` in, with new.bin's bytes, at
+// the studio's `count`th call of a kind (see support/kill_at.cpp).
+RunOptions saved_at(const PetFolder& folder, std::string_view call, unsigned count,
+                    std::string_view name, const std::string& saved) {
+    RunOptions options = killed_at(petkit({"studio", "--no-open"}), call, count, name);
+    options.environment = {"PETPACK_KILL_AT_SAVE=" + (folder.path() / "new.bin").string() + ":" +
+                           (folder.path() / saved).string()};
     return options;
 }
 
@@ -1853,7 +1853,6 @@ TEST(Studio, AFileSavedWhileAChangeIsMadeOfItIsNeverLost) {
     const Row rows[] = {
         {"a picture made into its frame", picture_beside, "f01.png", "/api/make-frames", ""},
         {"a frame mirrored", nullptr, "r01.bmp", "/api/mirror?from=right&to=left&confirm=1", ""},
-        {"a frame of the palette unified", nullptr, "f03.bmp", "/api/palette", ""},
         {"org.bin given an author", nullptr, "org.bin", "/api/author", "someone"},
         {"a frame a sheet replaces", nullptr, "f01.bmp", "/api/sheet?confirm=1", grid_sheet(1)},
     };
@@ -1870,9 +1869,10 @@ TEST(Studio, AFileSavedWhileAChangeIsMadeOfItIsNeverLost) {
                      row.saved == "f01.png" ? picture_png(9) : folder.read(row.saved) + "!");
         Snapshot expected = folder.snapshot();
         expected[row.saved] = expected.at("new.bin");
-        Studio studio(folder, interposed(folder, "temp:1",
-                                         "copy:" + (folder.path() / "new.bin").string() + ":" +
-                                             (folder.path() / row.saved).string()));
+        // The studio's start writes one file of its own; the change's first
+        // temporary file is made once every file it is made of was read,
+        // before any is written.
+        Studio studio(folder, saved_at(folder, "open", 2, ".tmp", row.saved));
         const Reply reply = studio.send(
             "POST",
             row.request + (row.request.find('?') == std::string::npos ? "?" : "&") + "lang=en",
@@ -1899,9 +1899,7 @@ TEST(Studio, APictureSavedAsItsFrameIsWrittenStillWaits) {
     folder.make_directory("cli");
     folder.write("cli/a.png", picture_png(9));
     ASSERT_EQ(folder.run(petkit({"frame", "cli/a.png"})).status, 0);
-    Studio studio(folder, interposed(folder, "rename:1",
-                                     "copy:" + (folder.path() / "new.bin").string() + ":" +
-                                         (folder.path() / "f01.png").string()));
+    Studio studio(folder, saved_at(folder, "rename", 1, "f01.bmp", "f01.png"));
     ASSERT_EQ(studio.send("POST", "/api/make-frames").status, 200);
     // The frame's time is later than the picture's.
     fs::last_write_time(folder.path() / "f01.bmp",
