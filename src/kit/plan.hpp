@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,7 +67,21 @@ struct FrameMade {
 struct FileRead {
     std::string name;
     pet::Stamp stamp;
+    // A digest of its bytes, where the action read it whole: a rewrite
+    // within one tick of the clock, to the same size, shows too.
+    std::optional<std::uint64_t> digest;
+    // The file made of it alone, where only one is (a frame of its picture);
+    // empty where the whole plan is made of it.
+    std::string made_into;
 };
+
+// A digest of bytes, to tell one content from another that replaced it.
+std::uint64_t content_digest(std::string_view bytes);
+
+// The files read that are no longer as they were read: what was made of
+// them is not what they hold now.
+std::vector<std::string> changed_since_read(const pet::Folder& folder,
+                                            const std::vector<FileRead>& read);
 
 struct Plan {
     std::vector<pet::FileToWrite> files;  // written together, each in full

@@ -795,6 +795,10 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(studio_no_picture_beside),
      "there is no picture named like {0} in the folder to make it from",
      "フォルダーには {0} と同じ名前の画像がないため、作れません"},
+    {MESSAGE(studio_changed_while_made),
+     "{0} changed while this was being made from it: nothing was written, and what it holds "
+     "now waits to be used",
+     "作っている間に {0} が変更されたため、何も書き出していません。今の内容はまだ使っていません"},
     {MESSAGE(studio_frame_written), "{0}: {1}", "{0}: {1}"},
     {MESSAGE(studio_sheet_written), "wrote {0|frame|frames} from {1}",
      "{1} からフレーム{0}個を書き出しました"},

@@ -376,6 +376,7 @@ enum class Id : std::uint16_t {
     studio_failed,
     studio_not_a_frame_name,
     studio_no_picture_beside,
+    studio_changed_while_made,
     studio_frame_written,
     studio_sheet_written,
     studio_author_written,

@@ -51,13 +51,33 @@ Response not_kept(const NotKept& file, Language language) {
     return cannot_write(file.name, file.error, language);
 }
 
+// A change not written as a file it was made of, or one it replaces,
+// changed meanwhile: said in one line, and what that file holds now waits
+// (a frame's picture stays newer than its frame).
+std::optional<Response> changed_meanwhile(const Undo::Written& written, Language language) {
+    if (written.changed.empty()) {
+        return std::nullopt;
+    }
+    return json_response(
+        409,
+        {{"done", Json::array()},
+         {"refused",
+          Json::array({said(message_of(Id::studio_changed_while_made, kit::listed(written.changed)),
+                            language)})}});
+}
+
 // Writes a plan's files as one change of that kind; the answer where that
 // fails.
 std::optional<Response> write(ServedFolder& served, const kit::Plan& plan, ChangeKind kind,
                               const ChangeRequest& asked) {
-    const Undo::Written written = served.undo().write(plan.files, kind, asked.action);
+    const Undo::Written written = served.undo().write(plan.files, kind, asked.action, [&] {
+        return kit::changed_since_read(served.folder(), plan.read);
+    });
     if (written.not_kept) {
         return not_kept(*written.not_kept, asked.language);
+    }
+    if (auto changed = changed_meanwhile(written, asked.language)) {
+        return *changed;
     }
     if (written.set.error) {
         return json_response(
@@ -89,6 +109,7 @@ Response frames_made(ServedFolder& served, const kit::Plan& plan, const ChangeRe
             return *failed;
         }
         served.remember(asked.background);
+        served.made_of(plan.read);
         for (const kit::FrameMade& made : plan.made) {
             done.push_back(
                 said(message_of(Id::studio_picture_became, made.source,
@@ -248,9 +269,20 @@ Response make_frames(ServedFolder& served, const std::vector<std::size_t>& frame
     if (auto gone = folder_gone(served, asked.language)) {
         return *gone;
     }
+    // With no list, every frame the page shows waiting: a picture saved
+    // again while its frame was made waits though the frame is newer.
+    std::vector<std::size_t> listed = frames;
+    if (listed.empty()) {
+        const kit::FramePictures pictures = kit::frame_pictures(served.folder());
+        for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
+            if (pictures[frame] && served.picture_waiting(frame, *pictures[frame])) {
+                listed.push_back(frame);
+            }
+        }
+    }
     return frames_made(
         served,
-        kit::plan_make_frames(served.folder(), frames, asked.background, served.ask_background()),
+        kit::plan_make_frames(served.folder(), listed, asked.background, served.ask_background()),
         asked);
 }
 
@@ -298,9 +330,14 @@ Response set_author(ServedFolder& served, std::string_view text, const ChangeReq
     if (!plan.refused.empty()) {
         return json_response(422, {{"refused", said(plan.refused.front().why, asked.language)}});
     }
-    const Undo::Written written = served.undo().write(plan.files, ChangeKind::author, asked.action);
+    const Undo::Written written =
+        served.undo().write(plan.files, ChangeKind::author, asked.action,
+                            [&] { return kit::changed_since_read(served.folder(), plan.read); });
     if (written.not_kept) {
         return not_kept(*written.not_kept, asked.language);
+    }
+    if (auto changed = changed_meanwhile(written, asked.language)) {
+        return *changed;
     }
     if (written.set.error == pet::FileError::changed) {
         return json_response(

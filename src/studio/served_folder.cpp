@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "format/layout.hpp"
+#include "kit/actions/make_frames.hpp"
 #include "kit/background.hpp"
 #include "kit/import.hpp"
 #include "kit/phrases.hpp"
@@ -51,6 +53,26 @@ void ServedFolder::remember(const std::optional<pet::Colour>& named) {
     if (named) {
         undo_.choices().remember_background(kit::colour_hex(*named));
     }
+}
+
+void ServedFolder::made_of(const std::vector<kit::FileRead>& read) {
+    const std::lock_guard<std::mutex> lock(made_of_mutex_);
+    for (const kit::FileRead& picture : read) {
+        if (!picture.made_into.empty()) {
+            made_of_[picture.made_into] = picture;
+        }
+    }
+}
+
+bool ServedFolder::picture_waiting(std::size_t frame, const std::string& picture) const {
+    if (kit::picture_newer(folder_, frame, picture)) {
+        return true;
+    }
+    const std::lock_guard<std::mutex> lock(made_of_mutex_);
+    const auto made = made_of_.find(std::string(pet::frame_file(frame)));
+    // The stamp alone: the state is asked for often, and a save moves it.
+    return made != made_of_.end() && made->second.name == picture &&
+           folder_.stamp(picture) != made->second.stamp;
 }
 
 }  // namespace studio

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -67,11 +69,21 @@ public:
     // made with it, not when the picture it came with was refused.
     void remember(const std::optional<pet::Colour>& named);
 
+    // The pictures frames were just made of, as they were when read; and
+    // whether the picture beside a frame waits to be made into it: the frame
+    // is missing or older, or the studio made it of the picture as it was
+    // before it was saved again (while or since the frame was made, whatever
+    // the times of the two files say).
+    void made_of(const std::vector<kit::FileRead>& read);
+    [[nodiscard]] bool picture_waiting(std::size_t frame, const std::string& picture) const;
+
 private:
     pet::Folder folder_;
     std::optional<std::filesystem::path> set_aside_;
     Undo undo_;
     KeptPlan kept_plan_;
+    mutable std::mutex made_of_mutex_;
+    std::map<std::string, kit::FileRead> made_of_;  // by the frame's name
 };
 
 }  // namespace studio

@@ -47,7 +47,7 @@ Response state(const ServedFolder& served, messages::Language language) {
     for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
         const kit::InputReport& input = report.frames[frame];
         const std::string_view name = pet::frame_file(frame);
-        const bool newer = pictures[frame] && kit::picture_newer(folder, frame, *pictures[frame]);
+        const bool newer = pictures[frame] && served.picture_waiting(frame, *pictures[frame]);
         waiting += newer ? 1 : 0;
         frames.push_back({{"frame", frame},
                           {"name", std::string(name)},

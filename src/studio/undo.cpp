@@ -149,6 +149,7 @@ Undo::Step::Step(Undo& undo, const std::vector<std::string>& names, ChangeKind k
                  const std::string& action)
     : undo_(undo), change_{action, kind, 0, {}}, contents_(names.size()) {
     for (const std::string& name : names) {
+        stamps_.push_back(undo.folder_.stamp(name));
         change_.files.push_back({name, undo.read(name), {}});
         if (change_.files.back().before.error) {
             not_kept_ = NotKept{name, change_.files.back().before.error};
@@ -157,7 +158,18 @@ Undo::Step::Step(Undo& undo, const std::vector<std::string>& names, ChangeKind k
     }
 }
 
-std::error_code Undo::Step::before_commit() {
+std::error_code Undo::Step::before_commit(std::vector<std::string> changed) {
+    for (std::size_t index = 0; index < change_.files.size(); ++index) {
+        const std::string& name = change_.files[index].name;
+        if (undo_.folder_.stamp(name) != stamps_[index] &&
+            std::find(changed.begin(), changed.end(), name) == changed.end()) {
+            changed.push_back(name);
+        }
+    }
+    if (!changed.empty()) {
+        changed_ = std::move(changed);
+        return pet::make_error_code(pet::FileError::changed);
+    }
     for (std::size_t index = 0; index < change_.files.size(); ++index) {
         change_.files[index].after.bytes = contents_[index];
     }
@@ -183,24 +195,26 @@ void Undo::Step::failed(const std::vector<std::size_t>& replaced) {
 }
 
 Undo::Written Undo::write(std::vector<pet::FileToWrite> files, ChangeKind kind,
-                          const std::string& action) {
+                          const std::string& action, const ChangedSources& changed_sources) {
     std::vector<std::string> names;
     for (const pet::FileToWrite& file : files) {
         names.push_back(file.name);
     }
     Step step(*this, names, kind, action);
     if (step.not_kept()) {
-        return {step.not_kept(), {}};
+        return {step.not_kept(), {}, {}};
     }
     for (std::size_t index = 0; index < files.size(); ++index) {
         files[index].record = step.record(index);
     }
     Written written;
-    written.set = pet::write_together(folder_, files, {true, false},
-                                      [&step] { return step.before_commit(); });
+    written.set = pet::write_together(folder_, files, {true, false}, [&] {
+        return step.before_commit(changed_sources ? changed_sources() : std::vector<std::string>());
+    });
     if (written.set.error) {
         step.failed(written.set.replaced);
     }
+    written.changed = step.changed();
     return written;
 }
 

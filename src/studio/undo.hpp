@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -54,12 +55,22 @@ public:
     // journal, with what they hold before and after, once all are written
     // and before the first replaces anything. Where a file cannot be kept,
     // nothing is written.
+    //
+    // Just before the first file replaces anything, each file is checked to
+    // be as it was when its bytes were kept, and `changed_sources` (where
+    // given) names the files the change was made of that changed since they
+    // were read: where any did, nothing is written (FileError::changed), and
+    // `changed` names them, so that no one's save is overwritten by what
+    // was made of what it held before.
     struct Written {
         std::optional<NotKept> not_kept;
         pet::SetWritten set;
+        std::vector<std::string> changed;
         [[nodiscard]] bool done() const { return !not_kept && !set.error; }
     };
-    Written write(std::vector<pet::FileToWrite> files, ChangeKind kind, const std::string& action);
+    using ChangedSources = std::function<std::vector<std::string>()>;
+    Written write(std::vector<pet::FileToWrite> files, ChangeKind kind, const std::string& action,
+                  const ChangedSources& changed_sources = nullptr);
 
     // The same for a file something else writes (the packing run): what it
     // holds is read now; `record` and `before_commit` go into its output's
@@ -70,7 +81,10 @@ public:
              const std::string& action);
         [[nodiscard]] const std::optional<NotKept>& not_kept() const { return not_kept_; }
         std::string* record(std::size_t file) { return &contents_[file]; }
-        std::error_code before_commit();
+        // Fails (FileError::changed) where a file changed since its bytes
+        // were kept, or `changed` names any file: nothing is kept then.
+        std::error_code before_commit(std::vector<std::string> changed = {});
+        [[nodiscard]] const std::vector<std::string>& changed() const { return changed_; }
         // Keeps only what was replaced before the failure, to undo it.
         void failed(const std::vector<std::size_t>& replaced);
 
@@ -78,6 +92,8 @@ public:
         Undo& undo_;
         Change change_;
         std::vector<std::string> contents_;
+        std::vector<pet::Stamp> stamps_;  // each file's, taken before its bytes were kept
+        std::vector<std::string> changed_;
         std::optional<NotKept> not_kept_;
         bool kept_ = false;
     };

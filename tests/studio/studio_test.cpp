@@ -1824,5 +1824,94 @@ TEST(Studio, APictureIsLaidOverThePetsOwnBackgroundElseTheOneChosen) {
     }
 }
 
+#ifdef PETPACK_KILL_AT_EXE
+// A studio that another program saves `saved` in, with new.bin's bytes, at
+// the studio's `count`th call of a kind (see support/kill_at.cpp).
+RunOptions saved_at(const PetFolder& folder, std::string_view call, unsigned count,
+                    std::string_view name, const std::string& saved) {
+    RunOptions options = killed_at(petkit({"studio", "--no-open"}), call, count, name);
+    options.environment = {"PETPACK_KILL_AT_SAVE=" + (folder.path() / "new.bin").string() + ":" +
+                           (folder.path() / saved).string()};
+    return options;
+}
+
+// A file the change is made of, or one it replaces, saved by another program
+// while the change is made: nothing is written from what it held before,
+// the save stays, and the page is told in one line.
+TEST(Studio, AFileSavedWhileAChangeIsMadeOfItIsNeverLost) {
+    struct Row {
+        const char* name;
+        std::function<void(const PetFolder&)> prepare;
+        std::string saved;  // the file another program saves, with new.bin's bytes
+        std::string request;
+        std::string body;
+    };
+    const auto picture_beside = [](const PetFolder& folder) {
+        folder.remove("f01.bmp");
+        folder.write("f01.png", picture_png(1));
+    };
+    const Row rows[] = {
+        {"a picture made into its frame", picture_beside, "f01.png", "/api/make-frames", ""},
+        {"a frame mirrored", nullptr, "r01.bmp", "/api/mirror?from=right&to=left&confirm=1", ""},
+        {"org.bin given an author", nullptr, "org.bin", "/api/author", "someone"},
+        {"a frame a sheet replaces", nullptr, "f01.bmp", "/api/sheet?confirm=1", grid_sheet(1)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        if (row.prepare) {
+            row.prepare(folder);
+        }
+        // What the other program saves: for a picture, another picture; for
+        // a frame or org.bin, its own bytes with one more at the end.
+        folder.write("new.bin",
+                     row.saved == "f01.png" ? picture_png(9) : folder.read(row.saved) + "!");
+        Snapshot expected = folder.snapshot();
+        expected[row.saved] = expected.at("new.bin");
+        // The studio's start writes one file of its own; the change's first
+        // temporary file is made once every file it is made of was read,
+        // before any is written.
+        Studio studio(folder, saved_at(folder, "open", 2, ".tmp", row.saved));
+        const Reply reply = studio.send(
+            "POST",
+            row.request + (row.request.find('?') == std::string::npos ? "?" : "&") + "lang=en",
+            row.body);
+        EXPECT_EQ(reply.status, 409) << reply.body;
+        EXPECT_TRUE(one_says(reply.json()["refused"],
+                             row.saved + " changed while this was being made from it: nothing "
+                                         "was written"))
+            << reply.body;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+        EXPECT_EQ(studio.send("GET", "/api/state").json()["undo"], 0);
+    }
+}
+
+// A picture saved again just after its frame was checked, as the frame takes
+// its name: the frame is newer than the picture, yet not made of what the
+// picture holds, and the page shows it waiting until it is made again.
+TEST(Studio, APictureSavedAsItsFrameIsWrittenStillWaits) {
+    PetFolder folder;
+    write_sample(folder);
+    folder.remove("f01.bmp");
+    folder.write("f01.png", picture_png(1));
+    folder.write("new.bin", picture_png(9));
+    folder.make_directory("cli");
+    folder.write("cli/a.png", picture_png(9));
+    ASSERT_EQ(folder.run(petkit({"frame", "cli/a.png"})).status, 0);
+    Studio studio(folder, saved_at(folder, "rename", 1, "f01.bmp", "f01.png"));
+    ASSERT_EQ(studio.send("POST", "/api/make-frames").status, 200);
+    // The frame's time is later than the picture's.
+    fs::last_write_time(folder.path() / "f01.bmp",
+                        fs::last_write_time(folder.path() / "f01.png") + std::chrono::seconds(5));
+    const Json state = studio.send("GET", "/api/state").json();
+    EXPECT_EQ(state["frames"][0]["source_newer"], true) << state;
+    EXPECT_EQ(state["waiting"], 1) << state;
+    ASSERT_EQ(studio.send("POST", "/api/make-frames").status, 200);
+    EXPECT_TRUE(same_bytes(folder.read("f01.bmp"), folder.read("cli/a.bmp")));
+    EXPECT_EQ(studio.send("GET", "/api/state").json()["waiting"], 0);
+}
+#endif
+
 }  // namespace
 }  // namespace pet::test

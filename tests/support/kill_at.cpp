@@ -6,7 +6,12 @@
 //
 // CALL is `rename` (rename, renameat, renameat2), `open` (open, openat,
 // openat2) or `fsync` (fsync, fdatasync); with NAME, only the calls whose
-// file's name (the new name of a rename) ends in that last part count.
+// file's name (the new name of a rename) ends in that last part count
+// (".tmp": every temporary file).
+//
+// With PETPACK_KILL_AT_SAVE=FROM:TO set, the program is not killed: another
+// process, the watcher, writes FROM's bytes over TO then, as a drawing
+// program saves a file, and lets the call go on.
 //
 // The programs are linked statically, so no library can stand in for the C
 // library's functions: the system calls themselves are watched, by a
@@ -110,10 +115,26 @@ std::string last_part_of_name(pid_t thread, std::uint64_t address) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+// Writes the bytes of the file FROM over the file TO ("FROM:TO"), in place.
+void save_over(const std::string& save) {
+    const std::size_t colon = save.find(':');
+    const int from = open(save.substr(0, colon).c_str(), O_RDONLY | O_CLOEXEC);
+    const int to = open(save.substr(colon + 1).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    std::array<char, 4096> block{};
+    ssize_t got = 0;
+    while (from >= 0 && to >= 0 && (got = read(from, block.data(), block.size())) > 0) {
+        if (write(to, block.data(), static_cast<std::size_t>(got)) != got) {
+            break;
+        }
+    }
+    close(from);
+    close(to);
+}
+
 // The watcher: answers each watched call until the Nth that counts, then
 // kills the program. It ends with the program.
 [[noreturn]] void watch(int channel, pid_t program, const Watched& watched, unsigned long at,
-                        const std::string& name) {
+                        const std::string& name, const std::string& save) {
     const int quiet = open("/dev/null", O_RDWR | O_CLOEXEC);
     for (int fd = 0; fd < 3; ++fd) {
         dup2(quiet, fd);
@@ -140,12 +161,18 @@ std::string last_part_of_name(pid_t thread, std::uint64_t address) {
             ++which;
         }
         const int argument = which < watched.calls.size() ? watched.name_argument[which] : -1;
+        const std::string part = argument >= 0 ? last_part_of_name(static_cast<pid_t>(call.pid),
+                                                                   call.data.args[argument])
+                                               : std::string();
         const bool counts =
-            name.empty() || (argument >= 0 && last_part_of_name(static_cast<pid_t>(call.pid),
-                                                                call.data.args[argument]) == name);
+            name.empty() || (part.size() >= name.size() &&
+                             part.compare(part.size() - name.size(), name.size(), name) == 0);
         if (counts && ++seen == at) {
-            kill(program, SIGKILL);
-            _exit(0);
+            if (save.empty()) {
+                kill(program, SIGKILL);
+                _exit(0);
+            }
+            save_over(save);
         }
         seccomp_notif_resp answer{};
         answer.id = call.id;
@@ -189,7 +216,8 @@ int main(int argc, char** argv) {
         if (getppid() != program) {
             _exit(0);
         }
-        watch(channel[1], program, calls, at, name);
+        const char* save = std::getenv("PETPACK_KILL_AT_SAVE");
+        watch(channel[1], program, calls, at, name, save != nullptr ? save : "");
     }
     close(channel[1]);
     std::vector<sock_filter> filter = filter_of(calls);

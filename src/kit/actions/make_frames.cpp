@@ -36,10 +36,14 @@ Plan plan_make_frames(const pet::Folder& folder, const std::vector<std::size_t>&
         }
         const std::string& name = *beside[frame];
         if (frames.empty() ? picture_newer(folder, frame, name) : listed) {
-            read.push_back({name, folder.stamp(name)});
+            const std::string target(pet::frame_file(frame));
+            read.push_back({name, folder.stamp(name), std::nullopt, target});
             GivenFile picture{messages::shown_utf8(name), std::nullopt, {}};
             picture.bytes = read_picture_file(folder, name, picture.why_not);
-            pictures.push_back({std::move(picture), std::string(pet::frame_file(frame))});
+            if (picture.bytes) {
+                read.back().digest = content_digest(*picture.bytes);
+            }
+            pictures.push_back({std::move(picture), target});
         }
     }
     Plan plan = plan_frames(folder, pictures, named, ask);
