@@ -523,7 +523,7 @@ TEST(Split, AsepriteTagsNameTheDirectionsOrAreSaid) {
          {"--row", "right"},
          {},
          "",
-         "pet.json lists 4 frames and tags none \"right\": tag that direction's four frames"},
+         "pet.json has no tag \"right\" (its tag is \"left\"): tag that direction's four frames"},
         {"a direction's four frames under a tag that names none",
          right_alone,
          tags_of({"walk"}),
