@@ -93,7 +93,8 @@ inline std::string text(const Message& message, Language language) {
     return render(message, language).utf8;
 }
 
-// {"id":"...","text":"..."}, the text in the language given.
+// {"id":"...","text":"..."}, the text in the language given, as the studio's page
+// shows it: a line that names a console command has the page's own words.
 std::string json(const Message& message, Language language);
 
 // The catalog's texts whose keys begin with the prefix, as they stand: the

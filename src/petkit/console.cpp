@@ -45,7 +45,9 @@ pet::Folder open_folder(const std::filesystem::path& path) {
     std::error_code error;
     pet::Folder folder = pet::Folder::open(path, error);
     if (!folder) {
-        complain(say(Id::cannot_read, messages::shown_path(path), kit::fact(error)));
+        complain(error == std::errc::no_such_file_or_directory
+                     ? say(Id::folder_not_found, messages::shown_path(path))
+                     : say(Id::cannot_read, messages::shown_path(path), kit::fact(error)));
     }
     return folder;
 }

@@ -61,12 +61,12 @@ Made make_frame(const fs::path& source, const fs::path& target,
         complain(say(Id::cannot_write, messages::shown_path(target), kit::reason(error)));
         return Made::no;
     }
+    Message made = say(Id::frame_made, messages::shown_path(target), messages::shown_path(source),
+                       imported.text);
     if (pet_background) {
-        imported.text =
-            say(Id::how_over_pet_background, imported.text, kit::colour_text(*background));
+        made = say(Id::how_over_pet_background, made, kit::colour_text(*background));
     }
-    say_line(say(Id::frame_made, messages::shown_path(target), messages::shown_path(source),
-                 imported.text));
+    say_line(made);
     return Made::yes;
 }
 

@@ -108,11 +108,12 @@ int split(const SplitArguments& arguments) {
         complain(kit::set_not_written(written, folder, files));
         return kProblem;
     }
-    Message how = split.text.front();
+    Message line = say(Id::split_written, source_name, messages::shown_path(folder), files.size(),
+                       split.text.front());
     if (pet_background) {
-        how = say(Id::how_over_pet_background, how, kit::colour_text(*pet_background));
+        line = say(Id::how_over_pet_background, line, kit::colour_text(*pet_background));
     }
-    say_line(say(Id::split_written, source_name, messages::shown_path(folder), files.size(), how));
+    say_line(line);
     for (const Message& note : split.notes) {
         say_line(say(Id::hint_line, note));
     }
