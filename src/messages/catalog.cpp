@@ -307,8 +307,8 @@ constexpr Entry kCatalog[] = {
      "保存してください"},
     {MESSAGE(picture_not_enlargement),
      "is not a picture enlarged {0}×: its block at frame pixel ({1}, {2}) is not one colour",
-     "は{0}倍に拡大した画像ではありません。フレームのピクセル ({1}, {2}) "
-     "に当たる部分が1色ではありません"},
+     "は{0}倍に拡大した画像ではありません。フレームのピクセル（{1}、{2}"
+     "）に当たる部分が1色ではありません"},
     {MESSAGE(how_enlarged), "{0}×{1}, read as {2}×{3} enlarged {4}×, {5}",
      "{0}×{1}の画像を、{2}×{3}の{4}倍拡大として読み込み、{5}"},
     {MESSAGE(how_first_frame), "the first of the animated GIF's {0} frames, {1}",
@@ -427,7 +427,7 @@ constexpr Entry kCatalog[] = {
      "right, left, back or front2 (or 正面, 右, 左, 後ろ, 正面2), or export the sheet without "
      "tags to take its {2} frames in order",
      "にはタグ{1}がありますが、向きを示すタグがありません。各向きのタグに front／正面、right／右、"
-     "left／左、back／後ろ、front2／正面2 のどれかの名前を付けるか、タグなしで書き出して{2}"
+     "left／左、back／後ろ、front2／正面2のどれかの名前を付けるか、タグなしで書き出して{2}"
      "フレームを順に読み込ませてください"},
     {MESSAGE(tags_direction_missing), "no tag {0}: {1}–{2} not written",
      "「{0}」のタグがないため、{1}〜{2} は書き出していません"},
@@ -564,7 +564,7 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(help_help_topic), "the command", "コマンド"},
     {MESSAGE(help_label_usage), "Usage", "使い方"},
     {MESSAGE(help_label_options_short), "OPTIONS", "オプション"},
-    {MESSAGE(help_label_positionals), "Positionals", "引数"},
+    {MESSAGE(help_label_positionals), "Arguments", "引数"},
     {MESSAGE(help_required), " (required)", "（必須）"},
     {MESSAGE(help_needs), " (with {0})", "（{0} と一緒に指定）"},
     {MESSAGE(help_label_options), "Options", "オプション"},
@@ -650,9 +650,9 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(usage_did_you_mean), "petkit has no command \"{0}\"; did you mean {1}?",
      "petkit に「{0}」というコマンドはありません。{1} のことですか？"},
     {MESSAGE(usage_see_help),
-     "petkit help lists the commands; petkit help COMMAND "
-     "tells more of one",
-     "petkit help でコマンドの一覧を、petkit help COMMAND で各コマンドの詳細を表示します"},
+     "petkit help lists the commands; petkit help COMMAND tells more of one",
+     "petkit help でコマンドの一覧を、petkit help "
+     "に続けてコマンド名を指定すると各コマンドの詳細を表示します"},
     {MESSAGE(usage_see_help_command), "petkit help {0} shows what petkit {0} takes",
      "petkit help {0} で petkit {0} の使い方を表示します"},
     {MESSAGE(usage_error), "petkit: {0}", "petkit: {0}"},

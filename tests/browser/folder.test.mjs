@@ -62,7 +62,7 @@ test('Undo after two packs puts back the pet the second replaced, and says so', 
   assert.match(await page.textContent('#undo-next'), /pack at \d\d:\d\d/);
 
   await page.click('#undo');
-  await page.locator('#status li', { hasText: /^pet\.ZRV is back as it was before the pack at \d\d:\d\d$/ }).waitFor();
+  await page.locator('#status li', { hasText: /^pet\.ZRV is back as it was before the pack of pet.ZRV at \d\d:\d\d$/ }).waitFor();
   assert.deepEqual(read(folder, 'pet.ZRV'), first);
   await page.locator('#undo-count', { hasText: '(2)' }).waitFor();
 });
