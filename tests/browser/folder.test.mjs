@@ -59,7 +59,7 @@ test('Undo after two packs puts back the pet the second replaced, and says so', 
   await page.click('#pack');
   await page.locator('#undo-count', { hasText: '(3)' }).waitFor();
   assert.notDeepEqual(read(folder, 'pet.ZRV'), first);
-  assert.match(await page.textContent('#undo-next'), /pack at \d\d:\d\d/);
+  assert.match(await page.textContent('#undo-next'), /pack of pet.ZRV at \d\d:\d\d/);
 
   await page.click('#undo');
   await page.locator('#status li', { hasText: /^pet\.ZRV is back as it was before the pack of pet.ZRV at \d\d:\d\d$/ }).waitFor();
