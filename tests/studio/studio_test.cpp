@@ -1414,7 +1414,6 @@ nlohmann::json json_of(const Reply& reply) {
     return nlohmann::json::parse(reply.body, nullptr, false);
 }
 
-const nlohmann::json kNothingUndone = nlohmann::json::array();
 const nlohmann::json kOrgBinUndone = nlohmann::json::array({"org.bin"});
 
 // What undo keeps is bounded by whole actions, and the newest step always
@@ -1456,7 +1455,7 @@ TEST(Studio, UndoIsBoundedByWholeActionsKeepingTheNewest) {
             for (int step = 0; step < row.steps; ++step) {
                 EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kOrgBinUndone);
             }
-            EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kNothingUndone);
+            EXPECT_EQ(json_of(studio.send("POST", "/api/undo")), kNothingUndone);
             EXPECT_TRUE(same_folder(after[row.ends_as], folder.snapshot()));
         }
         // What went past the bound, and what was undone, went from the disk
