@@ -21,15 +21,21 @@
 #    and one of 2 MB of keys, refused before they are parsed, and one of
 #    47,000 frames that are empty objects, parsed, against a JSON of a few
 #    bytes that is parsed and refused.
-# 5. What petkit writes against the best of the optimisers that shrink such
+# 5. petkit split of a pet of twenty 64 x 64 frames in four layers saved as
+#    an .aseprite and as a .piskel, each against the same pet as a PNG
+#    sheet, likewise.
+# 6. What petkit writes against the best of the optimisers that shrink such
 #    files without changing a pixel: sheets against optipng -o2, animated
 #    GIFs against gifsicle -O2, APNGs against apngasm given the same frames
 #    (taken apart by apngdis), sizes in bytes and their ratio.
-# 6. The studio on the sample: the page and all it loads, a picture dropped
+# 7. The studio on the sample: the page and all it loads, a picture dropped
 #    on a frame (sent, converted and written), and the server's memory when
 #    idle; then, where Chromium and the browser tests' playwright-core are
 #    there, bench/studio.mjs: a picture dropped on a tile to the tile showing
 #    it, in the page itself.
+# 6. The studio's heavy work (bench/studio_heavy.sh): the state while the
+#    largest animation is drawn, the largest sheet asked about and
+#    confirmed, and a see-through picture dropped on a frame.
 #
 # Needs hyperfine, jq, GNU time, curl, python3, Pillow, optipng, gifsicle,
 # apngasm and apngdis (Debian packages hyperfine, jq, time, curl, python3,
@@ -206,6 +212,98 @@ for command in "frame huge.png" "split huge.gif refused" "split huge-deep.json r
     "$(peak_kib "$petkit" $command)" "$(peak_kib "$petkit" $small)"
 done
 
+# A pet of twenty 64 x 64 frames drawn in four layers (a background, a body,
+# a face and a highlight, each but the first with see-through holes; fewer
+# than 256 colours a frame, so that none needs the quantizer), saved
+# by Aseprite's and Piskel's formats as those programs save them (every cel
+# and strip compressed), and the same pet flattened into a 4 x 5 PNG sheet.
+python3 - <<'PYTHON'
+import base64, json, struct, zlib
+
+SIDE, FRAMES, LAYERS = 64, 20, 4
+
+def pixel(frame, layer, x, y):
+    if layer == 0:
+        return (40 + frame * 5, 60 + (x + y) % 3 * 20, 90, 255)
+    if (x // 4 + y // 4 + layer + frame) % (layer + 1) == 0:
+        return (0, 0, 0, 0)
+    return (200 - layer * 30, x // 8 * 30, (y // 16 * 40 + frame * 5) % 256, 255)
+
+def rows(frame, layer):
+    return [bytes(c for x in range(SIDE) for c in pixel(frame, layer, x, y)) for y in range(SIDE)]
+
+def flattened(frame):
+    out = []
+    for y in range(SIDE):
+        row = []
+        for x in range(SIDE):
+            shown = pixel(frame, 0, x, y)
+            for layer in range(1, LAYERS):
+                p = pixel(frame, layer, x, y)
+                shown = p if p[3] else shown
+            row.append(shown)
+        out.append(row)
+    return out
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+def png(width, height, lines):
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    data = zlib.compress(b"".join(b"\0" + line for line in lines), 9)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+
+def ase_chunk(kind, data):
+    return struct.pack("<IH", 6 + len(data), kind) + data
+
+def aseprite():
+    frames = b""
+    for frame in range(FRAMES):
+        chunks = []
+        if frame == 0:
+            for layer in range(LAYERS):
+                name = b"layer %d" % layer
+                flags = 1 | 2 | (8 if layer == 0 else 0)
+                chunks.append(ase_chunk(0x2004, struct.pack("<HHHHHHB3xH", flags, 0, 0, 0, 0, 0, 255, len(name)) + name))
+        for layer in range(LAYERS):
+            pixels = zlib.compress(b"".join(rows(frame, layer)), 6)
+            chunks.append(ase_chunk(0x2005, struct.pack("<HhhBHh5xHH", layer, 0, 0, 255, 2, 0, SIDE, SIDE) + pixels))
+        body = b"".join(chunks)
+        frames += struct.pack("<IHHH2xI", 16 + len(body), 0xF1FA, len(chunks), 100, len(chunks)) + body
+    header = struct.pack("<IHHHHHIH8xB3xHBBhhHH", 128 + len(frames), 0xA5E0, FRAMES, SIDE, SIDE, 32, 1, 100, 0, 256, 1, 1, 0, 0, 16, 16)
+    return header + b"\0" * (128 - len(header)) + frames
+
+def piskel():
+    layers = []
+    for layer in range(LAYERS):
+        strip = [b"".join(rows(frame, layer)[y] for frame in range(FRAMES)) for y in range(SIDE)]
+        url = "data:image/png;base64," + base64.b64encode(png(SIDE * FRAMES, SIDE, strip)).decode()
+        layers.append(json.dumps({"name": "layer %d" % layer, "opacity": 1, "frameCount": FRAMES,
+                                  "chunks": [{"layout": [[f] for f in range(FRAMES)], "base64PNG": url}]}))
+    return json.dumps({"modelVersion": 2, "piskel": {"name": "pet", "description": "", "fps": 12,
+                       "height": SIDE, "width": SIDE, "layers": layers, "hiddenFrames": []}})
+
+sheet = [b"" for _ in range(5 * SIDE)]
+for frame in range(FRAMES):
+    for y, row in enumerate(flattened(frame)):
+        sheet[frame // 4 * SIDE + y] += bytes(c for p in row for c in p)
+open("pet-sheet.png", "wb").write(png(4 * SIDE, 5 * SIDE, sheet))
+open("pet.aseprite", "wb").write(aseprite())
+open("pet.piskel", "w").write(piskel())
+PYTHON
+
+echo
+echo "== petkit split of a pet drawn in four layers, against the same pet as a PNG sheet"
+printf '%-16s %9s %9s %7s %10s %10s\n' file "file us" "sheet us" ratio "file KiB" "sheet KiB"
+for drawing in pet.aseprite pet.piskel; do
+  read -r ours theirs ratio < <(compare "split-${drawing#pet.}" \
+    "$petkit split $drawing from-drawing --force" "$petkit split pet-sheet.png from-sheet --force")
+  printf '%-16s %9s %9s %7s %10s %10s\n' "$drawing" "$ours" "$theirs" "$ratio" \
+    "$(peak_kib "$petkit" split "$drawing" from-drawing --force)" \
+    "$(peak_kib "$petkit" split pet-sheet.png from-sheet --force)"
+done
+cmp -s <(cat from-drawing/*.bmp) <(cat from-sheet/*.bmp) || echo "the frames differ!"
+
 echo
 echo "== what petkit writes against the best peer: bytes, and petkit's over the peer's"
 printf '%-34s %9s %9s %7s\n' output petkit peer ratio
@@ -237,12 +335,8 @@ done
 
 echo
 echo "== the studio on the sample"
-XDG_STATE_HOME="$work/state" "$petkit" studio --no-open . >"$work/studio.out" 2>&1 &
-studio_pid=$!
-for _ in $(seq 50); do grep -q key= "$work/studio.out" && break; sleep 0.1; done
-address=$(grep -o 'http://[^ ]*' "$work/studio.out" | head -1)
-base=${address%%/#*}
-key=${address##*#key=}
+source "$root/bench/start_studio.sh"
+start_studio
 # Everything the page loads, over one connection as a browser would keep.
 {
   for path in / /studio.js /studio.css "/api/words?lang=en" "/api/state?lang=en"; do
@@ -272,3 +366,6 @@ if [[ -x /usr/bin/chromium && -d "$root/tests/browser/node_modules/playwright-co
   echo "== the studio's page in Chromium"
   node "$root/bench/studio.mjs" 30
 fi
+
+echo
+bash "$root/bench/studio_heavy.sh" "$petkit" "$root/build/sample"

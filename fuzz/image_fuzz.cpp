@@ -67,10 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Every frame of an animated GIF, each laid over what the ones before
     // it left, while all of them together are small.
-    if (read.picture->gif_frames > 1 &&
-        image.pixels.size() * read.picture->gif_frames <= kMostAnimationPixels) {
+    if (read.picture->frame_count > 1 &&
+        image.pixels.size() * read.picture->frame_count <= kMostAnimationPixels) {
         kit::read_picture(
-            bytes, [](const kit::PictureSize&) { return std::nullopt; }, kit::GifFrames::all);
+            bytes, [](const kit::PictureSize&) { return std::nullopt; }, kit::FramesWanted::all);
     }
     // The input's last byte, which few decoders care about, chooses the
     // background: the picture's own first colour, so that the background is
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t row_choice = choice / 4 % (pet::kRowCount + 1);
     const std::optional<std::size_t> row =
         row_choice < pet::kRowCount ? std::optional(row_choice) : std::nullopt;
-    if (!kit::judge_sheet_size({image.width, image.height, read.picture->gif_frames}, row)) {
+    if (!kit::judge_sheet_size({image.width, image.height, read.picture->frame_count}, row)) {
         kit::split_picture(bytes, see_through ? std::optional(background) : std::nullopt, row);
     }
     return 0;

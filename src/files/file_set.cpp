@@ -74,15 +74,4 @@ SetWritten write_together(const std::filesystem::path& path, const std::vector<F
     return written;
 }
 
-std::vector<std::size_t> already_there(const std::vector<std::filesystem::path>& paths) {
-    std::vector<std::size_t> there;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(paths[i], error))) {
-            there.push_back(i);
-        }
-    }
-    return there;
-}
-
 }  // namespace pet

@@ -43,7 +43,4 @@ SetWritten write_together(const Folder& folder, const std::vector<FileToWrite>& 
 SetWritten write_together(const std::filesystem::path& path, const std::vector<FileToWrite>& files,
                           const OutputOptions& options);
 
-// Which of the paths name something already, a link included.
-std::vector<std::size_t> already_there(const std::vector<std::filesystem::path>& paths);
-
 }  // namespace pet

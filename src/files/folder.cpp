@@ -11,6 +11,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -118,6 +119,58 @@ std::string Folder::identity() const {
 
 std::error_code Folder::remove(std::string_view name) const {
     return DeleteFileW(full_path(name).c_str()) != 0 ? std::error_code() : last_system_error();
+}
+
+bool Folder::holds(std::string_view name) const {
+    return valid_ && GetFileAttributesW(full_path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Opened for no access at all, sharing everything, so that no other program
+// is kept from anything meanwhile; a link is followed to what it names.
+Stamp Folder::stamp(std::string_view name) const {
+    Stamp stamp;
+    if (!valid_) {
+        stamp.error = std::make_error_code(std::errc::bad_file_descriptor);
+        return stamp;
+    }
+    const HANDLE handle = CreateFileW(full_path(name).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        stamp.error = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                          ? make_error_code(FileError::missing)
+                          : windows_error(error);
+        return stamp;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(handle, &information) == 0) {
+        stamp.error = last_system_error();
+    } else {
+        const auto joined = [](DWORD high, DWORD low) {
+            return (static_cast<std::uint64_t>(high) << 32) | low;
+        };
+        stamp.folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        stamp.number = joined(information.nFileIndexHigh, information.nFileIndexLow);
+        stamp.size = joined(information.nFileSizeHigh, information.nFileSizeLow);
+        stamp.modified = static_cast<std::int64_t>(joined(
+            information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime));
+    }
+    CloseHandle(handle);
+    return stamp;
+}
+
+bool Folder::removed() const { return false; }
+
+std::vector<std::string> Folder::names() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(full_path_, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const auto name = entry->path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    return names;
 }
 
 void Folder::close() {
@@ -385,6 +438,78 @@ std::error_code Folder::remove(std::string_view name) const {
                                                             : last_system_error();
 }
 
+bool Folder::holds(std::string_view name) const {
+    struct stat status {};
+    return valid_ && fstatat(fd_, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// What is at the name is looked at first; only a link is opened, to be
+// followed by the rule every input's is.
+Stamp Folder::stamp(std::string_view name) const {
+    Stamp stamp;
+    const std::string text(name);
+    const auto failed = [&stamp](const std::error_code& error) {
+        stamp.error = error == std::errc::no_such_file_or_directory
+                          ? make_error_code(FileError::missing)
+                          : error;
+        return stamp;
+    };
+    struct stat status {};
+    if (!valid_) {
+        return failed(std::make_error_code(std::errc::bad_file_descriptor));
+    }
+    if (fstatat(fd_, text.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return failed(last_system_error());
+    }
+    if (S_ISLNK(status.st_mode)) {
+        std::error_code error;
+        const int fd = open_path(fd_, text, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, error);
+        if (fd < 0) {
+            return failed(error);
+        }
+        const int got = fstat(fd, &status);
+        error = last_system_error();
+        ::close(fd);
+        if (got != 0) {
+            return failed(error);
+        }
+    }
+    const auto ticks = [](const timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    };
+    stamp.folder = S_ISDIR(status.st_mode);
+    stamp.number = static_cast<std::uint64_t>(status.st_ino);
+    stamp.size = static_cast<std::uint64_t>(status.st_size);
+    stamp.modified = ticks(status.st_mtim);
+    stamp.changed = ticks(status.st_ctim);
+    return stamp;
+}
+
+bool Folder::removed() const {
+    struct stat status {};
+    return valid_ && fstat(fd_, &status) == 0 && status.st_nlink == 0;
+}
+
+std::vector<std::string> Folder::names() const {
+    std::vector<std::string> names;
+    const int fd = valid_ ? openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR* const listing = fd >= 0 ? fdopendir(fd) : nullptr;
+    if (listing == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return names;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    closedir(listing);
+    return names;
+}
+
 void Folder::close() {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -448,6 +573,10 @@ MadeFolders::~MadeFolders() {
 }
 
 #endif
+
+Folder open_folder_of(const fs::path& path, std::error_code& error) {
+    return Folder::open(path.has_parent_path() ? path.parent_path() : fs::path("."), error);
+}
 
 MadeFolders::MadeFolders() = default;
 

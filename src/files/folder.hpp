@@ -3,6 +3,7 @@
 // its path is made to name another folder meanwhile.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,27 @@
 #include <vector>
 
 namespace pet {
+
+// What tells a file apart from the one that stood at its name before, taken
+// without reading it: a file put in place by a rename is a new file number,
+// and a rewrite moves its change time, even where its size and modification
+// time come out the same.
+struct Stamp {
+    // Why there is none: FileError::missing where nothing is at the name.
+    std::error_code error;
+    bool folder = false;
+    std::uint64_t number = 0;  // its file number, where the system gives one
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // in the system's own ticks
+    std::int64_t changed = 0;   // when its status last changed, where the system keeps it
+
+    [[nodiscard]] bool exists() const { return !error; }
+    friend bool operator==(const Stamp& a, const Stamp& b) {
+        return a.error == b.error && a.folder == b.folder && a.number == b.number &&
+               a.size == b.size && a.modified == b.modified && a.changed == b.changed;
+    }
+    friend bool operator!=(const Stamp& a, const Stamp& b) { return !(a == b); }
+};
 
 class Folder {
 public:
@@ -37,6 +59,17 @@ public:
     // Removes the file of that name from this folder.
     [[nodiscard]] std::error_code remove(std::string_view name) const;
 
+    // Whether anything is at the name, a link included, whatever it names.
+    [[nodiscard]] bool holds(std::string_view name) const;
+    // The stamp of the file at the name; a link is followed only as an
+    // input's is (see open_path).
+    [[nodiscard]] Stamp stamp(std::string_view name) const;
+    // The names of what is in the folder, in UTF-8, in no order.
+    [[nodiscard]] std::vector<std::string> names() const;
+    // Whether the folder was removed since it was opened: nothing can be
+    // made in it any more. (On Windows it cannot be while it is open.)
+    [[nodiscard]] bool removed() const;
+
 #ifdef _WIN32
     // The folder is held without delete sharing, so that it can be neither
     // renamed nor removed while it is open; its files are reached by full
@@ -59,6 +92,10 @@ private:
     int fd_ = -1;
 #endif
 };
+
+// The folder that holds the file at `path`: the folder its path names, or
+// the current folder for a name alone.
+Folder open_folder_of(const std::filesystem::path& path, std::error_code& error);
 
 #ifndef _WIN32
 // Whether a link in the folder open as `folder`, owned by `link_owner`, may

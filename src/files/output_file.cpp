@@ -18,8 +18,7 @@ std::error_code write_whole_file(const Folder& folder, std::string_view name,
 std::error_code write_whole_file(const std::filesystem::path& path, std::string_view bytes,
                                  const OutputOptions& options) {
     std::error_code error;
-    const Folder folder = Folder::open(
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), error);
+    const Folder folder = open_folder_of(path, error);
     if (error) {
         return error;
     }

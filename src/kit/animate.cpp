@@ -10,7 +10,8 @@
 #include "kit/frames.hpp"
 #include "kit/gif_writer.hpp"
 #include "kit/palette.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
+#include "messages/utf8.hpp"
 
 namespace kit {
 namespace {
@@ -239,9 +240,7 @@ Animation read_animation(const pet::Folder& folder, std::optional<std::size_t> r
 }
 
 std::optional<AnimationKind> animation_kind(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = messages::lower_case_extension(path);
     if (extension == ".gif") {
         return AnimationKind::gif;
     }
@@ -259,7 +258,8 @@ std::optional<Message> gif_refusal(const Animation& animation) {
             for (const std::size_t frame : animation.shown[step]) {
                 names.emplace_back(pet::frame_file(frame));
             }
-            return say(Id::animate_gif_too_many, listed(names), one.colours, pet::kColourCount);
+            return message_of(Id::animate_gif_too_many, listed(names), one.colours,
+                              pet::kColourCount);
         }
     }
     return std::nullopt;

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "kit/json_input.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/text.hpp"
 
 namespace kit {
@@ -30,7 +30,7 @@ const json* field(const json& object, const char* name) {
 }
 
 // A whole number of a JSON object's field, in range; nothing if it is not.
-std::optional<std::size_t> whole(const json& object, const char* name) {
+std::optional<std::size_t> whole_number(const json& object, const char* name) {
     const json* found = field(object, name);
     if (found == nullptr || !found->is_number_integer()) {
         return std::nullopt;
@@ -53,10 +53,10 @@ std::optional<Rectangle> rectangle(const json& object, const char* name, bool pl
         return std::nullopt;
     }
     const json& part = *found;
-    const auto x = placed ? whole(part, "x") : std::optional<std::size_t>(0);
-    const auto y = placed ? whole(part, "y") : std::optional<std::size_t>(0);
-    const auto width = whole(part, "w");
-    const auto height = whole(part, "h");
+    const auto x = placed ? whole_number(part, "x") : std::optional<std::size_t>(0);
+    const auto y = placed ? whole_number(part, "y") : std::optional<std::size_t>(0);
+    const auto width = whole_number(part, "w");
+    const auto height = whole_number(part, "h");
     if (!x || !y || !width || !height) {
         return std::nullopt;
     }
@@ -93,12 +93,12 @@ AsepriteRead read_aseprite(std::string_view text) {
     }
     const json& root = *parsed;
     if (!root.is_object()) {
-        return refused(say(Id::aseprite_not_json));
+        return refused(message_of(Id::aseprite_not_json));
     }
     const json* meta = field(root, "meta");
     const json* image = meta != nullptr ? field(*meta, "image") : nullptr;
     if (image == nullptr || !image->is_string()) {
-        return refused(say(Id::aseprite_no_picture));
+        return refused(message_of(Id::aseprite_no_picture));
     }
     AsepriteSheet sheet;
     // The picture beside the JSON, whatever folder Aseprite wrote it to,
@@ -110,11 +110,11 @@ AsepriteRead read_aseprite(std::string_view text) {
         std::any_of(sheet.image.begin(), sheet.image.end(),
                     [](char c) { return c == ':' || static_cast<unsigned char>(c) < ' '; })) {
         return refused(
-            say(Id::aseprite_picture_elsewhere, messages::shown_utf8(sheet.image_as_named)));
+            message_of(Id::aseprite_picture_elsewhere, messages::shown_utf8(sheet.image_as_named)));
     }
     const json* frames = field(root, "frames");
     if (frames == nullptr || !(frames->is_object() || frames->is_array()) || frames->empty()) {
-        return refused(say(Id::aseprite_no_frames));
+        return refused(message_of(Id::aseprite_no_frames));
     }
     std::vector<const json*> listed;
     if (frames->is_array()) {
@@ -136,13 +136,13 @@ AsepriteRead read_aseprite(std::string_view text) {
         const std::size_t number = sheet.frames.size();
         const json* rotated = field(frame, "rotated");
         if (rotated != nullptr && rotated->is_boolean() && rotated->get<bool>()) {
-            return refused(say(Id::aseprite_rotated, number));
+            return refused(message_of(Id::aseprite_rotated, number));
         }
         const auto place = rectangle(frame, "frame", true);
         const auto source = rectangle(frame, "sourceSize", false);
         const auto at = rectangle(frame, "spriteSourceSize", true);
         if (!place) {
-            return refused(say(Id::aseprite_bad_frame, number));
+            return refused(message_of(Id::aseprite_bad_frame, number));
         }
         AsepriteFrame read{
             place->x, place->y, place->width, place->height, place->width, place->height, 0, 0};
@@ -154,7 +154,7 @@ AsepriteRead read_aseprite(std::string_view text) {
         }
         if (read.at_x + read.width > read.source_width ||
             read.at_y + read.height > read.source_height) {
-            return refused(say(Id::aseprite_bad_frame, number));
+            return refused(message_of(Id::aseprite_bad_frame, number));
         }
         sheet.frames.push_back(read);
     }
@@ -164,7 +164,8 @@ AsepriteRead read_aseprite(std::string_view text) {
         for (const json& tag : *listed_tags) {
             const json* name = field(tag, "name");
             if (name != nullptr && name->is_string()) {
-                tags.push_back({name->get<std::string>(), whole(tag, "from"), whole(tag, "to")});
+                tags.push_back(
+                    {name->get<std::string>(), whole_number(tag, "from"), whole_number(tag, "to")});
             }
         }
     }

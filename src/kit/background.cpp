@@ -1,22 +1,18 @@
 #include "kit/background.hpp"
 
-#include <cstdio>
-
-#include "files/pet_files.hpp"
-#include "format/frame_header.hpp"
+#include "kit/frames.hpp"
+#include "kit/phrases.hpp"
 
 namespace kit {
 
 std::optional<pet::Colour> folder_background(const pet::Folder& folder) {
     std::optional<pet::Colour> agreed;
     for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
-        const pet::FrameFile image = pet::read_frame_file(folder, pet::frame_file(frame));
-        if (image.error || !pet::judge_frame_image(image.bytes, image.size).empty()) {
+        const FolderFrame read = read_good_frame(folder, frame);
+        if (!read.picture) {
             continue;
         }
-        const pet::Colour entry =
-            pet::decode_payload(std::string_view(image.bytes).substr(pet::kImageHeaderSize))
-                .palette[0];
+        const pet::Colour entry = read.picture->palette[0];
         if (agreed && *agreed != entry) {
             return std::nullopt;
         }
@@ -25,10 +21,18 @@ std::optional<pet::Colour> folder_background(const pet::Folder& folder) {
     return agreed;
 }
 
-std::string colour_hex(const pet::Colour& colour) {
-    char text[sizeof "RRGGBB"];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", colour.red, colour.green, colour.blue);
-    return text;
+BackgroundQuestion ask_the_pet(const pet::Folder& folder) {
+    return [&folder]() -> std::optional<Background> {
+        const auto colour = folder ? folder_background(folder) : std::nullopt;
+        return colour ? std::optional(Background{*colour, Id::how_over_pet_background})
+                      : std::nullopt;
+    };
+}
+
+Message with_background(Message line, const std::optional<Background>& background) {
+    return background
+               ? message_of(background->how, std::move(line), colour_text(background->colour))
+               : line;
 }
 
 }  // namespace kit

@@ -10,6 +10,7 @@
 
 #include "files/folder.hpp"
 #include "format/frame.hpp"
+#include "kit/plan.hpp"
 
 namespace kit {
 
@@ -17,7 +18,14 @@ namespace kit {
 // and they all agree on it.
 std::optional<pet::Colour> folder_background(const pet::Folder& folder);
 
-// "1A2B3C", as the studio's page sends and keeps it.
-std::string colour_hex(const pet::Colour& colour);
+// The question an action asks for a background, answered with the pet's
+// own where the folder is open and its frames agree on one.
+BackgroundQuestion ask_the_pet(const pet::Folder& folder);
+
+// The line that tells what an action made, followed, where it laid pixels
+// that are not opaque over the background the question gave, by what it
+// laid them over.
+messages::Message with_background(messages::Message line,
+                                  const std::optional<Background>& background);
 
 }  // namespace kit

@@ -11,7 +11,7 @@
 #include "format/frame_header.hpp"
 #include "format/template.hpp"
 #include "kit/palette.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/findings.hpp"
 #include "messages/shift_jis.hpp"
 #include "messages/text.hpp"
@@ -31,14 +31,6 @@ constexpr std::string_view kPictureExtensions[] = {".png", ".gif", ".tga", ".ppm
 // All the inputs of a folder: the template and the frames.
 constexpr std::size_t kInputs = kFrameCount + 1;
 
-std::string lower_case(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string extension_of(const fs::path& path) { return lower_case(path.extension().string()); }
-
 bool is_picture_extension(const std::string& extension) {
     return std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), extension) !=
            std::end(kPictureExtensions);
@@ -47,14 +39,14 @@ bool is_picture_extension(const std::string& extension) {
 Message pet_lead_fault(Lead::Problem problem) {
     switch (problem) {
         case Lead::Problem::no_marker:
-            return say(Id::pet_no_marker);
+            return message_of(Id::pet_no_marker);
         case Lead::Problem::no_terminator:
-            return say(Id::pet_no_terminator);
+            return message_of(Id::pet_no_terminator);
         case Lead::Problem::read_error:
         case Lead::Problem::none:
             break;
     }
-    return say(Id::pet_unreadable);
+    return message_of(Id::pet_unreadable);
 }
 
 messages::Value author_text(const pet::InputFile& input, const Lead& lead) {
@@ -65,7 +57,7 @@ messages::Value author_text(const pet::InputFile& input, const Lead& lead) {
 InputReport unreadable(Message subject, const std::error_code& error) {
     return {error == pet::FileError::missing ? Verdict::missing : Verdict::bad,
             std::move(subject),
-            {fact(error)},
+            {read_failure(error)},
             std::nullopt};
 }
 
@@ -88,8 +80,8 @@ InputReport judge_frame_file(const pet::FrameFile& image, Message subject) {
     }
     Message good = messages::frame_good();
     if (image.size > pet::kImageFileSize) {
-        good = say(Id::frame_good_with_tail, good, image.size - pet::kImageFileSize,
-                   pet::kImageFileSize);
+        good = message_of(Id::frame_good_with_tail, good, image.size - pet::kImageFileSize,
+                          pet::kImageFileSize);
     }
     return judged_frame(std::move(subject), pet::judge_frame_image(image.bytes, image.size),
                         std::move(good));
@@ -110,25 +102,27 @@ InputReport judge_template_file(const pet::InputFile& input, Message subject,
     }
     return {Verdict::good,
             std::move(subject),
-            {say(Id::template_good, lead.header_size, author_text(input, lead), lead.author_size(),
-                 pet::kPrefixRunSize)},
+            {message_of(Id::template_good, lead.header_size, author_text(input, lead),
+                        lead.author_size(), pet::kPrefixRunSize)},
             std::nullopt};
 }
 
 }  // namespace
 
+std::optional<std::size_t> frame_named_like(std::string_view name) {
+    const std::string stem = messages::path_utf8(messages::path_from_utf8(name).stem());
+    const std::size_t frame = pet::frame_index(messages::ascii_lower_case(stem) + ".bmp");
+    return frame < kFrameCount ? std::optional<std::size_t>(frame) : std::nullopt;
+}
+
 FramePictures frame_pictures(const pet::Folder& folder) {
     FramePictures pictures;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder.path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        const fs::path& path = entry->path();
-        const std::string name = messages::path_utf8(path.filename());
-        const std::size_t frame =
-            pet::frame_index(lower_case(messages::path_utf8(path.stem())) + ".bmp");
-        if (frame < kFrameCount && is_picture_extension(extension_of(path)) &&
-            (!pictures[frame] || name < *pictures[frame])) {
-            pictures[frame] = name;
+    for (const std::string& name : folder.names()) {
+        const auto frame = frame_named_like(name);
+        if (frame &&
+            is_picture_extension(messages::lower_case_extension(messages::path_from_utf8(name))) &&
+            (!pictures[*frame] || name < *pictures[*frame])) {
+            pictures[*frame] = name;
         }
     }
     return pictures;
@@ -142,7 +136,8 @@ std::size_t FolderReport::bad_inputs() const {
 
 Message FolderReport::sum() const {
     const std::size_t bad = bad_inputs();
-    return bad == 0 ? say(Id::folder_good, kInputs) : say(Id::folder_problems, bad, kInputs);
+    return bad == 0 ? message_of(Id::folder_good, kInputs)
+                    : message_of(Id::folder_problems, bad, kInputs);
 }
 
 FolderReport judge_folder(const pet::Folder& folder) {
@@ -150,7 +145,7 @@ FolderReport judge_folder(const pet::Folder& folder) {
     const FramePictures pictures = frame_pictures(folder);
     report.template_report =
         judge_template_file(pet::InputFile::open(folder, pet::kTemplateName),
-                            say(Id::text, pet::kTemplateName), &report.author_text);
+                            message_of(Id::text, pet::kTemplateName), &report.author_text);
     // A good frame's colour table follows its headers: entry 0 is its first
     // four bytes, blue, green, red and 0.
     constexpr std::size_t kEntry0 = pet::kFrameHeaderSize;
@@ -164,10 +159,10 @@ FolderReport judge_folder(const pet::Folder& folder) {
         if (input.verdict == Verdict::missing) {
             if (pictures[frame]) {
                 input.findings = {
-                    say(Id::missing_with_picture, messages::shown_utf8(*pictures[frame]))};
+                    message_of(Id::missing_with_picture, messages::shown_utf8(*pictures[frame]))};
             }
         } else if (input.verdict == Verdict::bad && !image.error) {
-            input.hint = say(Id::hint_remake, name);
+            input.hint = message_of(Id::hint_remake, name);
         } else if (input.verdict == Verdict::good) {
             const auto byte = [&image](std::size_t at) {
                 return static_cast<std::uint8_t>(image.bytes[kEntry0 + at]);
@@ -184,8 +179,8 @@ FolderReport judge_folder(const pet::Folder& folder) {
     if (const auto common = common_entry0(good_entries0)) {
         for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
             if (entries0[frame] && *entries0[frame] != common->colour) {
-                report.notes[frame] = say(Id::entry0_differs, colour_text(*entries0[frame]),
-                                          common->frames, colour_text(common->colour));
+                report.notes[frame] = message_of(Id::entry0_differs, colour_text(*entries0[frame]),
+                                                 common->frames, colour_text(common->colour));
             }
         }
     }
@@ -195,10 +190,11 @@ FolderReport judge_folder(const pet::Folder& folder) {
 PetReport judge_pet(const fs::path& path) {
     PetReport report;
     const std::string name = messages::shown_path(path);
-    const Message subject = say(Id::text, name);
+    const Message subject = message_of(Id::text, name);
     const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
-        report.inputs.push_back({Verdict::bad, subject, {fact(input.error())}, std::nullopt});
+        report.inputs.push_back(
+            {Verdict::bad, subject, {read_failure(input.error())}, std::nullopt});
         ++report.problems;
         return report;
     }
@@ -215,16 +211,16 @@ PetReport judge_pet(const fs::path& path) {
         report.inputs.push_back(
             {Verdict::bad,
              subject,
-             {say(short_of ? Id::pet_short : Id::pet_over, pet.size, pet.lead.size, expected,
-                  short_of ? expected - pet.size : pet.size - expected)},
-             short_of ? std::optional<Message>(say(Id::hint_salvage, name)) : std::nullopt});
+             {message_of(short_of ? Id::pet_short : Id::pet_over, pet.size, pet.lead.size, expected,
+                         short_of ? expected - pet.size : pet.size - expected)},
+             short_of ? std::optional<Message>(message_of(Id::hint_salvage, name)) : std::nullopt});
         ++report.problems;
     } else {
         report.inputs.push_back(
             {Verdict::good,
              subject,
-             {say(Id::pet_good, pet.lead.header_size, author_text(input, pet.lead),
-                  pet.lead.author_size(), kFrameCount)},
+             {message_of(Id::pet_good, pet.lead.header_size, author_text(input, pet.lead),
+                         pet.lead.author_size(), kFrameCount)},
              std::nullopt});
     }
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
@@ -232,23 +228,25 @@ PetReport judge_pet(const fs::path& path) {
         const std::string_view payload = pet.payload(frame);
         InputReport judged =
             payload.size() < pet::kInfoHeaderSize
-                ? InputReport{Verdict::bad, frame_label, {say(Id::pet_frame_cut)}, std::nullopt}
+                ? InputReport{Verdict::bad,
+                              frame_label,
+                              {message_of(Id::pet_frame_cut)},
+                              std::nullopt}
                 : judged_frame(frame_label, pet::judge_payload(payload), messages::frame_good());
         report.problems += judged.verdict == Verdict::good ? 0 : 1;
         report.inputs.push_back(std::move(judged));
     }
-    report.sum = report.problems == 0 ? say(Id::pet_summary_good, name)
-                                      : say(Id::pet_summary_problems, name, report.problems);
+    report.sum = report.problems == 0 ? message_of(Id::pet_summary_good, name)
+                                      : message_of(Id::pet_summary_problems, name, report.problems);
     return report;
 }
 
 std::optional<InputReport> judge_single_file(const fs::path& path) {
-    const Message subject = say(Id::text, messages::shown_path(path));
-    const std::string extension = extension_of(path);
+    const Message subject = message_of(Id::text, messages::shown_path(path));
+    const std::string extension = messages::lower_case_extension(path);
     if (extension == ".bmp") {
         pet::FrameFile image;
-        const pet::Folder folder = pet::Folder::open(
-            path.has_parent_path() ? path.parent_path() : fs::path("."), image.error);
+        const pet::Folder folder = pet::open_folder_of(path, image.error);
         if (folder) {
             image = pet::read_frame_file(folder, messages::path_utf8(path.filename()),
                                          pet::kFrameHeaderSize);
@@ -261,8 +259,8 @@ std::optional<InputReport> judge_single_file(const fs::path& path) {
     if (is_picture_extension(extension)) {
         return InputReport{Verdict::bad,
                            subject,
-                           {say(Id::is_a_picture)},
-                           say(Id::hint_make_frame, messages::shown_path(path))};
+                           {message_of(Id::is_a_picture)},
+                           message_of(Id::hint_make_frame, messages::shown_path(path))};
     }
     return std::nullopt;
 }

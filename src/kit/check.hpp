@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/folder.hpp"
@@ -45,6 +46,10 @@ struct FolderReport {
 // has several.
 using FramePictures = std::array<std::optional<std::string>, pet::kFrameCount>;
 FramePictures frame_pictures(const pet::Folder& folder);
+
+// The frame a picture's name names by its stem, in any case: "R02.gif" is
+// r02.bmp's.
+std::optional<std::size_t> frame_named_like(std::string_view name);
 
 // Judges the inputs petpack would read in the folder, in petpack's order,
 // and notes each good frame whose palette entry 0 is not the colour more of

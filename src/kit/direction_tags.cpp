@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 #include "messages/findings.hpp"
 #include "messages/text.hpp"
 
@@ -80,10 +80,10 @@ messages::Value shown_name(std::string_view name) {
 Message tag_names(const std::vector<std::string>& names) {
     std::vector<messages::Value> shown;
     for (std::size_t i = 0; i < names.size() && i < kNamesListed; ++i) {
-        shown.push_back(messages::value(say(Id::text, shown_name(names[i]))));
+        shown.push_back(messages::value(message_of(Id::text, shown_name(names[i]))));
     }
     if (names.size() > kNamesListed) {
-        shown.push_back(messages::value(say(Id::tags_more, names.size() - kNamesListed)));
+        shown.push_back(messages::value(message_of(Id::tags_more, names.size() - kNamesListed)));
     }
     return listed(shown);
 }
@@ -111,17 +111,17 @@ DirectionTags direction_tags(const std::vector<FrameTag>& tags, std::size_t fram
             continue;
         }
         if (!tag.from || !tag.to || *tag.to < *tag.from || *tag.to >= frame_count) {
-            found.refusal = say(Id::aseprite_bad_tag, messages::shown_utf8(tag.name));
+            found.refusal = message_of(Id::aseprite_bad_tag, messages::shown_utf8(tag.name));
             return found;
         }
         if (*tag.to - *tag.from + 1 != kStepsPerRow) {
-            found.refusal = say(Id::aseprite_tag_frames, messages::shown_utf8(tag.name),
-                                *tag.to - *tag.from + 1, kStepsPerRow);
+            found.refusal = message_of(Id::aseprite_tag_frames, messages::shown_utf8(tag.name),
+                                       *tag.to - *tag.from + 1, kStepsPerRow);
             return found;
         }
         if (named_by[*row] != nullptr) {
-            found.refusal = say(Id::tags_direction_twice, messages::row_words(*row),
-                                shown_name(named_by[*row]->name), shown_name(tag.name));
+            found.refusal = message_of(Id::tags_direction_twice, messages::row_words(*row),
+                                       shown_name(named_by[*row]->name), shown_name(tag.name));
             return found;
         }
         named_by[*row] = &tag;
@@ -152,7 +152,8 @@ ChosenFrames choose_frames(const DirectionTags& tags, std::size_t frame_count,
         // Four frames in order are the direction's only where no tag says
         // they are another's.
         if (frame_count != kStepsPerRow || any_direction) {
-            chosen.refusal = say(Id::aseprite_no_direction, frame_count, messages::row_words(*row));
+            chosen.refusal =
+                message_of(Id::aseprite_no_direction, frame_count, messages::row_words(*row));
             return chosen;
         }
         direction(*row, 0);
@@ -163,24 +164,26 @@ ChosenFrames choose_frames(const DirectionTags& tags, std::size_t frame_count,
             }
         }
         for (const std::size_t missing : tags.missing) {
-            chosen.notes.push_back(say(Id::tags_direction_missing, messages::row_words(missing),
-                                       pet::frame_file(missing * kStepsPerRow),
-                                       pet::frame_file(missing * kStepsPerRow + kStepsPerRow - 1)));
+            chosen.notes.push_back(
+                message_of(Id::tags_direction_missing, messages::row_words(missing),
+                           pet::frame_file(missing * kStepsPerRow),
+                           pet::frame_file(missing * kStepsPerRow + kStepsPerRow - 1)));
         }
     } else if (!tags.unused.empty()) {
-        chosen.refusal = say(Id::tags_name_no_direction, tags.unused.size(), tag_names(tags.unused),
-                             pet::kFrameCount);
+        chosen.refusal = message_of(Id::tags_name_no_direction, tags.unused.size(),
+                                    tag_names(tags.unused), pet::kFrameCount);
         return chosen;
     } else if (frame_count == pet::kFrameCount) {
         for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
             chosen.frames.emplace_back(frame, frame);
         }
     } else {
-        chosen.refusal = say(Id::aseprite_frame_count, frame_count, pet::kFrameCount);
+        chosen.refusal = message_of(Id::aseprite_frame_count, frame_count, pet::kFrameCount);
         return chosen;
     }
     if (!tags.unused.empty()) {
-        chosen.notes.push_back(say(Id::tags_not_used, tags.unused.size(), tag_names(tags.unused)));
+        chosen.notes.push_back(
+            message_of(Id::tags_not_used, tags.unused.size(), tag_names(tags.unused)));
     }
     return chosen;
 }

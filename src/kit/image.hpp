@@ -31,6 +31,10 @@ struct Image {
     std::size_t width = 0;
     std::size_t height = 0;
     std::vector<Rgba> pixels;
+    // Where the picture was drawn in a palette and says which entry each
+    // pixel is (an indexed Aseprite sprite): those entries, one a pixel;
+    // empty otherwise.
+    std::vector<std::uint8_t> indices{};
 };
 
 }  // namespace kit

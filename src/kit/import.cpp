@@ -6,16 +6,16 @@
 
 #include "files/input.hpp"
 #include "format/layout.hpp"
+#include "kit/phrases.hpp"
 #include "kit/quantize.hpp"
 #include "kit/sheet_layout.hpp"
-#include "kit/words.hpp"
 
 namespace kit {
 namespace {
 
 using messages::Id;
 using messages::Message;
-using messages::say;
+using messages::message_of;
 using pet::Colour;
 
 constexpr std::size_t kSide = pet::kImageWidth;
@@ -38,31 +38,38 @@ Colour composite(const Rgba& pixel, const Colour& background) {
             mix(pixel.blue, background.blue)};
 }
 
-// The 64×64 pixels of a square of the source, each N×N block of which must
-// be one colour; where one is not, its place at frame scale.
+// The 64×64 pixels of a square of the source, and their palette entries
+// where the source gives them, each N×N block of which must be one colour
+// and one entry; where one is not, its place at frame scale.
 struct Sampled {
     std::vector<Rgba> pixels;
+    std::vector<std::uint8_t> indices;
     std::optional<std::pair<std::size_t, std::size_t>> mixed_block;
 };
 
 Sampled sample(const Image& image, std::size_t left, std::size_t top, std::size_t scale) {
     Sampled sampled;
     sampled.pixels.reserve(pet::kPixelDataSize);
+    const bool indexed = !image.indices.empty();
     for (std::size_t y = 0; y < kSide; ++y) {
         for (std::size_t x = 0; x < kSide; ++x) {
-            const auto pixel_at = [&](std::size_t dx, std::size_t dy) {
-                return image.pixels[(top + y * scale + dy) * image.width + left + x * scale + dx];
+            const auto place = [&](std::size_t dx, std::size_t dy) {
+                return (top + y * scale + dy) * image.width + left + x * scale + dx;
             };
-            const Rgba pixel = pixel_at(0, 0);
+            const Rgba pixel = image.pixels[place(0, 0)];
             for (std::size_t dy = 0; dy < scale && !sampled.mixed_block; ++dy) {
                 for (std::size_t dx = 0; dx < scale; ++dx) {
-                    if (pixel_at(dx, dy) != pixel) {
+                    if (image.pixels[place(dx, dy)] != pixel ||
+                        (indexed && image.indices[place(dx, dy)] != image.indices[place(0, 0)])) {
                         sampled.mixed_block = {x, y};
                         break;
                     }
                 }
             }
             sampled.pixels.push_back(pixel);
+            if (indexed) {
+                sampled.indices.push_back(image.indices[place(0, 0)]);
+            }
         }
     }
     return sampled;
@@ -89,7 +96,26 @@ std::optional<Converted> keep_indices(const std::vector<Rgba>& pixels,
     for (std::size_t i = 0; i < palette.size(); ++i) {
         converted.picture.palette[i] = composite(palette[i], background);
     }
-    converted.how = say(Id::how_indices_kept, palette.size());
+    converted.how = message_of(Id::how_indices_kept, palette.size());
+    return converted;
+}
+
+// An indexed source that gives each pixel's entry keeps those; an entry a
+// see-through pixel shows becomes what shows there.
+Converted keep_given_indices(const Sampled& sampled, const std::vector<Rgba>& palette,
+                             const Colour& background) {
+    Converted converted;
+    std::copy(sampled.indices.begin(), sampled.indices.end(), converted.picture.pixels.begin());
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        converted.picture.palette[i] = composite(palette[i], background);
+    }
+    for (std::size_t i = 0; i < sampled.pixels.size(); ++i) {
+        const std::uint8_t index = sampled.indices[i];
+        if (index >= palette.size() || sampled.pixels[i] != palette[index]) {
+            converted.picture.palette[index] = composite(sampled.pixels[i], background);
+        }
+    }
+    converted.how = message_of(Id::how_indices_kept, palette.size());
     return converted;
 }
 
@@ -137,11 +163,11 @@ Converted choose_palette(const std::vector<Rgba>& pixels, const std::optional<Co
     }
     const std::size_t colours = index_of.size() + (zero_taken ? 1 : 0);
     if (index_of.size() < pet::kColourCount) {
-        converted.how = say(Id::how_colours, colours);
+        converted.how = message_of(Id::how_colours, colours);
         return converted;
     }
     converted.picture = quantize(shown, zero);
-    converted.how = say(Id::how_reduced, colours, pet::kColourCount);
+    converted.how = message_of(Id::how_reduced, colours, pet::kColourCount);
     return converted;
 }
 
@@ -176,25 +202,37 @@ std::optional<Colour> parse_colour(std::string_view text) {
                   static_cast<std::uint8_t>(value)};
 }
 
-std::optional<std::string> read_picture_file(const std::filesystem::path& path, Message& why_not) {
+namespace {
+
+std::optional<std::string> read_whole_picture(const pet::InputFile& input, Message& why_not) {
     // Far more than the largest picture petkit reads needs.
     constexpr std::uint64_t kMostBytes = std::uint64_t{256} * 1024 * 1024;
-    const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
-        why_not = predicate(input.error());
+        why_not = read_failure_predicate(input.error());
         return std::nullopt;
     }
     if (input.size() > kMostBytes) {
-        why_not = say(Id::picture_file_too_large);
+        why_not = message_of(Id::picture_file_too_large);
         return std::nullopt;
     }
     std::error_code error;
     std::string bytes = input.read_string(0, static_cast<std::size_t>(input.size()), error);
     if (error) {
-        why_not = say(Id::is_unreadable);
+        why_not = message_of(Id::is_unreadable);
         return std::nullopt;
     }
     return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> read_picture_file(const std::filesystem::path& path, Message& why_not) {
+    return read_whole_picture(pet::InputFile::open(path), why_not);
+}
+
+std::optional<std::string> read_picture_file(const pet::Folder& folder, std::string_view name,
+                                             Message& why_not) {
+    return read_whole_picture(pet::InputFile::open(folder, name), why_not);
 }
 
 std::optional<std::size_t> enlargement(std::size_t width, std::size_t height) {
@@ -208,37 +246,41 @@ Imported import_part(const SourcePicture& source, std::size_t left, std::size_t 
                      std::size_t scale, const std::optional<Colour>& background) {
     const Sampled sampled = sample(source.image, left, top, scale);
     if (sampled.mixed_block) {
-        return refused(say(Id::picture_not_enlargement, scale, sampled.mixed_block->first,
-                           sampled.mixed_block->second));
+        return refused(message_of(Id::picture_not_enlargement, scale, sampled.mixed_block->first,
+                                  sampled.mixed_block->second));
     }
     std::size_t see_through = 0;
     for (const Rgba& pixel : sampled.pixels) {
         see_through += pixel.alpha != 255 ? 1 : 0;
     }
     if (see_through != 0 && !background) {
-        Imported wanting = refused(say(Id::picture_see_through, see_through));
+        Imported wanting = refused(message_of(Id::picture_see_through, see_through));
         wanting.wants_background = true;
         return wanting;
     }
     std::optional<Converted> converted;
     std::vector<Message> notes;
     if (source.palette) {
-        converted = keep_indices(sampled.pixels, *source.palette, background.value_or(Colour{}));
+        converted =
+            sampled.indices.empty()
+                ? keep_indices(sampled.pixels, *source.palette, background.value_or(Colour{}))
+                : keep_given_indices(sampled, *source.palette, background.value_or(Colour{}));
         if (converted && see_through != 0 &&
             !see_through_alone_at_zero(sampled.pixels, converted->picture)) {
             converted.reset();
-            notes.push_back(say(Id::note_palette_reordered));
+            notes.push_back(message_of(Id::note_palette_reordered));
         }
     }
     if (!converted) {
         converted = choose_palette(sampled.pixels, background);
     }
     if (kept_apart(sampled.pixels, converted->picture, background)) {
-        notes.insert(notes.begin(), say(Id::note_background_kept_apart, colour_text(*background)));
+        notes.insert(notes.begin(),
+                     message_of(Id::note_background_kept_apart, colour_text(*background)));
     }
     Message text = std::move(converted->how);
     for (const Message& note : notes) {
-        text = say(Id::how_note, text, note);
+        text = message_of(Id::how_note, text, note);
     }
     return {converted->picture, std::move(text), false, std::move(notes)};
 }
@@ -246,10 +288,11 @@ Imported import_part(const SourcePicture& source, std::size_t left, std::size_t 
 std::optional<Message> judge_frame_size(const PictureSize& size) {
     const auto scale = enlargement(size.width, size.height);
     if (!scale) {
-        return say(Id::picture_size, size.width, size.height, pet::kImageWidth, pet::kImageHeight);
+        return message_of(Id::picture_size, size.width, size.height, pet::kImageWidth,
+                          pet::kImageHeight);
     }
     if (*scale > kMaxScale) {
-        return say(Id::picture_enlarged_too_far, size.width, kMaxScale, kMaxScale * kSide);
+        return message_of(Id::picture_enlarged_too_far, size.width, kMaxScale, kMaxScale * kSide);
     }
     return std::nullopt;
 }
@@ -259,15 +302,20 @@ Imported import_picture(std::string_view file, const std::optional<Colour>& back
     if (!read.picture) {
         return refused(std::move(read.refusal));
     }
-    const SourcePicture& source = *read.picture;
+    return import_picture(*read.picture, background);
+}
+
+Imported import_picture(const SourcePicture& source, const std::optional<Colour>& background) {
     const auto scale = enlargement(source.image.width, source.image.height);
     Imported imported = import_part(source, 0, 0, *scale, background);
     if (imported.picture && *scale > 1) {
-        imported.text = say(Id::how_enlarged, source.image.width, source.image.height, kSide, kSide,
-                            *scale, imported.text);
+        imported.text = message_of(Id::how_enlarged, source.image.width, source.image.height, kSide,
+                                   kSide, *scale, imported.text);
     }
-    if (imported.picture && source.gif_frames > 1) {
-        imported.text = say(Id::how_first_frame, source.gif_frames, imported.text);
+    if (imported.picture && source.frame_count > 1) {
+        imported.text = message_of(
+            source.kind == SourcePicture::Kind::gif ? Id::how_first_frame : Id::how_first_of_frames,
+            source.frame_count, imported.text);
     }
     return imported;
 }

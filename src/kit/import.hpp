@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/folder.hpp"
 #include "format/frame.hpp"
 #include "kit/picture.hpp"
 #include "messages/message.hpp"
@@ -53,8 +54,10 @@ struct Imported {
 // size, if not.
 std::optional<messages::Message> judge_frame_size(const PictureSize& size);
 
-// The frame of a whole picture file.
+// The frame of a whole picture file; of one read already, by
+// read_picture(file, judge_frame_size).
 Imported import_picture(std::string_view file, const std::optional<pet::Colour>& background);
+Imported import_picture(const SourcePicture& source, const std::optional<pet::Colour>& background);
 
 // The frame of the square of side 64 × scale at (left, top) of a picture.
 Imported import_part(const SourcePicture& source, std::size_t left, std::size_t top,
@@ -68,6 +71,8 @@ std::optional<pet::Colour> parse_colour(std::string_view text);
 // that follow its name. A file far larger than any picture petkit reads is
 // not read into memory.
 std::optional<std::string> read_picture_file(const std::filesystem::path& path,
+                                             messages::Message& why_not);
+std::optional<std::string> read_picture_file(const pet::Folder& folder, std::string_view name,
                                              messages::Message& why_not);
 
 // The enlargement of 64×64 a picture of this size is, or nothing.

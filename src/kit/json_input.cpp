@@ -6,7 +6,7 @@ namespace kit {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 // How deep arrays and objects lie within one another, counted only until
 // it passes `most`: brackets inside strings are text.
@@ -83,16 +83,16 @@ std::optional<nlohmann::json> read_json(std::string_view text, const JsonBounds&
                                         const JsonKeyWatch& keys) {
     constexpr std::size_t kKiB = 1024;
     if (text.size() > bounds.most_bytes) {
-        why_not = say(Id::json_too_large, (bounds.most_bytes + kKiB - 1) / kKiB);
+        why_not = message_of(Id::json_too_large, (bounds.most_bytes + kKiB - 1) / kKiB);
         return std::nullopt;
     }
     if (depth_within(text, bounds.most_depth) > bounds.most_depth) {
-        why_not = say(Id::json_too_deep, bounds.most_depth);
+        why_not = message_of(Id::json_too_deep, bounds.most_depth);
         return std::nullopt;
     }
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded()) {
-        why_not = say(not_json);
+        why_not = message_of(not_json);
         return std::nullopt;
     }
     if (keys) {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "kit/frames.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 namespace kit {
 namespace {
@@ -56,19 +56,6 @@ std::vector<Message> read_all_frames(const pet::Folder& folder,
         }
     }
     return problems;
-}
-
-// One palette for the twenty frames, with the palette entry 0 most of them
-// have, if any, at entry 0.
-OnePalette one_palette_of_frames(const std::vector<pet::Picture>& pictures,
-                                 std::optional<CommonEntry0>& entry0) {
-    std::vector<pet::Colour> entries;
-    for (const pet::Picture& picture : pictures) {
-        entries.push_back(picture.palette[0]);
-    }
-    entry0 = common_entry0(entries);
-    return one_palette(pointers_to(pictures),
-                       entry0 ? std::optional(entry0->colour) : std::nullopt);
 }
 
 }  // namespace
@@ -178,6 +165,17 @@ pet::Picture in_one_palette(const pet::Picture& picture, const OnePalette& one, 
     return moved;
 }
 
+OnePalette one_palette_of_frames(const std::vector<pet::Picture>& pictures,
+                                 std::optional<CommonEntry0>& entry0) {
+    std::vector<pet::Colour> entries;
+    for (const pet::Picture& picture : pictures) {
+        entries.push_back(picture.palette[0]);
+    }
+    entry0 = common_entry0(entries);
+    return one_palette(pointers_to(pictures),
+                       entry0 ? std::optional(entry0->colour) : std::nullopt);
+}
+
 PaletteReport report_palettes(const pet::Folder& folder) {
     PaletteReport report;
     std::vector<pet::Picture> pictures;
@@ -203,32 +201,6 @@ PaletteReport report_palettes(const pet::Folder& folder) {
     std::optional<CommonEntry0> entry0;
     report.colours = one_palette_of_frames(pictures, entry0).colours;
     return report;
-}
-
-Unified unify_palettes(const pet::Folder& folder) {
-    Unified unified;
-    std::vector<pet::Picture> pictures;
-    unified.problems = read_all_frames(folder, pictures);
-    if (!unified.problems.empty()) {
-        return unified;
-    }
-    const OnePalette one = one_palette_of_frames(pictures, unified.entry0);
-    unified.colours = one.colours;
-    unified.already_one = one.shared;
-    if (one.shared || !one.fits) {
-        return unified;
-    }
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        const pet::Picture moved = in_one_palette(pictures[frame], one, frame);
-        if (moved.palette == pictures[frame].palette && moved.pixels == pictures[frame].pixels) {
-            continue;
-        }
-        unified.files.push_back({std::string(pet::frame_file(frame)),
-                                 [bytes = pet::encode_frame(moved)](pet::OutputFile& out) {
-                                     return out.write(bytes);
-                                 }});
-    }
-    return unified;
 }
 
 }  // namespace kit

@@ -1,7 +1,7 @@
 // The frames' palettes: how many colours each frame's pixels use, its
 // palette entry 0 and which frames share one palette; one palette for
 // pictures shown or kept together, keeping every pixel's colour; and the
-// twenty frames rewritten with one palette, or why they cannot be.
+// twenty frames in one palette (actions/palette.hpp rewrites them so).
 #pragma once
 
 #include <array>
@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "files/file_set.hpp"
 #include "files/folder.hpp"
 #include "format/frame.hpp"
 #include "format/layout.hpp"
@@ -50,6 +49,11 @@ OnePalette one_palette(const std::vector<const pet::Picture*>& pictures,
 // The pictures, for one_palette.
 std::vector<const pet::Picture*> pointers_to(const std::vector<pet::Picture>& pictures);
 
+// One palette for the twenty frames, with the palette entry 0 most of them
+// have, if any, at entry 0, and that entry.
+OnePalette one_palette_of_frames(const std::vector<pet::Picture>& pictures,
+                                 std::optional<CommonEntry0>& entry0);
+
 // A picture in the palette `one` made for it, picture `which` of those it
 // was made for: every pixel the same colour as before.
 pet::Picture in_one_palette(const pet::Picture& picture, const OnePalette& one, std::size_t which);
@@ -68,18 +72,5 @@ struct PaletteReport {
     std::size_t colours = 0;   // the colours one palette for all of them would hold
 };
 PaletteReport report_palettes(const pet::Folder& folder);
-
-struct Unified {
-    // The frames missing or not right, each named; nothing else then.
-    std::vector<messages::Message> problems;
-    std::size_t colours = 0;   // the colours the frames use together
-    bool already_one = false;  // they share one palette: nothing to write
-    // The palette entry 0 kept: the one most frames had.
-    std::optional<CommonEntry0> entry0;
-    // The frame images that change, in one palette; none where the colours
-    // are more than one palette holds.
-    std::vector<pet::FileToWrite> files;
-};
-Unified unify_palettes(const pet::Folder& folder);
 
 }  // namespace kit

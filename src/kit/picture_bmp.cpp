@@ -15,7 +15,7 @@ namespace kit::formats {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 using namespace pet::bitmap_field;
 
 constexpr std::size_t kInfoAt = pet::kImageHeaderSize;
@@ -89,7 +89,7 @@ Refusal read_header(std::string_view file, BmpHeader& header) {
     // More than 256 (bytes between the table and the pixels): stb_image
     // gives up on the bitmap as corrupt.
     if (!header.run_length && header.table_read > static_cast<std::int64_t>(pet::kColourCount)) {
-        return say(Id::picture_bmp_gap);
+        return message_of(Id::picture_bmp_gap);
     }
     const std::size_t most = std::size_t{1} << bits;
     const std::uint32_t stated = header.os2 ? 0 : pet::load_le32(at(file, kInfoAt + kColoursUsed));
@@ -122,7 +122,7 @@ Refusal judge_indices(std::string_view file, const BmpHeader& header) {
     // An OS/2 bitmap whose pixels use all its entries is good, but not to
     // stb_image.
     const messages::Message past_table =
-        say(header.os2 ? Id::picture_os2_table : Id::picture_bad_index);
+        message_of(header.os2 ? Id::picture_os2_table : Id::picture_bad_index);
     const std::int64_t entries = std::min(header.table_read, header.colours);
     if (entries < 1) {
         return past_table;
@@ -163,11 +163,11 @@ Refusal judge_indices(std::string_view file, const BmpHeader& header) {
 // in bytes padded to an even count.
 PictureRead decode_run_length(std::string_view file, const BmpHeader& header) {
     if (!header.palette || header.pixels_at > file.size()) {
-        return refused(say(Id::picture_cut_short));
+        return refused(message_of(Id::picture_cut_short));
     }
     const std::vector<Rgba>& palette = *header.palette;
     if (palette.empty()) {
-        return refused(say(Id::picture_bad_index));
+        return refused(message_of(Id::picture_bad_index));
     }
     const auto width = static_cast<std::size_t>(header.width);
     const auto height = static_cast<std::size_t>(header.height);
@@ -184,13 +184,13 @@ PictureRead decode_run_length(std::string_view file, const BmpHeader& header) {
     // Draws `count` pixels at the cursor, the k-th of index `index_of(k)`.
     const auto draw = [&](std::size_t count, const auto& index_of) -> Refusal {
         if (y >= height || width - x < count) {
-            return say(Id::picture_damaged);
+            return message_of(Id::picture_damaged);
         }
         Rgba* row = &image.pixels[(height - 1 - y) * width];
         for (std::size_t k = 0; k < count; ++k) {
             const unsigned index = index_of(k);
             if (index >= palette.size()) {
-                return say(Id::picture_bad_index);
+                return message_of(Id::picture_bad_index);
             }
             row[x + k] = palette[index];
         }
@@ -199,7 +199,7 @@ PictureRead decode_run_length(std::string_view file, const BmpHeader& header) {
     };
     for (bool ended = false; !ended;) {
         if (file.size() - place < 2) {
-            return refused(say(Id::picture_cut_short));
+            return refused(message_of(Id::picture_cut_short));
         }
         const unsigned count = *at(file, place);
         const unsigned code = *at(file, place + 1);
@@ -211,7 +211,7 @@ PictureRead decode_run_length(std::string_view file, const BmpHeader& header) {
             });
         } else if (code == 0) {
             if (y >= height) {
-                refusal = say(Id::picture_damaged);
+                refusal = message_of(Id::picture_damaged);
             }
             x = 0;
             ++y;
@@ -219,13 +219,13 @@ PictureRead decode_run_length(std::string_view file, const BmpHeader& header) {
             ended = true;
         } else if (code == 2) {
             if (file.size() - place < 2) {
-                return refused(say(Id::picture_cut_short));
+                return refused(message_of(Id::picture_cut_short));
             }
             const std::size_t right = *at(file, place);
             const std::size_t up = *at(file, place + 1);
             place += 2;
             if (width - x < right || height - y <= up) {
-                refusal = say(Id::picture_damaged);
+                refusal = message_of(Id::picture_damaged);
             }
             x += right;
             y += up;
@@ -233,7 +233,7 @@ PictureRead decode_run_length(std::string_view file, const BmpHeader& header) {
             const std::size_t bytes = nibbles ? (code + 1) / 2 : code;
             const std::size_t padded = bytes + bytes % 2;
             if (file.size() - place < padded) {
-                return refused(say(Id::picture_cut_short));
+                return refused(message_of(Id::picture_cut_short));
             }
             const unsigned char* indices = at(file, place);
             refusal = draw(code, [indices, nibbles](std::size_t k) {

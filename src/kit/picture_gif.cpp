@@ -11,27 +11,27 @@ namespace kit::formats {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 messages::Message refusal_of(gif::Fault fault, const gif::Layout& layout,
                              const gif::ImageBlock& image) {
     switch (fault) {
         case gif::Fault::cut_short:
-            return say(Id::picture_cut_short);
+            return message_of(Id::picture_cut_short);
         case gif::Fault::past_table:
-            return say(Id::picture_bad_index);
+            return message_of(Id::picture_bad_index);
         case gif::Fault::larger_than_screen:
-            return say(Id::picture_gif_frame_larger, image.width, image.height, layout.width,
-                       layout.height);
+            return message_of(Id::picture_gif_frame_larger, image.width, image.height, layout.width,
+                              layout.height);
         case gif::Fault::damaged:
             break;
     }
-    return say(Id::picture_damaged);
+    return message_of(Id::picture_damaged);
 }
 
 }  // namespace
 
-PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames frames) {
+PictureRead read_gif(std::string_view file, const SizeRule& rule, FramesWanted frames) {
     std::optional<gif::Layout> layout = gif::read_layout(file, 1);
     if (!layout) {
         return refused(unreadable());
@@ -41,7 +41,7 @@ PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames fram
                                   static_cast<std::int64_t>(layout->height), count, rule)) {
         return refused(std::move(*refusal));
     }
-    if (frames == GifFrames::all && count > 1) {
+    if (frames == FramesWanted::all && count > 1) {
         layout = gif::read_layout(file, count);
     }
     std::vector<Image> shown;
@@ -53,7 +53,7 @@ PictureRead read_gif(std::string_view file, const SizeRule& rule, GifFrames fram
     picture.image = std::move(shown.front());
     picture.later_frames.assign(std::make_move_iterator(shown.begin() + 1),
                                 std::make_move_iterator(shown.end()));
-    picture.gif_frames = count;
+    picture.frame_count = count;
     return {std::move(picture), {}};
 }
 

@@ -8,13 +8,12 @@
 // petkit decodes PNG itself: the image data is inflated once, a row at a
 // time, into no more than the header's size implies (a small file could
 // otherwise ask for gigabytes), and each row goes straight into the picture.
-#include <zlib.h>
-
 #include <array>
 #include <cstdlib>
 #include <vector>
 
 #include "format/layout.hpp"
+#include "kit/inflater.hpp"
 #include "kit/picture_formats.hpp"
 #include "kit/png_chunk.hpp"
 
@@ -22,7 +21,7 @@ namespace kit::formats {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 enum ColourType : unsigned { grey = 0, rgb = 2, indexed = 3, grey_alpha = 4, rgba = 6 };
 
@@ -79,13 +78,13 @@ Refusal read_header(std::string_view file, PngHeader& header) {
         const std::uint32_t length = load_be32(at(file, chunk));
         const std::size_t data_at = chunk + kChunkLengthSize + kChunkTypeSize;
         if (length > file.size() - data_at - kChunkCrcSize) {
-            return say(Id::picture_cut_short);
+            return message_of(Id::picture_cut_short);
         }
         const std::string_view type = file.substr(chunk + kChunkLengthSize, kChunkTypeSize);
         const std::string_view data = file.substr(data_at, length);
         if (png_crc(file.substr(chunk + kChunkLengthSize, kChunkTypeSize + std::size_t{length})) !=
             load_be32(at(file, data_at + length))) {
-            return say(Id::picture_damaged);
+            return message_of(Id::picture_damaged);
         }
         if (type == "IHDR") {
             if (length < kHeaderSize) {
@@ -120,7 +119,7 @@ Refusal read_header(std::string_view file, PngHeader& header) {
         return unreadable();
     }
     if (!seen_end) {
-        return say(Id::picture_cut_short);
+        return message_of(Id::picture_cut_short);
     }
     header.channels = channels_of(header.colour_type);
     const auto sample = [&transparency](std::size_t i) {
@@ -153,113 +152,50 @@ constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4
                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 constexpr Pass kWhole = {0, 0, 1, 1};
 
-// The image data, inflated a row at a time from the IDAT chunks in turn.
-class Inflater {
-public:
-    explicit Inflater(const std::vector<std::string_view>& data) : data_(data) {
-        open_ = inflateInit(&z_) == Z_OK;
-    }
-    ~Inflater() {
-        if (open_) {
-            inflateEnd(&z_);
-        }
-    }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-
-    // Fills the buffer; false where the stream ends sooner or is damaged.
-    bool read(unsigned char* buffer, std::size_t size) {
-        z_.next_out = buffer;
-        z_.avail_out = static_cast<uInt>(size);
-        while (open_ && z_.avail_out != 0) {
-            if (z_.avail_in == 0 && !feed()) {
-                return false;
-            }
-            const int status = inflate(&z_, Z_NO_FLUSH);
-            if (status == Z_STREAM_END) {
-                ended_ = true;
-                return z_.avail_out == 0;
-            }
-            // No progress with input left is damage too.
-            if (status != Z_OK && !(status == Z_BUF_ERROR && z_.avail_in == 0)) {
-                return false;
-            }
-        }
-        return open_;
-    }
-
-    // After the last row: whether the stream holds more.
-    enum class End { exact, more, damaged };
-    End end() {
-        if (ended_) {
-            return End::exact;
-        }
-        unsigned char extra = 0;
-        if (read(&extra, 1)) {
-            return End::more;
-        }
-        return ended_ ? End::exact : End::damaged;
-    }
-
-private:
-    bool feed() {
-        while (next_ < data_.size() && data_[next_].empty()) {
-            ++next_;
-        }
-        if (next_ == data_.size()) {
-            return false;
-        }
-        const std::string_view chunk = data_[next_++];
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
-        z_.avail_in = static_cast<uInt>(chunk.size());
-        return true;
-    }
-
-    const std::vector<std::string_view>& data_;
-    std::size_t next_ = 0;
-    z_stream z_{};
-    bool open_ = false;
-    bool ended_ = false;
-};
-
-// Undoes a row's filter, given the row above (all zeros above the first);
-// false for a filter PNG has not. `step` is the bytes of a whole pixel, the
-// distance to the byte on the left that a prediction takes.
-bool unfilter(unsigned filter, unsigned char* row, const unsigned char* above, std::size_t size,
-              std::size_t step) {
+// Adds to each byte of a row its prediction, made from the byte to its left
+// (`step` bytes back, the bytes of a whole pixel), the one above and the one
+// above that on the left, 0 where there is none.
+template <typename Predict>
+void add_predictions(unsigned char* row, const unsigned char* above, std::size_t size,
+                     std::size_t step, Predict predict) {
     for (std::size_t i = 0; i < size; ++i) {
         const int left = i >= step ? row[i - step] : 0;
-        const int up = above[i];
         const int corner = i >= step ? above[i - step] : 0;
-        int prediction = 0;
-        switch (filter) {
-            case 0:
-                break;
-            case 1:
-                prediction = left;
-                break;
-            case 2:
-                prediction = up;
-                break;
-            case 3:
-                prediction = (left + up) / 2;
-                break;
-            case 4: {
+        row[i] = static_cast<unsigned char>(row[i] + predict(left, int{above[i]}, corner));
+    }
+}
+
+// Undoes a row's filter, given the row above (all zeros above the first);
+// false for a filter PNG has not.
+bool unfilter(unsigned filter, unsigned char* row, const unsigned char* above, std::size_t size,
+              std::size_t step) {
+    switch (filter) {
+        case 0:
+            return true;
+        case 1:
+            add_predictions(row, above, size, step, [](int left, int, int) { return left; });
+            return true;
+        case 2:
+            add_predictions(row, above, size, step, [](int, int up, int) { return up; });
+            return true;
+        case 3:
+            add_predictions(row, above, size, step,
+                            [](int left, int up, int) { return (left + up) / 2; });
+            return true;
+        case 4:
+            add_predictions(row, above, size, step, [](int left, int up, int corner) {
                 const int guess = left + up - corner;
                 const int to_left = std::abs(guess - left);
                 const int to_up = std::abs(guess - up);
                 const int to_corner = std::abs(guess - corner);
-                prediction = to_left <= to_up && to_left <= to_corner ? left
-                             : to_up <= to_corner                     ? up
-                                                                      : corner;
-                break;
-            }
-            default:
-                return false;
-        }
-        row[i] = static_cast<unsigned char>(row[i] + prediction);
+                return to_left <= to_up && to_left <= to_corner ? left
+                       : to_up <= to_corner                     ? up
+                                                                : corner;
+            });
+            return true;
+        default:
+            return false;
     }
-    return true;
 }
 
 // Sample `index` of a row of samples of `depth` bits, packed from the high
@@ -306,10 +242,18 @@ Refusal decode_rows(const PngHeader& header, Image& image) {
         for (std::uint64_t y = 0; y < height; ++y) {
             if (!inflater.read(row.data(), row.size()) ||
                 !unfilter(row[0], row.data() + 1, above.data() + 1, size, step)) {
-                return say(Id::picture_damaged);
+                return message_of(Id::picture_damaged);
             }
             const unsigned char* samples = row.data() + 1;
             Rgba* out = &image.pixels[(pass->y + y * pass->dy) * image.width + pass->x];
+            if (header.colour_type == rgba && depth == 8) {
+                // The picture most often read, whose samples are its pixels.
+                for (std::uint64_t x = 0; x < width; ++x, out += pass->dx, samples += 4) {
+                    *out = {samples[0], samples[1], samples[2], samples[3]};
+                }
+                above.swap(row);
+                continue;
+            }
             for (std::uint64_t x = 0; x < width; ++x, out += pass->dx) {
                 const std::size_t first = x * channels;
                 const auto value = [&](unsigned channel) {
@@ -319,7 +263,7 @@ Refusal decode_rows(const PngHeader& header, Image& image) {
                     case indexed: {
                         const unsigned index = value(0);
                         if (index >= header.palette.size()) {
-                            return say(Id::picture_bad_index);
+                            return message_of(Id::picture_bad_index);
                         }
                         *out = header.palette[index];
                         break;
@@ -358,11 +302,27 @@ Refusal decode_rows(const PngHeader& header, Image& image) {
         case Inflater::End::exact:
             return std::nullopt;
         case Inflater::End::more:
-            return say(Id::picture_bad_data);
+            return message_of(Id::picture_bad_data);
         case Inflater::End::damaged:
             break;
     }
-    return say(Id::picture_damaged);
+    return message_of(Id::picture_damaged);
+}
+
+// The picture of a header that was read and judged.
+PictureRead decoded(PngHeader& header) {
+    SourcePicture picture;
+    picture.kind = SourcePicture::Kind::png;
+    picture.image.width = static_cast<std::size_t>(header.width);
+    picture.image.height = static_cast<std::size_t>(header.height);
+    picture.image.pixels.resize(picture.image.width * picture.image.height);
+    if (auto damage = decode_rows(header, picture.image)) {
+        return refused(std::move(*damage));
+    }
+    if (header.colour_type == indexed && !header.palette.empty()) {
+        picture.palette = std::move(header.palette);
+    }
+    return {std::move(picture), {}};
 }
 
 }  // namespace
@@ -376,18 +336,22 @@ PictureRead read_png(std::string_view file, const SizeRule& rule) {
     if (refusal) {
         return refused(std::move(*refusal));
     }
-    SourcePicture picture;
-    picture.kind = SourcePicture::Kind::png;
-    picture.image.width = static_cast<std::size_t>(header.width);
-    picture.image.height = static_cast<std::size_t>(header.height);
-    picture.image.pixels.resize(picture.image.width * picture.image.height);
-    if (auto damage = decode_rows(header, picture.image)) {
-        return refused(std::move(*damage));
+    return decoded(header);
+}
+
+PictureRead read_png_of_size(std::string_view file, std::size_t width, std::size_t height) {
+    if (file.substr(0, kPngSignature.size()) != kPngSignature) {
+        return refused(unreadable());
     }
-    if (header.colour_type == indexed && !header.palette.empty()) {
-        picture.palette = std::move(header.palette);
+    PngHeader header;
+    if (Refusal refusal = read_header(file, header)) {
+        return refused(std::move(*refusal));
     }
-    return {std::move(picture), {}};
+    if (header.width != static_cast<std::int64_t>(width) ||
+        header.height != static_cast<std::int64_t>(height)) {
+        return refused(message_of(Id::picture_other_size, header.width, header.height, width, height));
+    }
+    return decoded(header);
 }
 
 }  // namespace kit::formats

@@ -11,7 +11,7 @@ namespace kit::formats {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 struct PnmHeader {
     std::int64_t width = 0;
@@ -59,7 +59,7 @@ Refusal read_header(std::string_view file, PnmHeader& header) {
         return unreadable();
     }
     if (fields[2] > kLargestByte) {
-        return say(Id::picture_sixteen_bit);
+        return message_of(Id::picture_sixteen_bit);
     }
     if (fields[2] == 0) {
         return unreadable();
@@ -110,7 +110,7 @@ PictureRead read_pnm(std::string_view file, const SizeRule& rule) {
     }
     PictureRead read = decode(file, SourcePicture::Kind::pnm, header.width, header.height);
     if (read.picture && !scale_pnm(read.picture->image, header.largest)) {
-        return refused(say(Id::picture_above_largest, header.largest));
+        return refused(message_of(Id::picture_above_largest, header.largest));
     }
     return read;
 }

@@ -10,7 +10,7 @@ namespace kit::formats {
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 struct TgaHeader {
     std::int64_t width = 0;
@@ -49,7 +49,7 @@ Refusal read_header(std::string_view file, TgaHeader& header) {
     const std::uint64_t first_entry = pet::load_le16(at(file, 3));
     const std::uint64_t map_length = pet::load_le16(at(file, 5));
     if (mapped && first_entry != 0) {
-        return say(Id::picture_tga_map_start);
+        return message_of(Id::picture_tga_map_start);
     }
     header.pixels_at =
         kHeaderSize + id_size + (mapped ? map_length * ((*at(file, 7) + 7u) / 8) : 0);
@@ -81,18 +81,18 @@ Refusal judge_pixels(std::string_view file, const TgaHeader& header) {
         std::uint64_t stored = count;
         if (header.run_length) {
             if (place >= file.size()) {
-                return say(Id::picture_cut_short);
+                return message_of(Id::picture_cut_short);
             }
             const unsigned char packet = *at(file, place++);
             count = (packet & 0x7fu) + 1u;
             stored = (packet & 0x80u) != 0 ? 1 : count;
         }
         if (place > file.size() || (file.size() - place) / size < stored) {
-            return say(Id::picture_cut_short);
+            return message_of(Id::picture_cut_short);
         }
         for (std::uint64_t k = 0; header.mapped && k < stored; ++k) {
             if (index_at(place + k * size) >= header.map_length) {
-                return say(Id::picture_bad_index);
+                return message_of(Id::picture_bad_index);
             }
         }
         place += stored * size;

@@ -12,8 +12,8 @@
 #include "format/frame_header.hpp"
 #include "kit/frames.hpp"
 #include "kit/image_codec.hpp"
+#include "kit/phrases.hpp"
 #include "kit/sheet_layout.hpp"
-#include "kit/words.hpp"
 #include "messages/findings.hpp"
 #include "messages/text.hpp"
 
@@ -51,12 +51,12 @@ std::optional<std::vector<Message>> read_pet_frames(const fs::path& path, SheetF
                                                     Message& why_not) {
     const pet::InputFile input = pet::InputFile::open(path);
     if (!input) {
-        why_not = fact(input.error());
+        why_not = read_failure(input.error());
         return std::nullopt;
     }
     const pet::Pet pet = pet::read_pet(input);
     if (!pet.whole()) {
-        why_not = say(Id::neither_folder_nor_pet);
+        why_not = message_of(Id::neither_folder_nor_pet);
         return std::nullopt;
     }
     std::vector<Message> problems;
@@ -64,8 +64,8 @@ std::optional<std::vector<Message>> read_pet_frames(const fs::path& path, SheetF
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         const auto faults = pet::judge_payload(pet.payload(frame));
         if (!faults.empty()) {
-            problems.push_back(say(Id::subject_finding, pet_frame_subject(name, frame),
-                                   messages::frame_fault(faults.front())));
+            problems.push_back(message_of(Id::subject_finding, pet_frame_subject(name, frame),
+                                          messages::frame_fault(faults.front())));
             continue;
         }
         frames[frame] = pet::decode_payload(pet.payload(frame));

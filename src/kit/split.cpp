@@ -6,10 +6,10 @@
 
 #include "kit/aseprite.hpp"
 #include "kit/import.hpp"
+#include "kit/phrases.hpp"
 #include "kit/sheet.hpp"
 #include "kit/sheet_grid.hpp"
 #include "kit/sheet_layout.hpp"
-#include "kit/words.hpp"
 #include "messages/findings.hpp"
 #include "messages/text.hpp"
 
@@ -85,15 +85,15 @@ std::size_t frame_number(std::optional<std::size_t> row, std::size_t index) {
 
 Message grid_name(const Grid& grid) {
     const std::size_t frames = grid.shape.columns * grid.shape.rows;
-    Message name = grid.shape.rows == 1 ? say(Id::shape_row, frames)
+    Message name = grid.shape.rows == 1 ? message_of(Id::shape_row, frames)
                    : grid.shape.columns == 1
-                       ? say(Id::shape_column, frames)
-                       : say(Id::shape_grid, grid.shape.columns, grid.shape.rows);
+                       ? message_of(Id::shape_column, frames)
+                       : message_of(Id::shape_grid, grid.shape.columns, grid.shape.rows);
     if (grid.scale > 1) {
-        name = say(Id::split_read_enlarged, name, grid.scale);
+        name = message_of(Id::split_read_enlarged, name, grid.scale);
     }
     if (grid.margin + grid.gap != 0) {
-        name = say(Id::split_read_spaced, name, grid.gap, grid.margin);
+        name = message_of(Id::split_read_spaced, name, grid.gap, grid.margin);
     }
     return name;
 }
@@ -137,50 +137,72 @@ Split refused(Message why) {
 
 std::optional<Message> judge_sheet_size(const PictureSize& size, std::optional<std::size_t> row) {
     const std::size_t wanted = wanted_count(row);
+    // A drawing program's file is its frames; one of a single frame may be a
+    // sheet as any picture may.
+    const bool drawing =
+        size.kind == SourcePicture::Kind::aseprite || size.kind == SourcePicture::Kind::piskel;
+    const auto drawing_refusal = [&] {
+        return message_of(row ? Id::drawing_row_frames : Id::drawing_frames, size.width, size.height,
+                   size.frames, wanted);
+    };
     if (size.frames > 1) {
         if (size.frames == wanted && !judge_frame_size({size.width, size.height, 1})) {
             return std::nullopt;
         }
         if (!row && size.frames == kStepsPerRow) {
-            return say(Id::split_needs_row);
+            return message_of(Id::split_needs_row);
         }
-        return say(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
+        return drawing ? drawing_refusal()
+                       : message_of(Id::split_gif_frames, size.frames, size.width, size.height, wanted);
     }
     if (!grids_for(size.width, size.height, row).empty() ||
         (!row && sheet_scale(size.width, size.height))) {
         return std::nullopt;
     }
     if (!row && (!grids_for(size.width, size.height, std::size_t{0}).empty())) {
-        return say(Id::split_needs_row);
+        return message_of(Id::split_needs_row);
     }
-    return row ? say(Id::split_row_shape, size.width, size.height)
-               : say(Id::split_shape, size.width, size.height);
+    if (drawing) {
+        return drawing_refusal();
+    }
+    return row ? message_of(Id::split_row_shape, size.width, size.height)
+               : message_of(Id::split_shape, size.width, size.height);
+}
+
+PictureRead read_sheet(std::string_view file, std::optional<std::size_t> row) {
+    return read_picture(
+        file, [row](const PictureSize& size) { return judge_sheet_size(size, row); },
+        FramesWanted::all);
 }
 
 Split split_picture(std::string_view file, const std::optional<pet::Colour>& background,
                     std::optional<std::size_t> row) {
-    PictureRead read = read_picture(
-        file, [row](const PictureSize& size) { return judge_sheet_size(size, row); },
-        GifFrames::all);
-    if (!read.picture) {
-        return refused(std::move(read.refusal));
-    }
-    SourcePicture& source = *read.picture;
+    PictureRead read = read_sheet(file, row);
+    return read.picture ? split_picture(*read.picture, background, row) : refused(read.refusal);
+}
+
+Split split_picture(SourcePicture& source, const std::optional<pet::Colour>& background,
+                    std::optional<std::size_t> row) {
     Split split;
     bool only_background = true;
-    if (source.gif_frames > 1) {
-        std::vector<Image> images{std::move(source.image)};
-        std::move(source.later_frames.begin(), source.later_frames.end(),
-                  std::back_inserter(images));
-        for (std::size_t index = 0; index < images.size(); ++index) {
+    if (source.frame_count > 1) {
+        // Each frame is lent to a picture of its own while it is read, and
+        // given back, so that the GIF may be split again over a colour.
+        for (std::size_t index = 0; index <= source.later_frames.size(); ++index) {
+            Image& frame = index == 0 ? source.image : source.later_frames[index - 1];
             SourcePicture one;
             one.kind = source.kind;
-            one.image = std::move(images[index]);
+            one.palette = source.palette;
+            std::swap(one.image, frame);
             const std::size_t scale = one.image.width / kImageWidth;
             take(split, frame_number(row, index), import_part(one, 0, 0, scale, background),
                  only_background);
+            std::swap(one.image, frame);
         }
-        return finished(std::move(split), only_background, say(Id::shape_gif, source.gif_frames));
+        const Id shape = source.kind == SourcePicture::Kind::aseprite ? Id::shape_aseprite_file
+                         : source.kind == SourcePicture::Kind::piskel ? Id::shape_piskel_file
+                                                                      : Id::shape_gif;
+        return finished(std::move(split), only_background, message_of(shape, source.frame_count));
     }
     const Image& image = source.image;
     if (const auto scale = row ? std::nullopt : sheet_scale(image.width, image.height)) {
@@ -193,22 +215,22 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
             const std::size_t left = tile_left(frame) * *scale;
             const std::size_t top = tile_top(frame) * *scale;
             if (is_crossed_tile(image, frame, left, top, *scale)) {
-                split.refused_parts.emplace_back(frame, say(Id::split_crossed_out));
+                split.refused_parts.emplace_back(frame, message_of(Id::split_crossed_out));
                 only_background = false;
                 continue;
             }
             take(split, frame, import_part(source, left, top, *scale, background), only_background);
         }
-        const Message how = say(Id::shape_sheet);
+        const Message how = message_of(Id::shape_sheet);
         return finished(std::move(split), only_background,
-                        *scale == 1 ? how : say(Id::split_read_enlarged, how, *scale));
+                        *scale == 1 ? how : message_of(Id::split_read_enlarged, how, *scale));
     }
     const std::vector<Grid> grids = grids_for(image.width, image.height, row);
     const auto grid = std::find_if(grids.begin(), grids.end(),
                                    [&image](const Grid& g) { return plain_spacing(image, g); });
     if (grid == grids.end()) {
-        return refused(
-            say(Id::split_spacing_not_plain, image.width, image.height, grid_name(grids.front())));
+        return refused(message_of(Id::split_spacing_not_plain, image.width, image.height,
+                                  grid_name(grids.front())));
     }
     for (std::size_t index = 0; index < wanted_count(row); ++index) {
         take(split, frame_number(row, index),
@@ -218,19 +240,35 @@ Split split_picture(std::string_view file, const std::optional<pet::Colour>& bac
     return finished(std::move(split), only_background, grid_name(*grid));
 }
 
+std::optional<Message> judge_aseprite(const AsepriteSheet& sheet, std::optional<std::size_t> row) {
+    return choose_frames(sheet.tags, sheet.frames.size(), row).refusal;
+}
+
+PictureRead read_aseprite_picture(const AsepriteSheet& sheet, std::string_view picture) {
+    PictureRead read = read_picture(picture, [](const PictureSize&) { return std::nullopt; });
+    if (!read.picture) {
+        read.refusal = message_of(Id::aseprite_picture_refused, messages::shown_utf8(sheet.image),
+                                  read.refusal);
+    }
+    return read;
+}
+
 Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
+                     const std::optional<pet::Colour>& background, std::optional<std::size_t> row) {
+    if (auto refusal = judge_aseprite(sheet, row)) {
+        return refused(std::move(*refusal));
+    }
+    const PictureRead read = read_aseprite_picture(sheet, picture);
+    return read.picture ? split_aseprite(sheet, *read.picture, background, row)
+                        : refused(read.refusal);
+}
+
+Split split_aseprite(const AsepriteSheet& sheet, const SourcePicture& source,
                      const std::optional<pet::Colour>& background, std::optional<std::size_t> row) {
     ChosenFrames chosen = choose_frames(sheet.tags, sheet.frames.size(), row);
     if (chosen.refusal) {
         return refused(std::move(*chosen.refusal));
     }
-
-    PictureRead read = read_picture(picture, [](const PictureSize&) { return std::nullopt; });
-    if (!read.picture) {
-        return refused(
-            say(Id::aseprite_picture_refused, messages::shown_utf8(sheet.image), read.refusal));
-    }
-    const SourcePicture& source = *read.picture;
     // What a trimmed frame's border is: the palette's first see-through
     // entry, so that a palette picture keeps its indices.
     Rgba clear{0, 0, 0, 0};
@@ -246,7 +284,7 @@ Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
         if (part.x + part.width > source.image.width ||
             part.y + part.height > source.image.height) {
             return refused(
-                say(Id::aseprite_frame_outside, index, messages::shown_utf8(sheet.image)));
+                message_of(Id::aseprite_frame_outside, index, messages::shown_utf8(sheet.image)));
         }
         if (auto refusal = judge_frame_size({part.source_width, part.source_height, 1})) {
             take(split, frame, {std::nullopt, std::move(*refusal), false}, only_background);
@@ -269,13 +307,13 @@ Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
              only_background);
     }
     if (sheet.image != sheet.image_as_named) {
-        chosen.notes.push_back(say(Id::aseprite_picture_beside,
-                                   messages::shown_utf8(sheet.image_as_named),
-                                   messages::shown_utf8(sheet.image)));
+        chosen.notes.push_back(message_of(Id::aseprite_picture_beside,
+                                          messages::shown_utf8(sheet.image_as_named),
+                                          messages::shown_utf8(sheet.image)));
     }
     split.notes.insert(split.notes.begin(), chosen.notes.begin(), chosen.notes.end());
     return finished(std::move(split), only_background,
-                    say(Id::shape_aseprite, sheet.frames.size()));
+                    message_of(Id::shape_aseprite, sheet.frames.size()));
 }
 
 }  // namespace kit

@@ -51,13 +51,34 @@ struct Split {
 std::optional<messages::Message> judge_sheet_size(const PictureSize& size,
                                                   std::optional<std::size_t> row = std::nullopt);
 
-// The twenty frames of a picture, or the four of the direction `row`.
+// A picture that may hold the twenty frames, or a direction's four where
+// `row` is given, judged by its size before any pixel is decoded; every
+// frame of an animated GIF.
+PictureRead read_sheet(std::string_view file, std::optional<std::size_t> row = std::nullopt);
+
+// The twenty frames of a picture, or the four of the direction `row`: of
+// its file, or of the picture read_sheet() read, which may be split again
+// over another colour (of a sheet petkit drew, its palette is let go).
 Split split_picture(std::string_view file, const std::optional<pet::Colour>& background,
                     std::optional<std::size_t> row = std::nullopt);
+Split split_picture(SourcePicture& source, const std::optional<pet::Colour>& background,
+                    std::optional<std::size_t> row = std::nullopt);
+
+// Why an Aseprite sheet's frames, as its JSON gives them, cannot be the
+// pet's twenty, or the direction's four; nothing where they can. Judged
+// before its picture is read.
+std::optional<messages::Message> judge_aseprite(const AsepriteSheet& sheet,
+                                                std::optional<std::size_t> row = std::nullopt);
+
+// The picture an Aseprite sheet's JSON names, of any size a picture may have.
+PictureRead read_aseprite_picture(const AsepriteSheet& sheet, std::string_view picture);
 
 // The frames of an Aseprite sheet, as its JSON gives them, from the picture
-// the JSON names.
+// the JSON names: its file, or the picture read_aseprite_picture() read.
 Split split_aseprite(const AsepriteSheet& sheet, std::string_view picture,
+                     const std::optional<pet::Colour>& background,
+                     std::optional<std::size_t> row = std::nullopt);
+Split split_aseprite(const AsepriteSheet& sheet, const SourcePicture& source,
                      const std::optional<pet::Colour>& background,
                      std::optional<std::size_t> row = std::nullopt);
 

@@ -2,7 +2,7 @@
 
 #include "format/frame_header.hpp"
 #include "format/layout.hpp"
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 namespace kit {
 
@@ -13,14 +13,14 @@ std::optional<Message> unpack_refusal(const pet::Pet& pet, bool salvage) {
         case pet::Lead::Problem::none:
             break;
         case pet::Lead::Problem::no_marker:
-            return say(Id::reason_no_marker);
+            return message_of(Id::reason_no_marker);
         case pet::Lead::Problem::no_terminator:
-            return say(Id::reason_no_terminator);
+            return message_of(Id::reason_no_terminator);
         case pet::Lead::Problem::read_error:
-            return say(Id::file_unreadable);
+            return message_of(Id::file_unreadable);
     }
     if (!pet.whole() && !salvage) {
-        return say(Id::reason_size, pet.size, pet.lead.size, pet.whole_size());
+        return message_of(Id::reason_size, pet.size, pet.lead.size, pet.whole_size());
     }
     return std::nullopt;
 }
@@ -64,9 +64,10 @@ std::vector<Message> salvage_notes(const pet::Pet& pet, std::size_t frames_writt
             made_up.emplace_back(pet::frame_file(frame));
         }
     }
-    notes.push_back(say(Id::unpack_not_recovered, listed(lost)));
+    notes.push_back(message_of(Id::unpack_not_recovered, listed(lost)));
     if (!made_up.empty()) {
-        notes.push_back(say(Id::unpack_prefixes_made_up, listed(made_up), pet::kTemplateName));
+        notes.push_back(
+            message_of(Id::unpack_prefixes_made_up, listed(made_up), pet::kTemplateName));
     }
     return notes;
 }

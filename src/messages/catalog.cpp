@@ -249,8 +249,9 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(note_palette_reordered),
      "its palette's order is not kept: palette entry 0 holds its see-through pixels alone",
      "パレットの0番目の色を完全に透明なピクセルだけに使うため、パレットの順番は変えました"},
-    {MESSAGE(picture_unknown), "is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)",
-     "は petkit が読める画像ではありません（PNG、BMP、GIF、TGA、PNM）"},
+    {MESSAGE(picture_unknown),
+     "is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM, Aseprite or Piskel)",
+     "は petkit が読める画像ではありません（PNG、BMP、GIF、TGA、PNM、Aseprite、Piskel）"},
     {MESSAGE(picture_size), "is {0}×{1}; save it as {2}×{3}",
      "は{0}×{1}です。{2}×{3}で保存し直してください"},
     {MESSAGE(picture_undecodable), "is damaged and cannot be read ({0})",
@@ -438,6 +439,137 @@ constexpr Entry kCatalog[] = {
      "は{0}KBを超えています。この種類のファイルとしては大きすぎるため、読み込めません"},
     {MESSAGE(json_too_deep), "nests its JSON more than {0} levels deep, as no such file does",
      "は JSON の入れ子が{0}段より深いため、読み込めません"},
+
+    {MESSAGE(picture_zip),
+     "is a ZIP archive, as Pixelorama saves its drawings (.pxo), which petkit does not read: "
+     "export the drawing from Pixelorama as a PNG sheet or an animated GIF",
+     "は ZIP アーカイブ（Pixelorama の .pxo など）で、petkit では読めません。Pixelorama から PNG "
+     "のシートかアニメーション GIF として書き出してください"},
+    {MESSAGE(picture_other_size), "is {0}×{1}, not the {2}×{3} its frames take",
+     "は{0}×{1}で、フレームに必要な{2}×{3}と合いません"},
+    {MESSAGE(shape_aseprite_file), "an Aseprite file of {0} frames",
+     "{0}フレームの Aseprite ファイル"},
+    {MESSAGE(shape_piskel_file), "a Piskel file of {0} frames", "{0}フレームの Piskel ファイル"},
+    {MESSAGE(how_first_of_frames), "the first of its {0} frames, {1}",
+     "{0}フレームのうち最初のフレーム、{1}"},
+    {MESSAGE(drawing_frames),
+     "is {0}×{1} with {2|frame|frames}; a pet needs {3} frames of 64×64, or an exact enlargement",
+     "は{0}×{1}の{2}フレームです。ペットは64×64（またはその整数倍の拡大）の{3}"
+     "フレームでなければなりません"},
+    {MESSAGE(drawing_row_frames),
+     "is {0}×{1} with {2|frame|frames}; a direction needs {3} frames of 64×64, or an exact "
+     "enlargement",
+     "は{0}×{1}の{2}フレームです。1つの向きは64×64（またはその整数倍の拡大）の{3}"
+     "フレームでなければなりません"},
+    {MESSAGE(drawing_too_many_pixels),
+     "has {0} frames of {1}×{2}, more pixels in all than petkit reads at once, as many as its "
+     "largest sheet ({3}×{4})",
+     "は{1}×{2}の{0}フレームで、petkit "
+     "が一度に読めるピクセル数（いちばん大きいシート{3}×{4}と同じ）を超えています"},
+    {MESSAGE(drawing_too_many_frames), "has {0} frames; petkit reads a drawing of at most {1}",
+     "は{0}フレームあります。petkit が読める絵は{1}フレームまでです"},
+    {MESSAGE(drawing_too_much_to_lay),
+     "has more pixels in its layers than petkit lays over one another: merge or delete layers, or "
+     "make the drawing smaller",
+     "はレイヤーのピクセル数の合計が多すぎて、petkit "
+     "では重ねられません。レイヤーを結合・削除するか、絵を小さくしてください"},
+    {MESSAGE(drawing_all_hidden),
+     "has {0|frame|frames}, all hidden; a hidden frame is not a frame of the pet",
+     "の{0}フレームはすべて非表示です。非表示のフレームはペットのフレームになりません"},
+    {MESSAGE(aseprite_depth),
+     "is an Aseprite file of {0} bits a pixel, which petkit does not read: it is damaged or from "
+     "an Aseprite newer than petkit knows",
+     "は1ピクセル{0}ビットの Aseprite ファイルで、petkit "
+     "では読めません。ファイルが壊れているか、petkit の知らない新しい Aseprite で保存されています"},
+    {MESSAGE(aseprite_frame_damaged), "is damaged: its frame {0} does not begin as a frame does",
+     "は壊れています。フレーム{0}の先頭がフレームの形になっていません"},
+    {MESSAGE(aseprite_chunk_overruns),
+     "is damaged: a chunk of its frame {0} runs past the end of the frame",
+     "は壊れています。フレーム{0}のチャンクがフレームの終わりを越えています"},
+    {MESSAGE(aseprite_chunk_short),
+     "is damaged: a chunk of its frame {0} is shorter than what it holds",
+     "は壊れています。フレーム{0}のチャンクが中身より短くなっています"},
+    {MESSAGE(aseprite_too_many_parts),
+     "has more than {0} layers or {1} cels, more than petkit reads",
+     "はレイヤーが{0}個、またはセルが{1}個を超えていて、petkit では読めません"},
+    {MESSAGE(aseprite_layer_kind),
+     "is damaged or from an Aseprite newer than petkit knows: its layer \"{0}\" is of a kind "
+     "petkit does not know ({1})",
+     "は壊れているか、petkit の知らない新しい Aseprite "
+     "で保存されています。レイヤー「{0}」の種類（{1}）を petkit は知りません"},
+    {MESSAGE(aseprite_layer_tree),
+     "is damaged: its layer \"{0}\" lies in a layer that is not a group",
+     "は壊れています。レイヤー「{0}」がグループでないレイヤーの中にあります"},
+    {MESSAGE(aseprite_cel_layer), "is damaged: its frame {0} has a cel of a layer it does not have",
+     "は壊れています。フレーム{0}に、存在しないレイヤーのセルがあります"},
+    {MESSAGE(aseprite_cel_kind),
+     "is damaged or from an Aseprite newer than petkit knows: its frame {0} has a cel of a kind "
+     "petkit does not know ({1})",
+     "は壊れているか、petkit の知らない新しい Aseprite "
+     "で保存されています。フレーム{0}のセルの種類（{1}）を petkit は知りません"},
+    {MESSAGE(aseprite_cel_twice), "is damaged: its frame {0} has two cels of layer \"{1}\"",
+     "は壊れています。フレーム{0}にレイヤー「{1}」のセルが2つあります"},
+    {MESSAGE(aseprite_cel_too_large),
+     "has a cel of {0}×{1} in its frame {2}; petkit reads pictures of at most as many pixels as "
+     "its largest sheet, {3}×{4}",
+     "のフレーム{2}に{0}×{1}のセルがあります。petkit "
+     "が読める画像のピクセル数は、いちばん大きいシート（{3}×{4}）までです"},
+    {MESSAGE(aseprite_link),
+     "is damaged: a cel of its frame {0} links to frame {1}, which is no earlier frame with a cel "
+     "of that layer",
+     "は壊れています。フレーム{0}のセルがフレーム{1}"
+     "にリンクしていますが、そこはそのレイヤーのセルがある前のフレームではありません"},
+    {MESSAGE(aseprite_tag), "is damaged: its tag \"{0}\" names frames it does not have",
+     "は壊れています。タグ「{0}」の範囲にフレームがありません"},
+    {MESSAGE(aseprite_palette), "is damaged: its palette sets entries past its end",
+     "は壊れています。パレットの範囲の外に色が設定されています"},
+    {MESSAGE(aseprite_tilemap),
+     "has layer \"{0}\", a tilemap, which petkit does not read; convert it to a normal layer or "
+     "hide it",
+     "のレイヤー「{0}」はタイルマップで、petkit "
+     "では読めません。通常のレイヤーに変換するか、非表示にしてください"},
+    {MESSAGE(aseprite_blend), "has layer \"{0}\", which uses {1}; set it to Normal or merge it",
+     "のレイヤー「{0}」の合成モードは{1}です。通常にするか、下のレイヤーと結合してください"},
+    {MESSAGE(aseprite_indexed_opacity),
+     "has layer \"{0}\" partly see-through, which an indexed sprite's palette cannot show; set the "
+     "layer and its cels to 100% opacity, or hide it",
+     "のレイヤー「{0}"
+     "」は半透明ですが、インデックスカラーのスプライトのパレットでは表せません。レイヤーとセルの不"
+     "透明度を100%にするか、非表示にしてください"},
+    {MESSAGE(blend_multiply), "Multiply", "乗算"},
+    {MESSAGE(blend_screen), "Screen", "スクリーン"},
+    {MESSAGE(blend_overlay), "Overlay", "オーバーレイ"},
+    {MESSAGE(blend_darken), "Darken", "比較（暗）"},
+    {MESSAGE(blend_lighten), "Lighten", "比較（明）"},
+    {MESSAGE(blend_color_dodge), "Color Dodge", "覆い焼きカラー"},
+    {MESSAGE(blend_color_burn), "Color Burn", "焼き込みカラー"},
+    {MESSAGE(blend_hard_light), "Hard Light", "ハードライト"},
+    {MESSAGE(blend_soft_light), "Soft Light", "ソフトライト"},
+    {MESSAGE(blend_difference), "Difference", "差の絶対値"},
+    {MESSAGE(blend_exclusion), "Exclusion", "除外"},
+    {MESSAGE(blend_hue), "Hue", "色相"},
+    {MESSAGE(blend_saturation), "Saturation", "彩度"},
+    {MESSAGE(blend_color), "Color", "カラー"},
+    {MESSAGE(blend_luminosity), "Luminosity", "輝度"},
+    {MESSAGE(blend_addition), "Addition", "加算"},
+    {MESSAGE(blend_subtract), "Subtract", "減算"},
+    {MESSAGE(blend_divide), "Divide", "除算"},
+    {MESSAGE(blend_unknown), "an unknown blend mode ({0})", "不明なもの（{0}）"},
+    {MESSAGE(piskel_not_json),
+     "begins as JSON but is not JSON to its end: it is cut short or damaged",
+     "は JSON として始まっていますが、最後まで JSON "
+     "になっていません。ファイルが途中で切れているか、壊れています"},
+    {MESSAGE(piskel_version),
+     "is a Piskel file of an older form, which petkit does not read; open it in Piskel and save it "
+     "again",
+     "は古い形式の Piskel ファイルで、petkit では読めません。Piskel で開いて保存し直してください"},
+    {MESSAGE(piskel_bad), "is damaged: its {0} is not as Piskel writes it",
+     "は壊れています。{0} が Piskel の書く形になっていません"},
+    {MESSAGE(piskel_base64),
+     "has a picture of its layer \"{0}\" that is not a PNG in base64 text: it is damaged",
+     "のレイヤー「{0}」の画像が base64 の PNG になっていません。ファイルが壊れています"},
+    {MESSAGE(piskel_layer_picture), "has a picture of its layer \"{0}\" that {1}",
+     "のレイヤー「{0}」の画像{1}"},
 
     {MESSAGE(sheet_crossed_out), "{0}; drawn crossed out", "{0}。×印で描きました"},
     {MESSAGE(sheet_no_source), "{0}: {1}; no sheet was made", "{0}: {1}。シートは作成していません"},
@@ -1024,24 +1156,24 @@ void join_japanese(std::vector<Piece>& pieces) {
         text.erase(front ? text.begin() : text.end() - 1);
     };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        Rendered& words = pieces[i].text;
-        if (pieces[i].message || words.utf8.empty()) {
+        Rendered& own_text = pieces[i].text;
+        if (pieces[i].message || own_text.utf8.empty()) {
             continue;
         }
-        if (i > 0 && pieces[i - 1].message && words.utf8.front() == ' ') {
-            const char after = words.utf8.size() > 1 ? words.utf8[1] : first(i + 1);
+        if (i > 0 && pieces[i - 1].message && own_text.utf8.front() == ' ') {
+            const char after = own_text.utf8.size() > 1 ? own_text.utf8[1] : first(i + 1);
             if (joined(last(i - 1), after)) {
-                drop(words.utf8, true);
-                drop(words.legacy, true);
+                drop(own_text.utf8, true);
+                drop(own_text.legacy, true);
             }
         }
-        if (i + 1 < pieces.size() && pieces[i + 1].message && !words.utf8.empty() &&
-            words.utf8.back() == ' ') {
-            const char before = words.utf8.size() > 1 ? words.utf8[words.utf8.size() - 2]
-                                                      : (i > 0 ? last(i - 1) : '\0');
+        if (i + 1 < pieces.size() && pieces[i + 1].message && !own_text.utf8.empty() &&
+            own_text.utf8.back() == ' ') {
+            const char before = own_text.utf8.size() > 1 ? own_text.utf8[own_text.utf8.size() - 2]
+                                                         : (i > 0 ? last(i - 1) : '\0');
             if (joined(before, first(i + 1))) {
-                drop(words.utf8, false);
-                drop(words.legacy, false);
+                drop(own_text.utf8, false);
+                drop(own_text.legacy, false);
             }
         }
     }
@@ -1111,20 +1243,6 @@ constexpr PageWords kOnPage[] = {
     {Id::missing_with_picture, Id::page_missing_with_picture},
 };
 
-Message on_page(Message message) {
-    for (const PageWords& words : kOnPage) {
-        if (message.id == words.console) {
-            message.id = words.page;
-        }
-    }
-    for (Value& v : message.values) {
-        if (v.kind == Value::Kind::message) {
-            v.message.front() = on_page(v.message.front());
-        }
-    }
-    return message;
-}
-
 }  // namespace
 
 Rendered render(const Message& message, Language language) {
@@ -1134,34 +1252,6 @@ Rendered render(const Message& message, Language language) {
     out.legacy.reserve(kLine);
     render_into(message, language, out);
     return out;
-}
-
-std::string json_string(std::string_view utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                if (byte < 0x20) {
-                    static constexpr char kHex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += kHex[byte >> 4];
-                    out += kHex[byte & 0xf];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
 }
 
 std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_view prefix,
@@ -1176,10 +1266,20 @@ std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_v
     return words;
 }
 
-std::string json(const Message& message, Language language) {
-    const Message shown = on_page(message);
-    return std::string("{\"id\":") + json_string(entry(shown.id).key) +
-           ",\"text\":" + json_string(render(shown, language).utf8) + "}";
+std::string_view key(Id id) { return entry(id).key; }
+
+Message on_page(Message message) {
+    for (const PageWords& words : kOnPage) {
+        if (message.id == words.console) {
+            message.id = words.page;
+        }
+    }
+    for (Value& v : message.values) {
+        if (v.kind == Value::Kind::message) {
+            v.message.front() = on_page(v.message.front());
+        }
+    }
+    return message;
 }
 
 }  // namespace messages

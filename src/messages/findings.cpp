@@ -44,13 +44,13 @@ std::optional<Value> compression_name(std::int64_t compression) {
         case 2:
             return value("RLE4");
         case 3:
-            return value(say(Id::bmp_bit_fields));
+            return value(message_of(Id::bmp_bit_fields));
         case 4:
             return value("JPEG");
         case 5:
             return value("PNG");
         case 6:
-            return value(say(Id::bmp_alpha_bit_fields));
+            return value(message_of(Id::bmp_alpha_bit_fields));
         default:
             return std::nullopt;
     }
@@ -72,29 +72,29 @@ Value quoted_signature(std::int64_t found) {
 Message need(const pet::FrameFault& fault) {
     switch (fault.kind) {
         case Kind::signature:
-            return say(Id::need_signature);
+            return message_of(Id::need_signature);
         case Kind::info_header_size:
-            return say(Id::need_info_header_size, pet::kInfoHeaderSize);
+            return message_of(Id::need_info_header_size, pet::kInfoHeaderSize);
         case Kind::width:
-            return say(Id::need_width, pet::kImageWidth);
+            return message_of(Id::need_width, pet::kImageWidth);
         case Kind::height:
             return fault.found == -static_cast<std::int64_t>(pet::kImageHeight)
-                       ? say(Id::need_bottom_up, pet::kImageHeight)
-                       : say(Id::need_height, pet::kImageHeight);
+                       ? message_of(Id::need_bottom_up, pet::kImageHeight)
+                       : message_of(Id::need_height, pet::kImageHeight);
         case Kind::planes:
-            return say(Id::need_planes, 1);
+            return message_of(Id::need_planes, 1);
         case Kind::bits_per_pixel:
-            return say(Id::need_bits_per_pixel, pet::kFrameBitsPerPixel, pet::kColourCount);
+            return message_of(Id::need_bits_per_pixel, pet::kFrameBitsPerPixel, pet::kColourCount);
         case Kind::compression:
-            return say(Id::need_compression);
+            return message_of(Id::need_compression);
         case Kind::colour_count:
-            return say(Id::need_colour_count, pet::kColourCount);
+            return message_of(Id::need_colour_count, pet::kColourCount);
         case Kind::pixel_offset:
-            return say(Id::need_pixel_offset, pet::kPixelDataOffset);
+            return message_of(Id::need_pixel_offset, pet::kPixelDataOffset);
         case Kind::file_size:
             break;
     }
-    return say(Id::need_file_size, pet::kImageFileSize);
+    return message_of(Id::need_file_size, pet::kImageFileSize);
 }
 
 }  // namespace
@@ -102,66 +102,67 @@ Message need(const pet::FrameFault& fault) {
 Message frame_fault_found(const pet::FrameFault& fault) {
     switch (fault.kind) {
         case Kind::signature:
-            return say(Id::fault_signature, quoted_signature(fault.found));
+            return message_of(Id::fault_signature, quoted_signature(fault.found));
         case Kind::info_header_size:
             return header_name(fault.found).empty()
-                       ? say(Id::fault_info_header_size, fault.found)
-                       : say(Id::fault_info_header_named, fault.found, header_name(fault.found));
+                       ? message_of(Id::fault_info_header_size, fault.found)
+                       : message_of(Id::fault_info_header_named, fault.found,
+                                    header_name(fault.found));
         case Kind::width:
-            return say(Id::fault_width, fault.found);
+            return message_of(Id::fault_width, fault.found);
         case Kind::height:
             return fault.found == -static_cast<std::int64_t>(pet::kImageHeight)
-                       ? say(Id::fault_top_down, fault.found)
-                       : say(Id::fault_height, fault.found);
+                       ? message_of(Id::fault_top_down, fault.found)
+                       : message_of(Id::fault_height, fault.found);
         case Kind::planes:
-            return say(Id::fault_planes, fault.found);
+            return message_of(Id::fault_planes, fault.found);
         case Kind::bits_per_pixel:
-            return say(Id::fault_bits_per_pixel, fault.found);
+            return message_of(Id::fault_bits_per_pixel, fault.found);
         case Kind::compression:
             if (auto name = compression_name(fault.found)) {
-                return say(Id::fault_compression_named, fault.found, std::move(*name));
+                return message_of(Id::fault_compression_named, fault.found, std::move(*name));
             }
-            return say(Id::fault_compression, fault.found);
+            return message_of(Id::fault_compression, fault.found);
         case Kind::colour_count:
-            return say(Id::fault_colour_count, fault.found);
+            return message_of(Id::fault_colour_count, fault.found);
         case Kind::pixel_offset:
-            return say(Id::fault_pixel_offset, fault.found);
+            return message_of(Id::fault_pixel_offset, fault.found);
         case Kind::file_size:
             break;
     }
-    return say(Id::fault_file_size, fault.found);
+    return message_of(Id::fault_file_size, fault.found);
 }
 
 Message frame_fault(const pet::FrameFault& fault) {
-    return say(Id::fault_with_need, frame_fault_found(fault), need(fault));
+    return message_of(Id::fault_with_need, frame_fault_found(fault), need(fault));
 }
 
 Message template_fault(const pet::TemplateFault& fault) {
     using TemplateKind = pet::TemplateFault::Kind;
     switch (fault.kind) {
         case TemplateKind::no_marker:
-            return say(Id::template_no_marker);
+            return message_of(Id::template_no_marker);
         case TemplateKind::no_terminator:
-            return say(Id::template_no_terminator);
+            return message_of(Id::template_no_terminator);
         case TemplateKind::unreadable:
-            return say(Id::template_unreadable);
+            return message_of(Id::template_unreadable);
         case TemplateKind::short_prefix_run:
             break;
     }
-    return say(Id::template_short_prefix_run, fault.found, pet::kPrefixRunSize,
-               fault.found / pet::kPrefixSize, pet::kFrameCount - 1);
+    return message_of(Id::template_short_prefix_run, fault.found, pet::kPrefixRunSize,
+                      fault.found / pet::kPrefixSize, pet::kFrameCount - 1);
 }
 
 Message row_words(std::size_t row) {
     static constexpr Id kRows[] = {Id::page_row_front, Id::page_row_right, Id::page_row_left,
                                    Id::page_row_back, Id::page_row_front2};
     static_assert(std::size(kRows) == pet::kRowCount);
-    return say(kRows[row]);
+    return message_of(kRows[row]);
 }
 
 Message frame_good() {
-    return say(Id::frame_good, pet::kImageWidth, pet::kImageHeight, pet::kFrameBitsPerPixel,
-               pet::kColourCount);
+    return message_of(Id::frame_good, pet::kImageWidth, pet::kImageHeight, pet::kFrameBitsPerPixel,
+                      pet::kColourCount);
 }
 
 }  // namespace messages

@@ -1,8 +1,8 @@
 // A message as data: an identifier from the catalog and its values. Lower
 // layers and commands build messages; the edge renders them in the user's
-// language, as a console line or as JSON for the studio's page.
+// language, as a console line or, with its key, as JSON for the studio's page.
 //
-//   Message line = say(Id::frame_from_picture, target, source, how);
+//   Message line = message_of(Id::frame_from_picture, target, source, how);
 //   write(render(line, language));
 #pragma once
 
@@ -71,8 +71,10 @@ inline Value text_with_legacy(std::string text, std::string legacy) {
     return v;
 }
 
+// The message of that identifier with these values, built and not yet
+// rendered: nothing is printed or sent until the edge renders it.
 template <typename... Values>
-Message say(Id id, Values&&... values) {
+Message message_of(Id id, Values&&... values) {
     Message message{id, {}};
     message.values.reserve(sizeof...(values));
     (message.values.push_back(value(std::forward<Values>(values))), ...);
@@ -93,16 +95,17 @@ inline std::string text(const Message& message, Language language) {
     return render(message, language).utf8;
 }
 
-// {"id":"...","text":"..."}, the text in the language given, as the studio's page
-// shows it: a line that names a console command has the page's own words.
-std::string json(const Message& message, Language language);
+// The id's own name, by which the studio's page knows a message:
+// "frame_made".
+std::string_view key(Id id);
+
+// The message as the studio's page shows it: a line that names a console
+// command has the page's own words.
+Message on_page(Message message);
 
 // The catalog's texts whose keys begin with the prefix, as they stand: the
 // studio page's own words, "page_".
 std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_view prefix,
                                                                    Language language);
-
-// A string as a JSON string literal, quotes included.
-std::string json_string(std::string_view utf8);
 
 }  // namespace messages

@@ -8,10 +8,18 @@
 
 namespace messages {
 
-std::string escaped_byte(unsigned char byte) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    return {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+std::string hex(std::uint64_t value, std::size_t digits, HexCase letters) {
+    static constexpr char kLower[] = "0123456789abcdef";
+    static constexpr char kUpper[] = "0123456789ABCDEF";
+    const char* const digit = letters == HexCase::upper ? kUpper : kLower;
+    std::string text;
+    for (; value != 0 || text.size() < digits; value >>= 4) {
+        text.insert(text.begin(), digit[value & 0xf]);
+    }
+    return text;
 }
+
+std::string escaped_byte(unsigned char byte) { return "\\x" + hex(byte, 2); }
 
 std::string shown_utf8(std::string_view text) {
     std::string shown;

@@ -12,6 +12,10 @@
 
 namespace messages {
 
+// A number in hexadecimal, at least `digits` of them: "1a2b".
+enum class HexCase { lower, upper };
+std::string hex(std::uint64_t value, std::size_t digits, HexCase letters = HexCase::lower);
+
 // "\x1b"
 std::string escaped_byte(unsigned char byte);
 

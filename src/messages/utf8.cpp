@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+
+#include "messages/text.hpp"
 
 namespace messages {
 
@@ -116,9 +117,18 @@ std::size_t display_width(std::string_view text) {
 
 std::string code_point(std::string_view character) {
     const std::uint32_t value = scalar(character);
-    char text[sizeof "U+10FFFF"];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(value));
+    return "U+" + hex(value, 4, HexCase::upper);
+}
+
+std::string ascii_lower_case(std::string text) {
+    for (char& c : text) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
     return text;
+}
+
+std::string lower_case_extension(const std::filesystem::path& path) {
+    return ascii_lower_case(path_utf8(path.extension()));
 }
 
 std::string path_utf8(const std::filesystem::path& path) {

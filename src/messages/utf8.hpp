@@ -36,4 +36,9 @@ std::string code_point(std::string_view character);
 std::string path_utf8(const std::filesystem::path& path);
 std::filesystem::path path_from_utf8(std::string_view utf8);
 
+// Text with its ASCII letters in lower case, and a path's extension so, as
+// UTF-8: ".png" of "F01.PNG".
+std::string ascii_lower_case(std::string text);
+std::string lower_case_extension(const std::filesystem::path& path);
+
 }  // namespace messages

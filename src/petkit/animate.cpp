@@ -20,7 +20,7 @@ int animate(const AnimateArguments& arguments) {
     const fs::path out = messages::path_from_utf8(arguments.output);
     const auto kind = kit::animation_kind(out);
     if (!kind) {
-        complain(say(Id::animate_not_gif_or_png, messages::shown_path(out)));
+        complain(message_of(Id::animate_not_gif_or_png, messages::shown_path(out)));
         return kUsage;
     }
     const fs::path path = messages::path_from_utf8(arguments.folder);
@@ -35,7 +35,7 @@ int animate(const AnimateArguments& arguments) {
     const kit::Animation animation = kit::read_animation(folder, row);
     if (!animation.problems.empty()) {
         for (const Message& problem : animation.problems) {
-            complain(say(Id::nothing_written_for, problem));
+            complain(message_of(Id::nothing_written_for, problem));
         }
         return kProblem;
     }
@@ -47,8 +47,7 @@ int animate(const AnimateArguments& arguments) {
     }
 
     std::error_code error;
-    const pet::Folder out_folder =
-        pet::Folder::open(out.has_parent_path() ? out.parent_path() : fs::path("."), error);
+    const pet::Folder out_folder = pet::open_folder_of(out, error);
     pet::OutputFile output;
     if (!error) {
         error =
@@ -64,14 +63,15 @@ int animate(const AnimateArguments& arguments) {
         error = output.commit();
     }
     if (error) {
-        complain(say(Id::cannot_write, messages::shown_path(out), kit::reason(error)));
+        complain(
+            message_of(Id::cannot_write, messages::shown_path(out), kit::write_failure(error)));
         return kProblem;
     }
     const std::string shown = messages::shown_path(out);
-    say_line(row ? say(Id::animate_written_row, shown, messages::row_words(*row), pet::kStepsPerRow,
-                       arguments.fps, arguments.scale)
-                 : say(Id::animate_written_all, shown, pet::kRowCount, pet::kStepsPerRow,
-                       arguments.fps, arguments.scale));
+    say_line(row ? message_of(Id::animate_written_row, shown, messages::row_words(*row),
+                              pet::kStepsPerRow, arguments.fps, arguments.scale)
+                 : message_of(Id::animate_written_all, shown, pet::kRowCount, pet::kStepsPerRow,
+                              arguments.fps, arguments.scale));
     return kGood;
 }
 

@@ -1,7 +1,8 @@
 // petkit author: shows the author text of a folder's template, or sets it.
-#include "kit/author.hpp"
+#include "kit/actions/author.hpp"
 
 #include "files/errors.hpp"
+#include "files/file_set.hpp"
 #include "files/input.hpp"
 #include "files/pet_files.hpp"
 #include "format/layout.hpp"
@@ -22,32 +23,33 @@ int author(const AuthorArguments& arguments) {
         return kProblem;
     }
     if (arguments.text) {
-        const kit::AuthorBytes bytes = kit::author_bytes(*arguments.text);
-        if (!bytes.shift_jis) {
-            complain(bytes.refusal);
+        const kit::Plan plan = kit::plan_author(folder, *arguments.text);
+        if (!plan.refused.empty()) {
+            complain(plan.refused.front().why);
             return kProblem;
         }
-        const std::error_code error = kit::set_author_text(folder, *bytes.shift_jis);
+        const std::error_code error = pet::write_together(folder, plan.files, {true, false}).error;
         if (error) {
             complain(error == pet::FileError::changed
-                         ? say(Id::author_no_text, template_name)
-                         : say(Id::cannot_write, template_name, kit::reason(error)));
+                         ? message_of(Id::author_no_text, template_name)
+                         : message_of(Id::cannot_write, template_name, kit::write_failure(error)));
             return kProblem;
         }
     }
     const pet::InputFile input = pet::InputFile::open(folder, pet::kTemplateName);
     if (!input) {
-        complain(say(Id::cannot_read, template_name, kit::fact(input.error())));
+        complain(message_of(Id::cannot_read, template_name, kit::read_failure(input.error())));
         return kProblem;
     }
     const pet::Lead lead = pet::find_lead(input);
     if (lead.problem != pet::Lead::Problem::none) {
-        complain(say(Id::author_no_text, template_name));
+        complain(message_of(Id::author_no_text, template_name));
         return kProblem;
     }
     const std::string text = pet::read_author_text(input, lead, lead.author_size());
-    say_line(say(arguments.text ? Id::author_set : Id::author_shown, template_name,
-                 messages::author_text(text, lead.author_size(), text.size()), lead.author_size()));
+    say_line(message_of(arguments.text ? Id::author_set : Id::author_shown, template_name,
+                        messages::author_text(text, lead.author_size(), text.size()),
+                        lead.author_size()));
     return kGood;
 }
 

@@ -30,7 +30,8 @@ int check(const CheckArguments& arguments) {
     if (fs::is_directory(path, error)) {
         const pet::Folder folder = pet::Folder::open(path, error);
         if (!folder) {
-            report(false, say(Id::text, messages::shown_path(path)), kit::fact(error));
+            report(false, message_of(Id::text, messages::shown_path(path)),
+                   kit::read_failure(error));
             return kProblem;
         }
         const kit::FolderReport judged = kit::judge_folder(folder);

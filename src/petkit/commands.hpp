@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/animate.hpp"
+#include "kit/sheet_layout.hpp"
+
 namespace petkit {
 
 // The exit statuses of every command.
@@ -53,7 +56,7 @@ int split(const SplitArguments& arguments);
 struct SheetArguments {
     std::string source;
     std::string out;
-    std::size_t scale = 2;
+    std::size_t scale = kit::kDefaultScale;
     bool force = false;
 };
 int sheet(const SheetArguments& arguments);
@@ -77,8 +80,8 @@ struct AnimateArguments {
     std::string folder = ".";
     std::string output;              // a .gif or .png file
     std::optional<std::string> row;  // one direction alone; else the five side by side
-    std::size_t fps = 4;
-    std::size_t scale = 2;
+    std::size_t fps = kit::kDefaultFps;
+    std::size_t scale = kit::kDefaultScale;
     bool force = false;
 };
 int animate(const AnimateArguments& arguments);

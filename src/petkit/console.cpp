@@ -1,6 +1,7 @@
 #include "petkit/console.hpp"
 
 #include "files/console.hpp"
+#include "kit/import.hpp"
 #include "messages/text.hpp"
 
 namespace petkit {
@@ -32,24 +33,29 @@ void report(bool good, const Message& subject, const Message& finding) {
     if (good && chosen_voice.quiet) {
         return;
     }
-    Message verdict = say(good ? Id::verdict_ok : Id::verdict_bad);
+    Message verdict = message_of(good ? Id::verdict_ok : Id::verdict_bad);
     if (chosen_voice.colour) {
-        verdict = say(Id::coloured, good ? kGreen : kRed, verdict, kPlain);
+        verdict = message_of(Id::coloured, good ? kGreen : kRed, verdict, kPlain);
     }
-    say_line(say(Id::report_line, verdict, subject, finding));
+    say_line(message_of(Id::report_line, verdict, subject, finding));
 }
 
-void hint(const Message& message) { say_line(say(Id::hint_line, message)); }
+void hint(const Message& message) { say_line(message_of(Id::hint_line, message)); }
 
 pet::Folder open_folder(const std::filesystem::path& path) {
     std::error_code error;
     pet::Folder folder = pet::Folder::open(path, error);
     if (!folder) {
         complain(error == std::errc::no_such_file_or_directory
-                     ? say(Id::folder_not_found, messages::shown_path(path))
-                     : say(Id::cannot_read, messages::shown_path(path), kit::fact(error)));
+                     ? message_of(Id::folder_not_found, messages::shown_path(path))
+                     : message_of(Id::cannot_read, messages::shown_path(path),
+                                  kit::read_failure(error)));
     }
     return folder;
+}
+
+std::optional<pet::Colour> colour_named(const std::optional<std::string>& background) {
+    return background ? kit::parse_colour(*background) : std::nullopt;
 }
 
 }  // namespace petkit

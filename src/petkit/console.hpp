@@ -4,16 +4,19 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "files/folder.hpp"
-#include "kit/words.hpp"
+#include "format/frame.hpp"
+#include "kit/phrases.hpp"
 #include "messages/message.hpp"
 
 namespace petkit {
 
 using messages::Id;
 using messages::Message;
-using messages::say;
+using messages::message_of;
 
 // How petkit speaks, chosen once when it starts.
 struct Voice {
@@ -38,5 +41,9 @@ void hint(const Message& message);
 // The folder a command works in, opened; where it cannot be, an error says
 // why, and the folder returned is not open.
 pet::Folder open_folder(const std::filesystem::path& path);
+
+// The colour --background names, where it is given (its form is checked as
+// the command line is read).
+std::optional<pet::Colour> colour_named(const std::optional<std::string>& background);
 
 }  // namespace petkit

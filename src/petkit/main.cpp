@@ -51,9 +51,10 @@ struct Arguments {
     bool quiet = false;
 };
 
-std::string words(Id id) { return messages::text(say(id), voice().language); }
+// A message as text in the user's language, for CLI11 to print.
+std::string rendered(Id id) { return messages::text(message_of(id), voice().language); }
 
-std::string words(const Message& message) { return messages::text(message, voice().language); }
+std::string rendered(const Message& message) { return messages::text(message, voice().language); }
 
 // The checks of option values. What they say is the value refused, after
 // kRefused: parse_error names the option's requirement in the user's
@@ -111,34 +112,36 @@ struct Command {
 const Command kCommands[] = {
     {"check", Id::help_check,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("PATH", arguments.check.path, words(Id::help_check_path));
-         command.add_flag("-q,--quiet", arguments.quiet, words(Id::help_quiet));
+         command.add_option("PATH", arguments.check.path, rendered(Id::help_check_path));
+         command.add_flag("-q,--quiet", arguments.quiet, rendered(Id::help_quiet));
      },
      [](const Arguments& arguments) { return check(arguments.check); }},
     {"unpack", Id::help_unpack,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("PET", arguments.unpack.pet, words(Id::help_unpack_pet))->required();
-         command.add_option("FOLDER", arguments.unpack.folder, words(Id::help_unpack_folder));
-         command.add_flag("--force", arguments.unpack.force, words(Id::help_force));
-         command.add_flag("--salvage", arguments.unpack.salvage, words(Id::help_salvage));
+         command.add_option("PET", arguments.unpack.pet, rendered(Id::help_unpack_pet))->required();
+         command.add_option("FOLDER", arguments.unpack.folder, rendered(Id::help_unpack_folder));
+         command.add_flag("--force", arguments.unpack.force, rendered(Id::help_force));
+         command.add_flag("--salvage", arguments.unpack.salvage, rendered(Id::help_salvage));
      },
      [](const Arguments& arguments) { return unpack(arguments.unpack); }},
     {"frame", Id::help_frame,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("IMAGE", arguments.frame.images, words(Id::help_frame_images))
+         command.add_option("IMAGE", arguments.frame.images, rendered(Id::help_frame_images))
              ->required();
-         command.add_option("-o,--output", arguments.frame.output, words(Id::help_frame_output));
-         command.add_option("--background", arguments.frame.background, words(Id::help_background))
+         command.add_option("-o,--output", arguments.frame.output, rendered(Id::help_frame_output));
+         command
+             .add_option("--background", arguments.frame.background, rendered(Id::help_background))
              ->check(colour_validator());
-         command.add_flag("--force", arguments.frame.force, words(Id::help_force));
+         command.add_flag("--force", arguments.frame.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return frame(arguments.frame); }},
     {"split", Id::help_split,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("SHEET", arguments.split.sheet, words(Id::help_split_sheet))
+         command.add_option("SHEET", arguments.split.sheet, rendered(Id::help_split_sheet))
              ->required();
-         command.add_option("FOLDER", arguments.split.folder, words(Id::help_split_folder));
-         command.add_option("--background", arguments.split.background, words(Id::help_background))
+         command.add_option("FOLDER", arguments.split.folder, rendered(Id::help_split_folder));
+         command
+             .add_option("--background", arguments.split.background, rendered(Id::help_background))
              ->check(colour_validator());
          command
              .add_option_function<std::string>(
@@ -146,66 +149,67 @@ const Command kCommands[] = {
                  [&arguments](const std::string& name) {
                      arguments.split.row = pet::row_named(name);
                  },
-                 words(Id::help_split_row))
+                 rendered(Id::help_split_row))
              ->check(direction_validator());
-         command.add_flag("--force", arguments.split.force, words(Id::help_force));
+         command.add_flag("--force", arguments.split.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return split(arguments.split); }},
     {"sheet", Id::help_sheet,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("SOURCE", arguments.sheet.source, words(Id::help_sheet_source))
+         command.add_option("SOURCE", arguments.sheet.source, rendered(Id::help_sheet_source))
              ->required();
-         command.add_option("OUT", arguments.sheet.out, words(Id::help_sheet_out))->required();
-         command.add_option("--scale", arguments.sheet.scale, words(Id::help_sheet_scale))
+         command.add_option("OUT", arguments.sheet.out, rendered(Id::help_sheet_out))->required();
+         command.add_option("--scale", arguments.sheet.scale, rendered(Id::help_sheet_scale))
              ->check(number_validator(kit::kMinScale, kit::kMaxScale));
-         command.add_flag("--force", arguments.sheet.force, words(Id::help_force));
+         command.add_flag("--force", arguments.sheet.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return sheet(arguments.sheet); }},
     {"mirror", Id::help_mirror,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FROM", arguments.mirror.from, words(Id::help_mirror_from))
+         command.add_option("FROM", arguments.mirror.from, rendered(Id::help_mirror_from))
              ->required()
              ->check(direction_validator());
-         command.add_option("TO", arguments.mirror.to, words(Id::help_mirror_to))
+         command.add_option("TO", arguments.mirror.to, rendered(Id::help_mirror_to))
              ->required()
              ->check(direction_validator());
-         command.add_option("FOLDER", arguments.mirror.folder, words(Id::help_pet_folder));
-         command.add_flag("--force", arguments.mirror.force, words(Id::help_force));
+         command.add_option("FOLDER", arguments.mirror.folder, rendered(Id::help_pet_folder));
+         command.add_flag("--force", arguments.mirror.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return mirror(arguments.mirror); }},
     {"palette", Id::help_palette,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FOLDER", arguments.palette.folder, words(Id::help_pet_folder));
+         command.add_option("FOLDER", arguments.palette.folder, rendered(Id::help_pet_folder));
          CLI::Option* const unify =
-             command.add_flag("--unify", arguments.palette.unify, words(Id::help_palette_unify));
-         command.add_flag("--force", arguments.palette.force, words(Id::help_force))->needs(unify);
+             command.add_flag("--unify", arguments.palette.unify, rendered(Id::help_palette_unify));
+         command.add_flag("--force", arguments.palette.force, rendered(Id::help_force))
+             ->needs(unify);
      },
      [](const Arguments& arguments) { return palette(arguments.palette); }},
     {"animate", Id::help_animate,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FOLDER", arguments.animate.folder, words(Id::help_pet_folder));
+         command.add_option("FOLDER", arguments.animate.folder, rendered(Id::help_pet_folder));
          command
-             .add_option("-o,--output", arguments.animate.output, words(Id::help_animate_output))
+             .add_option("-o,--output", arguments.animate.output, rendered(Id::help_animate_output))
              ->required();
-         command.add_option("--row", arguments.animate.row, words(Id::help_animate_row))
+         command.add_option("--row", arguments.animate.row, rendered(Id::help_animate_row))
              ->check(direction_validator());
-         command.add_option("--fps", arguments.animate.fps, words(Id::help_animate_fps))
+         command.add_option("--fps", arguments.animate.fps, rendered(Id::help_animate_fps))
              ->check(number_validator(kit::kMinFps, kit::kMaxFps));
-         command.add_option("--scale", arguments.animate.scale, words(Id::help_sheet_scale))
+         command.add_option("--scale", arguments.animate.scale, rendered(Id::help_sheet_scale))
              ->check(number_validator(kit::kMinScale, kit::kMaxScale));
-         command.add_flag("--force", arguments.animate.force, words(Id::help_force));
+         command.add_flag("--force", arguments.animate.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return animate(arguments.animate); }},
     {"author", Id::help_author,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FOLDER", arguments.author.folder, words(Id::help_author_folder));
-         command.add_option("--set", arguments.author.text, words(Id::help_author_set));
+         command.add_option("FOLDER", arguments.author.folder, rendered(Id::help_author_folder));
+         command.add_option("--set", arguments.author.text, rendered(Id::help_author_set));
      },
      [](const Arguments& arguments) { return author(arguments.author); }},
     {"studio", Id::help_studio,
      [](CLI::App& command, Arguments& arguments) {
-         command.add_option("FOLDER", arguments.studio.folder, words(Id::help_studio_folder));
-         command.add_flag("--no-open", arguments.studio.no_open, words(Id::help_studio_no_open));
+         command.add_option("FOLDER", arguments.studio.folder, rendered(Id::help_studio_folder));
+         command.add_flag("--no-open", arguments.studio.no_open, rendered(Id::help_studio_no_open));
      },
      [](const Arguments& arguments) { return studio(arguments.studio); }},
 };
@@ -269,11 +273,11 @@ std::optional<messages::Language> language_asked(int argc, const char* const* ar
 
 // What a command line asks for before any command runs: --help or -h
 // anywhere before "--", or --version before the command.
-enum class Asked { help, version, other };
+enum class AskedFirst { help, version, nothing };
 
-Asked asked_for(int argc, const char* const* argv) {
+AskedFirst asked_first(int argc, const char* const* argv) {
     bool before_command = true;
-    Asked asked = Asked::other;
+    AskedFirst asked = AskedFirst::nothing;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
@@ -282,9 +286,9 @@ Asked asked_for(int argc, const char* const* argv) {
         if (argument == "--lang") {
             ++i;
         } else if (argument == "-h" || argument == "--help") {
-            return Asked::help;
-        } else if (argument == "--version" && before_command && asked == Asked::other) {
-            asked = Asked::version;
+            return AskedFirst::help;
+        } else if (argument == "--version" && before_command && asked == AskedFirst::nothing) {
+            asked = AskedFirst::version;
         } else if (!argument.empty() && argument.front() != '-') {
             before_command = false;
         }
@@ -314,16 +318,16 @@ public:
     std::string make_group(std::string group, bool is_positional,
                            std::vector<const CLI::Option*> options) const override {
         return CLI::Formatter::make_group(
-            is_positional ? std::move(group) : words(Id::help_label_options), is_positional,
+            is_positional ? std::move(group) : rendered(Id::help_label_options), is_positional,
             std::move(options));
     }
     std::string make_option_opts(const CLI::Option* option) const override {
         std::string opts;
         if (option->get_required()) {
-            opts += words(Id::help_required);
+            opts += rendered(Id::help_required);
         }
         for (const CLI::Option* needed : option->get_needs()) {
-            opts += words(say(Id::help_needs, needed->get_name()));
+            opts += rendered(message_of(Id::help_needs, needed->get_name()));
         }
         return opts;
     }
@@ -358,12 +362,12 @@ private:
 // formatter takes, and the names of the groups of options and commands.
 void translate_labels(CLI::App& app) {
     const auto formatter = std::make_shared<Help>();
-    formatter->label("Usage", words(Id::help_label_usage));
-    formatter->label("OPTIONS", words(Id::help_label_options_short));
-    formatter->label("Positionals", words(Id::help_label_positionals));
-    formatter->label("SUBCOMMAND", words(Id::help_label_command));
+    formatter->label("Usage", rendered(Id::help_label_usage));
+    formatter->label("OPTIONS", rendered(Id::help_label_options_short));
+    formatter->label("Positionals", rendered(Id::help_label_positionals));
+    formatter->label("SUBCOMMAND", rendered(Id::help_label_command));
     app.formatter(formatter);
-    app.option_defaults()->group(words(Id::help_label_options));
+    app.option_defaults()->group(rendered(Id::help_label_options));
 }
 
 // The words of a value's check: what the option takes.
@@ -371,19 +375,19 @@ using messages::Value;
 
 Message value_wanted(const std::string& name) {
     if (name == "--background") {
-        return say(Id::usage_colour, name);
+        return message_of(Id::usage_colour, name);
     }
     if (name == "--scale") {
-        return say(Id::usage_number, name, kit::kMinScale, kit::kMaxScale);
+        return message_of(Id::usage_number, name, kit::kMinScale, kit::kMaxScale);
     }
     if (name == "--fps") {
-        return say(Id::usage_number, name, kit::kMinFps, kit::kMaxFps);
+        return message_of(Id::usage_number, name, kit::kMinFps, kit::kMaxFps);
     }
     if (name == "--lang") {
-        return say(Id::usage_lang);
+        return message_of(Id::usage_lang);
     }
     std::vector<std::string> names(std::begin(pet::kRowNames), std::end(pet::kRowNames));
-    return say(Id::usage_direction, name, kit::listed(names));
+    return message_of(Id::usage_direction, name, kit::listed(names));
 }
 
 // The words given on the command line that CLI11 found no place for, in the
@@ -409,26 +413,28 @@ Message parse_error(const CLI::ParseError& error, const CLI::App& app, int argc,
         return what.find(words) != std::string::npos;
     };
     if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
-        return !command ? say(Id::usage_no_command_given) : say(Id::usage_required, name);
+        return !command ? message_of(Id::usage_no_command_given)
+                        : message_of(Id::usage_required, name);
     }
     if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
         const std::size_t given = what.find(std::string(": ") + std::string(kRefused));
         Value refused_value = messages::value(messages::shown_utf8(
             given == std::string::npos ? "" : what.substr(given + 2 + kRefused.size())));
         refused_value.quoted = true;
-        return say(Id::usage_value_refused, value_wanted(name), std::move(refused_value));
+        return message_of(Id::usage_value_refused, value_wanted(name), std::move(refused_value));
     }
     if (dynamic_cast<const CLI::RequiresError*>(&error) != nullptr) {
         const std::string needed = what.substr(what.rfind(' ') + 1);
-        return say(Id::usage_needs, name, messages::shown_utf8(needed));
+        return message_of(Id::usage_needs, name, messages::shown_utf8(needed));
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
-        return has("At Most") ? say(Id::usage_twice, name) : say(Id::usage_missing_value, name);
+        return has("At Most") ? message_of(Id::usage_twice, name)
+                              : message_of(Id::usage_missing_value, name);
     }
     if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
         const std::string option =
             has("Could not convert: ") ? what.substr(19, what.find(" = ") - 19) : name;
-        return say(Id::usage_no_value_taken, messages::shown_utf8(option));
+        return message_of(Id::usage_no_value_taken, messages::shown_utf8(option));
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
         std::vector<std::string> extras;
@@ -436,12 +442,12 @@ Message parse_error(const CLI::ParseError& error, const CLI::App& app, int argc,
             extras.push_back(messages::shown_utf8(extra));
         }
         if (!extras.empty() && extras.front().size() > 1 && extras.front().front() == '-') {
-            return command ? say(Id::usage_no_option_in, *command, extras.front())
-                           : say(Id::usage_no_option, extras.front());
+            return command ? message_of(Id::usage_no_option_in, *command, extras.front())
+                           : message_of(Id::usage_no_option, extras.front());
         }
-        return say(Id::usage_unexpected, kit::listed(extras), extras.size());
+        return message_of(Id::usage_unexpected, kit::listed(extras), extras.size());
     }
-    return say(Id::usage_parse_error);
+    return message_of(Id::usage_parse_error);
 }
 
 // Writes what was printed, and says so on standard error if it could not
@@ -449,7 +455,7 @@ Message parse_error(const CLI::ParseError& error, const CLI::App& app, int argc,
 int with_output_checked(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         const int error = errno;
-        complain(say(Id::report_lost, std::strerror(error)));
+        complain(message_of(Id::report_lost, std::strerror(error)));
         return kProblem;
     }
     return status;
@@ -482,21 +488,21 @@ int run(int argc, const char* const* argv) {
         if (!is_command(argument)) {
             const auto nearest = nearest_command(argument);
             const std::string shown = messages::shown_utf8(argument);
-            complain(nearest ? say(Id::usage_did_you_mean, shown, *nearest)
-                             : say(Id::usage_no_command, shown));
-            complain(say(Id::usage_see_help));
+            complain(nearest ? message_of(Id::usage_did_you_mean, shown, *nearest)
+                             : message_of(Id::usage_no_command, shown));
+            complain(message_of(Id::usage_see_help));
             return kUsage;
         }
         named = argument;
     }
 
-    CLI::App app{words(Id::help_petkit), "petkit"};
+    CLI::App app{rendered(Id::help_petkit), "petkit"};
     translate_labels(app);
-    app.set_help_flag("-h,--help", words(Id::help_help));
-    app.set_version_flag("--version", "petkit " PETPACK_VERSION, words(Id::help_version));
+    app.set_help_flag("-h,--help", rendered(Id::help_help));
+    app.set_version_flag("--version", "petkit " PETPACK_VERSION, rendered(Id::help_version));
     app.require_subcommand(1);
     std::string language_name;
-    app.add_option("--lang", language_name, words(Id::help_lang))->check(language_validator());
+    app.add_option("--lang", language_name, rendered(Id::help_lang))->check(language_validator());
     Arguments arguments;
     int status = kGood;
     // Only the command named is defined, and every one where help may list
@@ -505,9 +511,9 @@ int run(int argc, const char* const* argv) {
         if (named && *named != "help" && *named != command.name) {
             continue;
         }
-        CLI::App* const subcommand = app.add_subcommand(command.name, words(command.summary));
-        subcommand->set_help_flag("-h,--help", words(Id::help_help));
-        subcommand->group(words(Id::help_label_commands));
+        CLI::App* const subcommand = app.add_subcommand(command.name, rendered(command.summary));
+        subcommand->set_help_flag("-h,--help", rendered(Id::help_help));
+        subcommand->group(rendered(Id::help_label_commands));
         // --lang may come after the command too.
         subcommand->fallthrough();
         command.define(*subcommand, arguments);
@@ -518,15 +524,16 @@ int run(int argc, const char* const* argv) {
             status = command.run(arguments);
         });
     }
-    CLI::App* const help = app.add_subcommand("help", words(Id::help_help_command));
-    help->group(words(Id::help_label_commands));
+    CLI::App* const help = app.add_subcommand("help", rendered(Id::help_help_command));
+    help->group(rendered(Id::help_label_commands));
     help->fallthrough();
-    help->add_option("COMMAND", arguments.help_topic, words(Id::help_help_topic));
+    help->add_option("COMMAND", arguments.help_topic, rendered(Id::help_help_topic));
     help->callback([&app, &arguments, &status] {
         CLI::App* topic = &app;
         if (!arguments.help_topic.empty()) {
             if (!is_command(arguments.help_topic)) {
-                complain(say(Id::usage_no_command, messages::shown_utf8(arguments.help_topic)));
+                complain(
+                    message_of(Id::usage_no_command, messages::shown_utf8(arguments.help_topic)));
                 status = kUsage;
                 return;
             }
@@ -539,22 +546,22 @@ int run(int argc, const char* const* argv) {
 
     // With no command at all, the usage.
     if (argc == 1) {
-        complain(say(Id::text, app.help()));
+        complain(message_of(Id::text, app.help()));
         return kUsage;
     }
     // CLI11 answers --help and --version by throwing, and the first
     // exception a static program throws sorts every unwinding table: more
     // work than a whole check. They are answered here instead.
-    switch (asked_for(argc, argv)) {
-        case Asked::help: {
+    switch (asked_first(argc, argv)) {
+        case AskedFirst::help: {
             CLI::App* const topic = named ? app.get_subcommand(*named) : &app;
             std::fputs(help_text(app, *topic).c_str(), stdout);
             return with_output_checked(kGood);
         }
-        case Asked::version:
+        case AskedFirst::version:
             std::fputs("petkit " PETPACK_VERSION "\n", stdout);
             return with_output_checked(kGood);
-        case Asked::other:
+        case AskedFirst::nothing:
             break;
     }
     try {
@@ -563,9 +570,9 @@ int run(int argc, const char* const* argv) {
         app.exit(success);
         return with_output_checked(kGood);
     } catch (const CLI::ParseError& error) {
-        complain(say(Id::usage_error, parse_error(error, app, argc, argv, named)));
-        complain(named && *named != "help" ? say(Id::usage_see_help_command, *named)
-                                           : say(Id::usage_see_help));
+        complain(message_of(Id::usage_error, parse_error(error, app, argc, argv, named)));
+        complain(named && *named != "help" ? message_of(Id::usage_see_help_command, *named)
+                                           : message_of(Id::usage_see_help));
         return kUsage;
     }
     return with_output_checked(status);
@@ -576,7 +583,7 @@ int run(int argc, const char* const* argv) {
 // What nothing below could handle (memory run out, say) ends the run with a
 // line that says so, not with an abort.
 int ran_out(const std::exception& error) {
-    complain(say(Id::usage_error, error.what()));
+    complain(message_of(Id::usage_error, error.what()));
     return kProblem;
 }
 

@@ -1,16 +1,17 @@
 // petkit mirror: one direction's four frames flipped left to right, written
 // as another direction's, together or not at all.
-#include "kit/mirror.hpp"
+#include "kit/actions/mirror.hpp"
 
 #include <string>
 #include <vector>
 
-#include "files/file_set.hpp"
 #include "format/layout.hpp"
+#include "kit/frames.hpp"
 #include "messages/text.hpp"
 #include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/console.hpp"
+#include "petkit/write_plan.hpp"
 
 namespace petkit {
 
@@ -24,37 +25,24 @@ int mirror(const MirrorArguments& arguments) {
     }
     const std::size_t from = pet::row_named(arguments.from);
     const std::size_t to = pet::row_named(arguments.to);
-    const kit::Mirrored mirrored = kit::mirror_row(folder, from, to);
-    if (!mirrored.problems.empty()) {
-        for (const Message& problem : mirrored.problems) {
-            complain(say(Id::nothing_written_for, problem));
-        }
+    const kit::Plan plan = kit::plan_mirror(folder, from, to);
+    for (const kit::Refusal& refusal : plan.refused) {
+        complain(
+            message_of(Id::nothing_written_for, kit::frame_finding(*refusal.frame, refusal.why)));
+    }
+    if (!plan.refused.empty() ||
+        !write_plan(plan, folder, path, arguments.force, Naming::as_paths)) {
         return kProblem;
     }
-    const auto shown = [&path](const std::vector<std::string>& names) {
+    const auto shown = [&path](std::size_t row) {
         std::vector<std::string> in_folder;
-        for (const std::string& name : names) {
-            in_folder.push_back(messages::shown_in(path, name));
+        for (std::size_t step = 0; step < pet::kStepsPerRow; ++step) {
+            in_folder.push_back(
+                messages::shown_in(path, pet::frame_file(row * pet::kStepsPerRow + step)));
         }
         return kit::listed(in_folder);
     };
-    if (!arguments.force && !mirrored.existing.empty()) {
-        complain(say(Id::frame_would_replace, shown(mirrored.existing), mirrored.existing.size()));
-        return kProblem;
-    }
-    const pet::SetWritten written =
-        pet::write_together(folder, mirrored.files, {arguments.force, false});
-    if (written.error) {
-        complain(kit::set_not_written(written, path, mirrored.files));
-        return kProblem;
-    }
-    std::vector<std::string> sources;
-    std::vector<std::string> targets;
-    for (std::size_t step = 0; step < pet::kStepsPerRow; ++step) {
-        sources.emplace_back(pet::frame_file(from * pet::kStepsPerRow + step));
-        targets.emplace_back(pet::frame_file(to * pet::kStepsPerRow + step));
-    }
-    say_line(say(Id::mirror_written, shown(targets), shown(sources)));
+    say_line(message_of(Id::mirror_written, shown(to), shown(from)));
     return kGood;
 }
 

@@ -4,13 +4,13 @@
 #include "kit/palette.hpp"
 
 #include <string>
-#include <vector>
 
-#include "files/file_set.hpp"
-#include "messages/text.hpp"
+#include "kit/actions/palette.hpp"
+#include "kit/frames.hpp"
 #include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/console.hpp"
+#include "petkit/write_plan.hpp"
 
 namespace petkit {
 namespace {
@@ -23,7 +23,7 @@ int show_palettes(const pet::Folder& folder) {
     const kit::PaletteReport report = kit::report_palettes(folder);
     if (!report.problems.empty()) {
         for (const Message& problem : report.problems) {
-            complain(say(Id::palette_needs_frame, problem, kFrameCount));
+            complain(message_of(Id::palette_needs_frame, problem, kFrameCount));
         }
         return kProblem;
     }
@@ -32,54 +32,31 @@ int show_palettes(const pet::Folder& folder) {
         // The palettes are lettered in the order of the frames that first
         // have them; there are at most twenty.
         const std::string letter(1, static_cast<char>('A' + line.palette));
-        say_line(say(Id::palette_frame, kit::frame_subject(frame), line.colours,
-                     kit::colour_text(line.entry0), letter));
+        say_line(message_of(Id::palette_frame, kit::frame_subject(frame), line.colours,
+                            kit::colour_text(line.entry0), letter));
     }
     if (report.palettes == 1) {
-        say_line(say(Id::palette_one, kFrameCount, report.colours));
+        say_line(message_of(Id::palette_one, kFrameCount, report.colours));
     } else if (report.colours > kColourCount) {
-        say_line(
-            say(Id::palette_too_many, kFrameCount, report.palettes, report.colours, kColourCount));
+        say_line(message_of(Id::palette_too_many, kFrameCount, report.palettes, report.colours,
+                            kColourCount));
     } else {
-        say_line(say(Id::palette_several, kFrameCount, report.palettes, report.colours));
+        say_line(message_of(Id::palette_several, kFrameCount, report.palettes, report.colours));
     }
     return kGood;
 }
 
 int unify(const pet::Folder& folder, const fs::path& path, bool force) {
-    const kit::Unified unified = kit::unify_palettes(folder);
-    if (!unified.problems.empty()) {
-        for (const Message& problem : unified.problems) {
-            complain(say(Id::nothing_written_for, problem));
-        }
+    const kit::Plan plan = kit::plan_unified_palette(folder);
+    for (const kit::Refusal& refusal : plan.refused) {
+        complain(refusal.frame ? message_of(Id::nothing_written_for,
+                                            kit::frame_finding(*refusal.frame, refusal.why))
+                               : refusal.why);
+    }
+    if (!plan.refused.empty() || !write_plan(plan, folder, path, force, Naming::as_paths)) {
         return kProblem;
     }
-    if (unified.already_one) {
-        say_line(say(Id::palette_already_one, kFrameCount));
-        return kGood;
-    }
-    if (unified.colours > kColourCount) {
-        complain(say(Id::palette_unify_too_many, kFrameCount, unified.colours, kColourCount));
-        return kProblem;
-    }
-    if (!force) {
-        std::vector<std::string> names;
-        for (const pet::FileToWrite& file : unified.files) {
-            names.push_back(messages::shown_in(path, file.name));
-        }
-        complain(say(Id::frame_would_replace, kit::listed(names), names.size()));
-        return kProblem;
-    }
-    const pet::SetWritten written = pet::write_together(folder, unified.files, {true, false});
-    if (written.error) {
-        complain(kit::set_not_written(written, path, unified.files));
-        return kProblem;
-    }
-    say_line(unified.entry0
-                 ? say(Id::palette_unified, unified.files.size(), unified.colours,
-                       kit::colour_text(unified.entry0->colour), unified.entry0->frames,
-                       kFrameCount)
-                 : say(Id::palette_unified_no_entry0, unified.files.size(), unified.colours));
+    say_line(*plan.how);
     return kGood;
 }
 

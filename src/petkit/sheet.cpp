@@ -1,8 +1,6 @@
 // petkit sheet: draws the twenty frames of a folder or a pet into one PNG.
 #include "kit/sheet.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -21,11 +19,8 @@ using pet::kFrameCount;
 int sheet(const SheetArguments& arguments) {
     const fs::path source = messages::path_from_utf8(arguments.source);
     const fs::path out = messages::path_from_utf8(arguments.out);
-    std::string extension = out.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".png") {
-        complain(say(Id::sheet_not_png, messages::shown_path(out)));
+    if (messages::lower_case_extension(out) != ".png") {
+        complain(message_of(Id::sheet_not_png, messages::shown_path(out)));
         return kUsage;
     }
     kit::SheetFrames frames;
@@ -34,7 +29,8 @@ int sheet(const SheetArguments& arguments) {
     if (fs::is_directory(source, error)) {
         const pet::Folder folder = pet::Folder::open(source, error);
         if (!folder) {
-            complain(say(Id::sheet_no_source, messages::shown_path(source), kit::fact(error)));
+            complain(message_of(Id::sheet_no_source, messages::shown_path(source),
+                                kit::read_failure(error)));
             return kProblem;
         }
         problems = kit::read_folder_frames(folder, frames);
@@ -42,14 +38,13 @@ int sheet(const SheetArguments& arguments) {
         Message why_not;
         auto pet_problems = kit::read_pet_frames(source, frames, why_not);
         if (!pet_problems) {
-            complain(say(Id::sheet_no_source, messages::shown_path(source), why_not));
+            complain(message_of(Id::sheet_no_source, messages::shown_path(source), why_not));
             return kProblem;
         }
         problems = std::move(*pet_problems);
     }
 
-    const pet::Folder folder =
-        pet::Folder::open(out.has_parent_path() ? out.parent_path() : fs::path("."), error);
+    const pet::Folder folder = pet::open_folder_of(out, error);
     pet::OutputFile output;
     if (!error) {
         error = output.open(folder, messages::path_utf8(out.filename()), {arguments.force, false});
@@ -63,18 +58,19 @@ int sheet(const SheetArguments& arguments) {
         error = output.commit();
     }
     if (error) {
-        complain(say(Id::cannot_write, messages::shown_path(out), kit::reason(error)));
+        complain(
+            message_of(Id::cannot_write, messages::shown_path(out), kit::write_failure(error)));
         return kProblem;
     }
     for (const Message& problem : problems) {
-        say_line(say(Id::sheet_crossed_out, problem));
+        say_line(message_of(Id::sheet_crossed_out, problem));
     }
     const std::string shown = messages::shown_path(out);
     const std::size_t drawn = kFrameCount - problems.size();
-    say_line(problems.empty()
-                 ? say(Id::sheet_written, shown, kFrameCount, kit::kSheetColumns, arguments.scale)
-                 : say(Id::sheet_written_some, shown, drawn, kFrameCount, problems.size(),
-                       kit::kSheetColumns, arguments.scale));
+    say_line(problems.empty() ? message_of(Id::sheet_written, shown, kFrameCount,
+                                           kit::kSheetColumns, arguments.scale)
+                              : message_of(Id::sheet_written_some, shown, drawn, kFrameCount,
+                                           problems.size(), kit::kSheetColumns, arguments.scale));
     return problems.empty() ? kGood : kProblem;
 }
 

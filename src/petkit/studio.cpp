@@ -7,8 +7,8 @@
 #include "petkit/commands.hpp"
 #include "petkit/console.hpp"
 #include "studio/browser.hpp"
+#include "studio/served_folder.hpp"
 #include "studio/server.hpp"
-#include "studio/workspace.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -34,20 +34,25 @@ int studio(const StudioArguments& arguments) {
     const std::string shown = messages::shown_path(folder);
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-        complain(say(Id::studio_cannot_start, fs::exists(folder, error)
-                                                  ? say(Id::studio_not_a_folder, shown)
-                                                  : say(Id::studio_no_folder, shown)));
+        complain(message_of(Id::studio_cannot_start,
+                            fs::exists(folder, error) ? message_of(Id::studio_not_a_folder, shown)
+                                                      : message_of(Id::studio_no_folder, shown)));
         return kProblem;
     }
-    studio::Workspace workspace(folder);
-    studio::Server server(workspace, error);
+    studio::ServedFolder served(folder, error);
     if (error) {
-        complain(say(Id::studio_cannot_start, kit::reason(error)));
+        complain(message_of(Id::studio_cannot_start,
+                            message_of(Id::cannot_read, shown, kit::read_failure(error))));
+        return kProblem;
+    }
+    studio::Server server(served, error);
+    if (error) {
+        complain(message_of(Id::studio_cannot_start, kit::write_failure(error)));
         return kProblem;
     }
     // The user's own terminal shows the whole address, to open by hand.
-    say_line(say(Id::studio_started, shown, server.address()));
-    say_line(say(Id::studio_how_to_end));
+    say_line(message_of(Id::studio_started, shown, server.address()));
+    say_line(message_of(Id::studio_how_to_end));
     std::fflush(stdout);
     studio::BrowserOpening opening;
     if (!arguments.no_open) {

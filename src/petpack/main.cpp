@@ -15,7 +15,7 @@
 namespace {
 
 using messages::Id;
-using messages::say;
+using messages::message_of;
 
 // A line of the catalog as petpack writes it: UTF-8 to a terminal that
 // shows it, and elsewhere Shift_JIS, the bytes its own messages have always
@@ -32,7 +32,7 @@ int report(const petpack::Outcome& outcome, messages::Language language) {
     if (const auto message = petpack::failure_message(outcome)) {
         write(*message, language, pet::Stream::output);
         pet::keep_window_for_message(
-            messages::text(messages::say(messages::Id::press_any_key), language));
+            messages::text(messages::message_of(messages::Id::press_any_key), language));
         return EXIT_FAILURE;
     }
     const std::vector<messages::Message> warnings = petpack::warning_messages(outcome);
@@ -41,7 +41,7 @@ int report(const petpack::Outcome& outcome, messages::Language language) {
     }
     if (!warnings.empty()) {
         pet::keep_window_for_message(
-            messages::text(messages::say(messages::Id::press_any_key), language));
+            messages::text(messages::message_of(messages::Id::press_any_key), language));
     }
     return EXIT_SUCCESS;
 }
@@ -61,11 +61,11 @@ int main(int argc, char** argv) {
     const messages::Language language = messages::language_from_environment();
     const std::string_view first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h" || first == "/?") {
-        write(say(Id::petpack_usage, PETPACK_VERSION), language, pet::Stream::output);
+        write(message_of(Id::petpack_usage, PETPACK_VERSION), language, pet::Stream::output);
         return printed();
     }
     if (first == "--version") {
-        write(say(Id::text, "petpack " PETPACK_VERSION), language, pet::Stream::output);
+        write(message_of(Id::text, "petpack " PETPACK_VERSION), language, pet::Stream::output);
         return printed();
     }
     return report(petpack::run_packer(pet::Folder::current(),

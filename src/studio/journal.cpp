@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "files/output_file.hpp"
 #include "format/layout.hpp"
 #include "messages/utf8.hpp"
+#include "studio/digest.hpp"
 
 namespace studio {
 namespace {
@@ -25,7 +26,11 @@ constexpr char kFolderFile[] = "folder";
 constexpr char kBackgroundFile[] = "background";
 constexpr char kLanguageFile[] = "language";
 
-constexpr const char* kKindNames[] = {"frames", "sheet", "author", "pack", "mirror", "palette"};
+// Each kind of change by its name in change.json, in the order of ChangeKind.
+constexpr std::string_view kKindNames[] = {"frames", "sheet",  "author",
+                                           "pack",   "mirror", "palette"};
+static_assert(std::size(kKindNames) == static_cast<std::size_t>(ChangeKind::last) + 1,
+              "every kind of change has a name");
 
 // Where the user's programs keep what they must remember between runs.
 std::optional<fs::path> state_root() {
@@ -47,15 +52,9 @@ std::optional<fs::path> state_root() {
     return std::nullopt;
 }
 
-// The journal's own folder's name: FNV-1a of the pet folder's whole path.
+// The journal's own folder's name: the digest of the pet folder's whole path.
 std::string folder_name(const fs::path& folder) {
-    std::uint64_t hash = 0xcbf29ce484222325;
-    for (const char c : messages::path_utf8(folder)) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-    }
-    char name[sizeof "0123456789abcdef"];
-    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
-    return name;
+    return Digest().mix(messages::path_utf8(folder)).hex();
 }
 
 std::uint32_t crc_of(const std::string& bytes) {
@@ -125,7 +124,7 @@ std::optional<Change> read_entry(const fs::path& entry) {
     Change change;
     change.action = action->get<std::string>();
     change.time = *time;
-    const std::string kind = kind_name->get<std::string>();
+    const auto kind = kind_name->get<std::string>();
     const auto named = std::find(std::begin(kKindNames), std::end(kKindNames), kind);
     if (named == std::end(kKindNames)) {
         return std::nullopt;
@@ -265,7 +264,7 @@ std::error_code Journal::write_entry(std::uint64_t number, const Change& change)
                          {"after", content_json(saved.after)}});
     }
     const json root = {{"action", change.action},
-                       {"kind", kKindNames[static_cast<std::size_t>(change.kind)]},
+                       {"kind", std::string(kKindNames[static_cast<std::size_t>(change.kind)])},
                        {"time", change.time},
                        {"files", files}};
     return write_whole(entry, kChangeFile, root.dump());

@@ -46,7 +46,7 @@ struct Saved {
     Content after;
 };
 
-enum class ChangeKind { frames, sheet, author, pack, mirror, palette };
+enum class ChangeKind { frames, sheet, author, pack, mirror, palette, last = palette };
 
 struct Change {
     std::string action;  // the page's name for the user's action it is part of
@@ -78,10 +78,10 @@ public:
     void forget_newest();
     [[nodiscard]] std::error_code keep_newest(std::vector<Saved> files);
 
-    // The colour the user chose for pictures that are not opaque, RRGGBB.
-    // What the user chose for the folder: the colour see-through pixels are
-    // laid over, and the page's language ("ja" or "en"). Read by the thread
-    // that answers while the thread of changes may set them.
+    // What the user chose for the folder: the colour pixels that are not
+    // opaque are laid over (RRGGBB), and the page's language ("ja" or "en").
+    // Read by the thread that answers while the thread of changes may set
+    // them.
     [[nodiscard]] std::optional<std::string> background() const;
     void remember_background(const std::string& colour);
     [[nodiscard]] std::optional<std::string> language() const;

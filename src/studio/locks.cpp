@@ -1,10 +1,9 @@
 #include "studio/locks.hpp"
 
 #include <array>
-#include <cstdio>
 #include <utility>
 
-#include "studio/page.hpp"
+#include "messages/text.hpp"
 #include "studio/routes.hpp"
 
 #ifdef _WIN32
@@ -20,7 +19,7 @@ namespace {
 
 constexpr std::size_t kKeyBytes = 16;  // 128 bits
 
-bool same(const std::string& a, const std::string& b) {
+bool equal_in_constant_time(const std::string& a, const std::string& b) {
     // Compared in full, so that the time taken tells nothing of the key.
     if (a.size() != b.size()) {
         return false;
@@ -52,9 +51,7 @@ std::string make_key() {
 #endif
     std::string key;
     for (const unsigned char byte : bytes) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02x", byte);
-        key += hex;
+        key += messages::hex(byte, 2);
     }
     return key;
 }
@@ -66,27 +63,29 @@ bool Locks::host_is_ours(const std::string& host) const {
     return host == "127.0.0.1" + port || host == "localhost" + port;
 }
 
-bool Locks::holds_key(const Request& head) const { return same(head.header("x-studio-key"), key_); }
+bool Locks::holds_key(const Request& head) const {
+    return equal_in_constant_time(head.header("x-studio-key"), key_);
+}
 
 std::optional<Response> Locks::refuse(const Request& head) const {
     if (!host_is_ours(head.header("host"))) {
-        return plain(403, messages::say(messages::Id::studio_refused_host), language_of(head));
+        return plain(403, messages::message_of(messages::Id::studio_refused_host),
+                     language_of(head));
     }
-    // The page's own files and words hold no secret: the browser fetches
-    // the files as it opens the address, with no header of the page's, and
-    // the words say so where the page has no key.
-    if (head.method == "GET" && (page_file(head.path) || head.path == "/api/words")) {
+    // The routes that need no key are the table's to say.
+    if (const Route* route = route_of(head); route != nullptr && !route->needs_key) {
         return std::nullopt;
     }
     if (!holds_key(head)) {
-        return plain(403, messages::say(messages::Id::studio_refused_key), language_of(head));
+        return plain(403, messages::message_of(messages::Id::studio_refused_key),
+                     language_of(head));
     }
     if (head.method != "GET" && head.method != "HEAD") {
         const std::string origin = head.header("origin");
         const std::string port = ":" + std::to_string(port_);
         if (!origin.empty() && origin != "http://127.0.0.1" + port &&
             origin != "http://localhost" + port) {
-            return plain(403, messages::say(messages::Id::studio_refused_origin),
+            return plain(403, messages::message_of(messages::Id::studio_refused_origin),
                          language_of(head));
         }
     }

@@ -1,18 +1,26 @@
 #include "studio/routes.hpp"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "format/layout.hpp"
 #include "kit/animate.hpp"
+#include "kit/import.hpp"
 #include "kit/sheet_layout.hpp"
 #include "messages/language.hpp"
-#include "messages/message.hpp"
+#include "studio/answer.hpp"
+#include "studio/digest.hpp"
+#include "studio/operations.hpp"
 #include "studio/page.hpp"
+#include "studio/state.hpp"
+#include "studio/watch.hpp"
 
 namespace studio {
 namespace {
+
+using messages::Language;
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') {
@@ -43,26 +51,11 @@ std::string decoded(std::string_view text) {
     return out;
 }
 
-Response json_response(const Answer& answer) {
-    Response response;
-    response.status = answer.status;
-    response.body = answer.json;
-    return response;
-}
-
-Response not_found() {
-    Response response;
-    response.status = 404;
-    response.content_type = "text/plain; charset=utf-8";
-    response.body = "No such thing here.";
-    return response;
-}
-
 // Where a frame's picture is fetched and sent: /api/frame/N.png and
 // /api/frame/N.
 constexpr std::string_view kFramePath = "/api/frame/";
 
-// "/api/frame/7.png" or "/api/frame/7": the frame number, if it is one.
+// "7.png" or "7" after kFramePath: the frame number, if it is one.
 std::optional<std::size_t> frame_in(std::string_view rest, std::string_view suffix) {
     if (rest.size() <= suffix.size() || rest.substr(rest.size() - suffix.size()) != suffix) {
         return std::nullopt;
@@ -76,32 +69,294 @@ std::optional<std::size_t> frame_in(std::string_view rest, std::string_view suff
     return frame < pet::kFrameCount ? std::optional<std::size_t>(frame) : std::nullopt;
 }
 
-Response words(messages::Language language) {
-    std::string out = "{";
-    for (const auto& [key, text] : messages::words_with_prefix("page_", language)) {
-        out += (out.size() > 1 ? "," : "") + messages::json_string(key) + ":" +
-               messages::json_string(text);
+std::optional<std::size_t> frame_of_path(const Request& request, std::string_view suffix) {
+    return frame_in(std::string_view(request.path).substr(kFramePath.size()), suffix);
+}
+
+// The direction a request's `row` names: none where it is not given;
+// false where it names no direction.
+bool row_in(const Request& request, std::optional<std::size_t>& row) {
+    const std::string name = request.parameter("row");
+    if (name.empty()) {
+        return true;
+    }
+    row = pet::row_named(name);
+    return *row < pet::kRowCount;
+}
+
+// A whole number from `least` to `most` of a parameter, or `otherwise`
+// where it is not given; nothing where it is not one. No parameter is
+// longer than nine digits.
+constexpr std::size_t kMostInParameter = 999'999'999;
+
+std::optional<std::size_t> number_in(const Request& request, const char* name, std::size_t least,
+                                     std::size_t most, std::size_t otherwise) {
+    const std::string text = request.parameter(name);
+    if (text.empty()) {
+        return otherwise;
+    }
+    if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t number = std::stoul(text);
+    return number >= least && number <= most ? std::optional<std::size_t>(number) : std::nullopt;
+}
+
+// "0,4,7": frame numbers; nothing where any is not one.
+std::optional<std::vector<std::size_t>> frames_listed(const std::string& text) {
+    std::vector<std::size_t> frames;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(',', at), text.size());
+        const auto frame = frame_in(std::string_view(text).substr(at, end - at), "");
+        if (!frame) {
+            return std::nullopt;
+        }
+        frames.push_back(*frame);
+        at = end + 1;
+    }
+    return frames;
+}
+
+// The page names an action in letters, digits and dashes; the journal keeps
+// the name, so nothing else is taken.
+constexpr std::size_t kLongestActionName = 64;
+
+bool is_action_name(std::string_view name) {
+    return name.size() <= kLongestActionName && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      c == '-' || c == '_';
+           });
+}
+
+// What a change brings in its address beside its body; nothing where its
+// action's name or its colour is none the page sends.
+std::optional<ChangeRequest> change_of(const Request& request) {
+    ChangeRequest asked{language_of(request), request.parameter("action"), std::nullopt};
+    const std::string background = request.parameter("background");
+    if (!background.empty()) {
+        asked.background = kit::parse_colour(background);
+    }
+    if (!is_action_name(asked.action)) {
+        return std::nullopt;
+    }
+    return asked;
+}
+
+// Whether a change is confirmed, and what tells its request from any other
+// but for that: its path, its parameters but the words' language and the
+// action's name, and its body.
+Confirmation confirmation_of(const Request& request) {
+    Digest digest;
+    digest.mix(request.method).mix(std::string_view("\n")).mix(request.path);
+    for (const auto& [name, value] : request.query) {
+        if (name != "confirm" && name != "lang" && name != "action") {
+            digest.mix(std::uint64_t{name.size()})
+                .mix(name)
+                .mix(std::uint64_t{value.size()})
+                .mix(value);
+        }
+    }
+    digest.mix(std::uint64_t{request.body.size()}).mix(request.body);
+    return {request.parameter("confirm") == "1", digest.value()};
+}
+
+Routed found(Response response) { return {std::move(response)}; }
+Routed none() { return {not_found()}; }
+
+// The answers of the routes, each by its request.
+
+Routed page(const Request& request, ServedFolder& /*served*/) {
+    const auto file = page_file(request.path);
+    Response response;
+    response.content_type = std::string(file->content_type);
+    response.body = std::string(file->bytes);
+    return found(std::move(response));
+}
+
+Routed page_words(const Request& request, ServedFolder& /*served*/) {
+    Json words = Json::object();
+    for (const auto& [key, text] : messages::words_with_prefix("page_", language_of(request))) {
+        words[key] = text;
+    }
+    return found(json_response(200, words));
+}
+
+Routed folder_state(const Request& request, ServedFolder& served) {
+    return found(state(served, language_of(request)));
+}
+
+Routed folder_marker(const Request& /*request*/, ServedFolder& served) {
+    return found(json_response(200, {{"marker", marker(served)}}));
+}
+
+Routed frame_picture(const Request& request, ServedFolder& served) {
+    const auto frame = frame_of_path(request, ".png");
+    const auto png = frame ? frame_png(served, *frame) : std::nullopt;
+    if (!png) {
+        return none();
     }
     Response response;
-    response.body = out + "}";
-    return response;
+    response.content_type = "image/png";
+    response.body = *png;
+    return found(std::move(response));
 }
+
+// The preview as an animated GIF or APNG, to save.
+Routed preview(const Request& request, ServedFolder& served) {
+    const auto fps = number_in(request, "fps", kit::kMinFps, kit::kMaxFps, kit::kDefaultFps);
+    const auto scale =
+        number_in(request, "scale", kit::kMinScale, kit::kMaxScale, kit::kDefaultScale);
+    std::optional<std::size_t> row;
+    if (!fps || !scale || !row_in(request, row)) {
+        return none();
+    }
+    return found(animation(served, row, *fps, *scale, request.path == "/api/animation.gif",
+                           language_of(request)));
+}
+
+Routed frame_put(const Request& request, ServedFolder& served) {
+    const auto frame = frame_of_path(request, "");
+    const auto asked = change_of(request);
+    if (!frame || !asked) {
+        return none();
+    }
+    return found(put_frame(served, *frame, request.parameter("name"), request.body, *asked));
+}
+
+Routed picture_put(const Request& request, ServedFolder& served) {
+    const auto asked = change_of(request);
+    if (!asked) {
+        return none();
+    }
+    return found(put_picture(served, request.parameter("name"), request.body, *asked));
+}
+
+Routed sheet(const Request& request, ServedFolder& served) {
+    const auto asked = change_of(request);
+    std::optional<std::size_t> row;
+    const auto json_size = number_in(request, "json", 0, kMostInParameter, 0);
+    if (!asked || !row_in(request, row) || !json_size) {
+        return none();
+    }
+    return found(
+        put_sheet(served, request.body, *json_size, row, confirmation_of(request), *asked));
+}
+
+Routed frames_made(const Request& request, ServedFolder& served) {
+    const auto asked = change_of(request);
+    const auto frames = frames_listed(request.parameter("frames"));
+    if (!asked || !frames) {
+        return none();
+    }
+    return found(make_frames(served, *frames, *asked));
+}
+
+Routed mirrored(const Request& request, ServedFolder& served) {
+    const auto asked = change_of(request);
+    const std::size_t from = pet::row_named(request.parameter("from"));
+    const std::size_t to = pet::row_named(request.parameter("to"));
+    if (!asked || from >= pet::kRowCount || to >= pet::kRowCount || from == to) {
+        return none();
+    }
+    return found(mirror(served, from, to, confirmation_of(request), *asked));
+}
+
+Routed palette(const Request& request, ServedFolder& served) {
+    const auto asked = change_of(request);
+    return asked ? found(unify_palettes(served, *asked)) : none();
+}
+
+Routed author(const Request& request, ServedFolder& served) {
+    const auto asked = change_of(request);
+    return asked ? found(set_author(served, request.body, *asked)) : none();
+}
+
+Routed packed(const Request& request, ServedFolder& served) {
+    const auto asked = change_of(request);
+    return asked ? found(pack(served, *asked)) : none();
+}
+
+Routed undone(const Request& request, ServedFolder& served) {
+    return change_of(request) ? found(undo(served, language_of(request))) : none();
+}
+
+Routed language(const Request& request, ServedFolder& served) {
+    if (!change_of(request) || !messages::language_named(request.parameter("lang"))) {
+        return none();
+    }
+    return found(choose_language(served, language_of(request)));
+}
+
+Routed close(const Request& request, ServedFolder& /*served*/) {
+    return change_of(request) ? Routed{json_response(200, Json::object()), true} : none();
+}
+
+constexpr Route kRoutes[] = {
+    // The page's own files and words hold no secret: the browser fetches
+    // the files as it opens the address, with no header of the page's, and
+    // the words say so where the page has no key.
+    {"GET", "/", Work::at_once, false, page},
+    {"GET", "/studio.js", Work::at_once, false, page},
+    {"GET", "/studio.css", Work::at_once, false, page},
+    {"GET", "/api/words", Work::at_once, false, page_words},
+    {"GET", "/api/state", Work::at_once, true, folder_state},
+    {"GET", "/api/marker", Work::at_once, true, folder_marker},
+    {"GET", kFramePath, Work::at_once, true, frame_picture},
+    {"GET", "/api/animation.gif", Work::beside, true, preview},
+    {"GET", "/api/animation.png", Work::beside, true, preview},
+    {"PUT", kFramePath, Work::change, true, frame_put},
+    {"PUT", "/api/picture", Work::change, true, picture_put},
+    {"POST", "/api/sheet", Work::change, true, sheet},
+    {"POST", "/api/make-frames", Work::change, true, frames_made},
+    {"POST", "/api/mirror", Work::change, true, mirrored},
+    {"POST", "/api/palette", Work::change, true, palette},
+    {"POST", "/api/author", Work::change, true, author},
+    {"POST", "/api/pack", Work::change, true, packed},
+    {"POST", "/api/undo", Work::change, true, undone},
+    {"POST", "/api/language", Work::change, true, language},
+    // Answered at once, then the studio ends.
+    {"POST", "/api/close", Work::at_once, true, close},
+};
 
 }  // namespace
 
-messages::Language language_of(const Request& request) {
+const Route* route_of(const Request& request) {
+    for (const Route& route : kRoutes) {
+        const bool prefix = route.path.back() == '/' && route.path.size() > 1;
+        if (route.method == request.method &&
+            (prefix ? request.path.rfind(route.path, 0) == 0 : request.path == route.path)) {
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+Routed route(const Request& request, ServedFolder& served) {
+    const Route* const route = route_of(request);
+    return route != nullptr ? route->answer(request, served) : none();
+}
+
+Language language_of(const Request& request) {
     if (const auto named = messages::language_named(request.parameter("lang"))) {
         return *named;
     }
     const std::string wanted = request.header("accept-language");
-    return wanted.rfind("ja", 0) == 0 ? messages::Language::japanese : messages::Language::english;
+    return wanted.rfind("ja", 0) == 0 ? Language::japanese : Language::english;
 }
 
-Response plain(int status, const messages::Message& message, messages::Language language) {
+Response plain(int status, const messages::Message& message, Language language) {
     Response response;
     response.status = status;
     response.content_type = "text/plain; charset=utf-8";
     response.body = messages::text(message, language);
+    return response;
+}
+
+Response not_found() {
+    Response response;
+    response.status = 404;
+    response.content_type = "text/plain; charset=utf-8";
+    response.body = "No such thing here.";
     return response;
 }
 
@@ -120,198 +375,6 @@ void parse_target(std::string_view target, Request& request) {
             equals == std::string_view::npos ? std::string() : decoded(pair.substr(equals + 1));
         query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
     }
-}
-
-namespace {
-
-// The direction a request's `row` names: none where it is not given;
-// false where it names no direction.
-bool row_in(const Request& request, std::optional<std::size_t>& row) {
-    const std::string name = request.parameter("row");
-    if (name.empty()) {
-        return true;
-    }
-    row = pet::row_named(name);
-    return *row < pet::kRowCount;
-}
-
-// A whole number from `least` to `most` of a parameter, or `otherwise`
-// where it is not given; nothing where it is not one.
-std::optional<std::size_t> whole_in(const Request& request, const char* name, std::size_t least,
-                                    std::size_t most, std::size_t otherwise) {
-    const std::string text = request.parameter(name);
-    if (text.empty()) {
-        return otherwise;
-    }
-    if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    const std::size_t number = std::stoul(text);
-    return number >= least && number <= most ? std::optional<std::size_t>(number) : std::nullopt;
-}
-
-// The preview as an animated GIF or APNG, to save.
-Response animation(const Request& request, const Workspace& workspace, bool gif) {
-    const auto fps = whole_in(request, "fps", kit::kMinFps, kit::kMaxFps, kit::kDefaultFps);
-    const auto scale =
-        whole_in(request, "scale", kit::kMinScale, kit::kMaxScale, kit::kDefaultScale);
-    std::optional<std::size_t> row;
-    if (!fps || !scale || !row_in(request, row)) {
-        return not_found();
-    }
-    Workspace::Animation made = workspace.animation(row, *fps, *scale, gif, language_of(request));
-    if (!made.bytes) {
-        return json_response(made.refusal);
-    }
-    Response response;
-    response.content_type = gif ? "image/gif" : "image/png";
-    response.body = std::move(*made.bytes);
-    return response;
-}
-
-// What a change brings in its address beside its body.
-Asked asked_of(const Request& request) {
-    return {language_of(request), request.parameter("action"), request.parameter("background")};
-}
-
-// The page names an action in letters, digits and dashes; the journal keeps
-// the name, so nothing else is taken.
-constexpr std::size_t kLongestActionName = 64;
-
-bool is_action_name(std::string_view name) {
-    return name.size() <= kLongestActionName && std::all_of(name.begin(), name.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                      c == '-' || c == '_';
-           });
-}
-
-// "0,4,7": frame numbers; nothing where any is not one.
-std::optional<std::vector<std::size_t>> frames_listed(const std::string& text) {
-    std::vector<std::size_t> frames;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find(',', at), text.size());
-        const auto frame = frame_in(std::string_view(text).substr(at, end - at), "");
-        if (!frame) {
-            return std::nullopt;
-        }
-        frames.push_back(*frame);
-        at = end + 1;
-    }
-    return frames;
-}
-
-}  // namespace
-
-Routed route(const Request& request, Workspace& workspace) {
-    const messages::Language language = language_of(request);
-    const std::string& path = request.path;
-    if (request.method == "GET") {
-        if (const auto file = page_file(path)) {
-            Response response;
-            response.content_type = std::string(file->content_type);
-            response.body = std::string(file->bytes);
-            return {response};
-        }
-        if (path == "/api/words") {
-            return {words(language)};
-        }
-        if (path == "/api/state") {
-            return {json_response(workspace.state(language))};
-        }
-        if (path == "/api/marker") {
-            Response response;
-            response.body = "{\"marker\":" + messages::json_string(workspace.marker()) + "}";
-            return {response};
-        }
-        if (path == "/api/animation.gif" || path == "/api/animation.png") {
-            return {animation(request, workspace, path == "/api/animation.gif")};
-        }
-        if (path.rfind(kFramePath, 0) == 0) {
-            const auto frame = frame_in(std::string_view(path).substr(kFramePath.size()), ".png");
-            const auto png = frame ? workspace.frame_png(*frame) : std::nullopt;
-            if (!png) {
-                return {not_found()};
-            }
-            Response response;
-            response.content_type = "image/png";
-            response.body = *png;
-            return {response};
-        }
-        return {not_found()};
-    }
-    const Asked asked = asked_of(request);
-    if (!is_action_name(asked.action)) {
-        return {not_found()};
-    }
-    if (request.method == "PUT" && path.rfind(kFramePath, 0) == 0) {
-        const auto frame = frame_in(std::string_view(path).substr(kFramePath.size()), "");
-        if (!frame) {
-            return {not_found()};
-        }
-        return {json_response(
-            workspace.put_frame(*frame, request.parameter("name"), request.body, asked))};
-    }
-    if (request.method == "PUT" && path == "/api/picture") {
-        return {
-            json_response(workspace.put_picture(request.parameter("name"), request.body, asked))};
-    }
-    if (request.method != "POST") {
-        return {not_found()};
-    }
-    if (path == "/api/sheet") {
-        std::optional<std::size_t> row;
-        if (!row_in(request, row)) {
-            return {not_found()};
-        }
-        const std::string json_size = request.parameter("json");
-        if (json_size.size() > 9 ||
-            json_size.find_first_not_of("0123456789") != std::string::npos) {
-            return {not_found()};
-        }
-        return {json_response(
-            workspace.put_sheet(request.body, json_size.empty() ? 0 : std::stoul(json_size), row,
-                                request.parameter("confirm") == "1", asked))};
-    }
-    if (path == "/api/make-frames") {
-        const auto frames = frames_listed(request.parameter("frames"));
-        if (!frames) {
-            return {not_found()};
-        }
-        return {json_response(workspace.make_frames(*frames, asked))};
-    }
-    if (path == "/api/mirror") {
-        const std::size_t from = pet::row_named(request.parameter("from"));
-        const std::size_t to = pet::row_named(request.parameter("to"));
-        if (from >= pet::kRowCount || to >= pet::kRowCount || from == to) {
-            return {not_found()};
-        }
-        return {
-            json_response(workspace.mirror(from, to, request.parameter("confirm") == "1", asked))};
-    }
-    if (path == "/api/palette") {
-        return {json_response(workspace.unify_palettes(asked))};
-    }
-    if (path == "/api/author") {
-        return {json_response(workspace.set_author(request.body, asked))};
-    }
-    if (path == "/api/pack") {
-        return {json_response(workspace.pack(asked))};
-    }
-    if (path == "/api/language") {
-        if (!messages::language_named(request.parameter("lang"))) {
-            return {not_found()};
-        }
-        return {json_response(workspace.choose_language(language))};
-    }
-    if (path == "/api/undo") {
-        return {json_response(workspace.undo(language))};
-    }
-    if (path == "/api/close") {
-        Response response;
-        response.body = "{}";
-        return {response, true};
-    }
-    return {not_found()};
 }
 
 }  // namespace studio

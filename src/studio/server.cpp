@@ -17,6 +17,14 @@
 #include "studio/locks.hpp"
 #include "studio/routes.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace studio {
 namespace {
 
@@ -48,26 +56,37 @@ bool is_malformed(const beast::error_code& error) {
            error != http::error::need_more;
 }
 
-// Whether a request changes the folder: made on the thread of changes. The
-// request to close is answered at once.
-bool is_change(const Request& request) {
-    return request.method != "GET" && request.method != "HEAD" && request.path != "/api/close";
+// Where the machine has fewer cores than work, the thread that answers,
+// whose every answer is quick, goes first: a decode or a drawing beside it
+// takes what time is left.
+void yield_to_answers() {
+#ifdef _WIN32
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+#else
+    constexpr int kNicer = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNicer);
+#endif
 }
 
-// The thread on which changes are made, one at a time in the order they
-// came, so that the thread that answers requests never waits behind a
-// decode: the page's state, the marker and the frame images are answered
-// meanwhile.
-class ChangeThread {
+// A thread beside the one that answers, which does its jobs one at a time
+// in the order they came: the changes, so that the thread that answers
+// requests never waits behind a decode; and what takes long to draw, so
+// that a change never waits behind an animation either. The page's state,
+// the marker and the frame images are answered meanwhile.
+class WorkThread {
 public:
-    ChangeThread() : work_(net::make_work_guard(context_)), thread_([this] { context_.run(); }) {}
-    ~ChangeThread() {
-        // The change under way, and those waiting, are finished first.
+    WorkThread()
+        : work_(net::make_work_guard(context_)), thread_([this] {
+              yield_to_answers();
+              context_.run();
+          }) {}
+    ~WorkThread() {
+        // The job under way, and those waiting, are finished first.
         work_.reset();
         thread_.join();
     }
-    ChangeThread(const ChangeThread&) = delete;
-    ChangeThread& operator=(const ChangeThread&) = delete;
+    WorkThread(const WorkThread&) = delete;
+    WorkThread& operator=(const WorkThread&) = delete;
 
     template <typename Job>
     void post(Job job) {
@@ -123,12 +142,13 @@ http::response<http::string_body> to_beast(const Response& response, unsigned ve
 // next.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, Workspace& workspace, const Locks& locks, ChangeThread& changes,
-            std::function<void()> close, std::function<void()> page_opened)
+    Session(tcp::socket socket, ServedFolder& served, const Locks& locks, WorkThread& changes,
+            WorkThread& beside, std::function<void()> close, std::function<void()> page_opened)
         : stream_(std::move(socket)),
-          workspace_(workspace),
+          served_(served),
           locks_(locks),
           changes_(changes),
+          beside_(beside),
           close_(std::move(close)),
           page_opened_(std::move(page_opened)) {}
 
@@ -161,12 +181,8 @@ private:
             answer_plain(413, "Too large.", false);
             return;
         }
-        if (is_malformed(error)) {
-            answer_plain(400, "The studio cannot read this request.", false);
+        if (!read_well(error)) {
             return;
-        }
-        if (error) {
-            return stop();
         }
         const unsigned version = parser_->get().version();
         if (version != 10 && version != 11) {
@@ -189,9 +205,7 @@ private:
         }
         parser_->body_limit(kMaxBody);
         if (parser_->content_length().value_or(0) > kMaxBody) {
-            answer(plain(413, messages::say(messages::Id::studio_too_large, kMaxBodyMiB),
-                         language_of(head_)),
-                   false);
+            answer_too_large();
             return;
         }
         if (wants_go_ahead()) {
@@ -228,24 +242,23 @@ private:
 
     void on_body(beast::error_code error, std::size_t /*bytes*/) {
         if (error == http::error::body_limit) {
-            answer(plain(413, messages::say(messages::Id::studio_too_large, kMaxBodyMiB),
-                         language_of(head_)),
-                   false);
+            answer_too_large();
             return;
         }
-        if (is_malformed(error)) {
-            answer_plain(400, "The studio cannot read this request.", false);
+        if (!read_well(error)) {
             return;
-        }
-        if (error) {
-            return stop();
         }
         head_.body = std::move(parser_->get().body());
-        if (!is_change(head_)) {
+        const Route* const route = route_of(head_);
+        if (route == nullptr) {
+            finish({not_found()});
+            return;
+        }
+        if (route->work == Work::at_once) {
             finish(answer_guarded());
             return;
         }
-        changes_.post([self = shared_from_this()] {
+        (route->work == Work::change ? changes_ : beside_).post([self = shared_from_this()] {
             Routed routed = self->answer_guarded();
             net::post(self->stream_.get_executor(), [self, routed = std::move(routed)]() mutable {
                 self->finish(std::move(routed));
@@ -253,16 +266,36 @@ private:
         });
     }
 
+    // Whether a request's head or body was read whole: a request the studio
+    // cannot read is told so, a connection that ended is let go.
+    bool read_well(const beast::error_code& error) {
+        if (is_malformed(error)) {
+            answer_plain(400, "The studio cannot read this request.", false);
+            return false;
+        }
+        if (error) {
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    void answer_too_large() {
+        answer(plain(413, messages::message_of(messages::Id::studio_too_large, kMaxBodyMiB),
+                     language_of(head_)),
+               false);
+    }
+
     // The request's answer, on whichever thread makes it.
     Routed answer_guarded() {
         try {
-            return route(head_, workspace_);
+            return route(head_, served_);
         } catch (const std::exception&) {
             // Out of memory, most likely: this request fails, the studio and
             // what it keeps to undo go on.
             Routed failed;
             failed.response =
-                plain(500, messages::say(messages::Id::studio_failed), language_of(head_));
+                plain(500, messages::message_of(messages::Id::studio_failed), language_of(head_));
             return failed;
         }
     }
@@ -326,9 +359,10 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     Request head_;
     http::response<http::string_body> response_;
-    Workspace& workspace_;
+    ServedFolder& served_;
     const Locks& locks_;
-    ChangeThread& changes_;
+    WorkThread& changes_;
+    WorkThread& beside_;
     std::function<void()> close_;
     std::function<void()> page_opened_;
     bool closing_ = false;
@@ -340,7 +374,7 @@ private:
 }  // namespace
 
 struct Server::Parts {
-    explicit Parts(Workspace& workspace) : workspace(workspace), acceptor(context) {}
+    explicit Parts(ServedFolder& served) : served(served), acceptor(context) {}
 
     void accept() {
         acceptor.async_accept(context, [this](beast::error_code error, tcp::socket socket) {
@@ -360,7 +394,7 @@ struct Server::Parts {
             }
             make_room();
             auto session = std::make_shared<Session>(
-                std::move(socket), workspace, *locks, changes, [this] { context.stop(); },
+                std::move(socket), served, *locks, changes, beside, [this] { context.stop(); },
                 [this] {
                     if (page_opened) {
                         page_opened();
@@ -403,18 +437,19 @@ struct Server::Parts {
         return true;
     }
 
-    Workspace& workspace;
+    ServedFolder& served;
     net::io_context context{1};
     tcp::acceptor acceptor;
     net::steady_timer pause{context};
     std::list<std::weak_ptr<Session>> sessions;  // oldest first
     std::optional<Locks> locks;
     std::function<void()> page_opened;
-    ChangeThread changes;
+    WorkThread changes;
+    WorkThread beside;
 };
 
-Server::Server(Workspace& workspace, std::error_code& error)
-    : parts_(std::make_unique<Parts>(workspace)) {
+Server::Server(ServedFolder& served, std::error_code& error)
+    : parts_(std::make_unique<Parts>(served)) {
     const std::string key = make_key();
     if (key.empty()) {
         error = std::make_error_code(std::errc::operation_not_permitted);

@@ -1,7 +1,8 @@
 // The studio's server: HTTP on 127.0.0.1 at a free port, every request
-// through the locks and then to its route, answered on one thread; changes
-// are made on a thread of their own, one at a time. The one module that
-// knows Boost.Beast and Boost.Asio.
+// through the locks and then to its route (routes.hpp), answered on one
+// thread; changes are made on a thread of their own, one at a time, and
+// what takes long to draw on another, so that no request waits behind
+// either. The one module that knows Boost.Beast and Boost.Asio.
 #pragma once
 
 #include <functional>
@@ -9,14 +10,14 @@
 #include <string>
 #include <system_error>
 
-#include "studio/workspace.hpp"
+#include "studio/served_folder.hpp"
 
 namespace studio {
 
 class Server {
 public:
     // Listens on 127.0.0.1 at a port the system chooses.
-    Server(Workspace& workspace, std::error_code& error);
+    Server(ServedFolder& served, std::error_code& error);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;

@@ -40,7 +40,9 @@ test('Pack writes the pet.ZRV that petpack makes; Close ends the studio', async 
   await message.waitFor();
   run(programs.petpack, [], { cwd: copy });
   assert.deepEqual(read(folder, 'pet.ZRV'), read(copy, 'pet.ZRV'));
-  assert.match(await message.textContent(), new RegExp(String(statSync(path.join(folder, 'pet.ZRV')).size)));
+  // The page groups the digits of a byte count: 41,240.
+  const size = String(statSync(path.join(folder, 'pet.ZRV')).size).replace(/\B(?=(\d{3})+$)/g, ',');
+  assert.match(await message.textContent(), new RegExp(`\\b${size}\\b`));
   assert.ok(await page.locator('#pack-warnings').isHidden());
 
   await page.click('#close');

@@ -245,6 +245,57 @@ std::string no_reader(const PetFolder& folder) {
 
 const std::vector<std::size_t> kAllRows{0, 1, 2, 3, 4};
 
+// Each graphic control extension's disposal method, in the order of the
+// GIF's blocks: its header and screen, its colour table, then extensions
+// and images, each ending in sub-blocks, until the trailer.
+std::vector<unsigned> disposals(const std::string& gif) {
+    const auto byte = [&gif](std::size_t at) -> unsigned {
+        return at < gif.size() ? static_cast<unsigned char>(gif[at]) : 0x3b;
+    };
+    const auto table_size = [](unsigned packed) -> std::size_t {
+        return (packed & 0x80) != 0 ? std::size_t{3} << ((packed & 7) + 1) : 0;
+    };
+    std::size_t at = 13 + table_size(byte(10));
+    const auto skip_sub_blocks = [&] {
+        while (byte(at) != 0 && at < gif.size()) {
+            at += byte(at) + 1;
+        }
+        ++at;
+    };
+    std::vector<unsigned> found;
+    for (;;) {
+        if (byte(at) == 0x21) {  // an extension: its label, then its sub-blocks
+            if (byte(at + 1) == 0xf9) {
+                found.push_back((byte(at + 3) >> 2) & 7);
+            }
+            at += 2;
+            skip_sub_blocks();
+        } else if (byte(at) == 0x2c) {  // an image: its descriptor, its table, its code size
+            at += 10 + table_size(byte(at + 9)) + 1;
+            skip_sub_blocks();
+        } else {
+            return found;
+        }
+    }
+}
+
+// Each frame of a GIF is left in place for the next to be drawn over
+// (disposal method 1), not cleared to the background: the frames are
+// opaque, so a reader shows them alike either way, and only the bytes tell.
+TEST(Animate, GifFramesAreLeftInPlace) {
+    const std::pair<const char*, std::vector<std::string>> rows[] = {
+        {"one direction", {"animate", "-o", "walk.gif", "--row", "left"}},
+        {"the five side by side", {"animate", "-o", "walk.gif", "--scale", "1"}},
+    };
+    for (const auto& [name, arguments] : rows) {
+        SCOPED_TRACE(name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead), images_of(few_colours()));
+        ASSERT_EQ(folder.run(petkit(arguments)).status, 0);
+        EXPECT_EQ(disposals(folder.read("walk.gif")), std::vector<unsigned>(4, 1));
+    }
+}
+
 TEST(Animate, EveryFrameIsExactAtItsScale) {
     struct Row {
         const char* name;

@@ -435,6 +435,8 @@ TEST(Check, MissingFrameNamesThePictureBesideIt) {
     folder.write_inputs(make_template(kPlainLead));
     folder.remove("f01.bmp");
     folder.write("f01.png", "a picture");
+    // Of two pictures named like it, the first by name.
+    folder.write("f01.tga", "another picture");
     folder.remove("b02.bmp");
     folder.write("b02.txt", "not a picture");
     const RunResult result = folder.run(petkit({"check"}));

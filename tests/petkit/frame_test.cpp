@@ -465,6 +465,8 @@ TEST(Frame, EnlargedPicturesAreReadAtFrameSize) {
          "f.bmp: a frame from f.png, 128×128, read as 64×64 enlarged 2×, 12 colours", true},
         {"enlarged 3×", images::png(enlarged(3), images::PngColours::rgb),
          "f.bmp: a frame from f.png, 192×192, read as 64×64 enlarged 3×, 12 colours", true},
+        {"enlarged 16×, the most read", images::png(enlarged(16), images::PngColours::rgb),
+         "f.bmp: a frame from f.png, 1024×1024, read as 64×64 enlarged 16×, 12 colours", true},
         {"a block of two colours", images::png(smudged, images::PngColours::rgb),
          "f.png is not a picture enlarged 2×: its block at frame pixel (2, 1) is not one colour",
          false},
@@ -713,6 +715,8 @@ std::vector<Refusal> refusals() {
     Truecolour see_through = colours_of(small);
     see_through.pixels[5].alpha = 0;
     see_through.pixels[9].alpha = 200;
+    Truecolour half_see_through = colours_of(small);
+    half_see_through.pixels[9].alpha = 128;
     Indexed past_table = small;
     past_table.indices[100] = 200;
     Indexed past_sixteen = picture(16, varied);
@@ -736,8 +740,17 @@ std::vector<Refusal> refusals() {
          "see.png has pixels that are not opaque, and the pet's frames agree on no background for "
          "them: name the colour to lay them over with --background RRGGBB; it becomes palette "
          "entry 0 of the frames"},
+        // Half see-through is not opaque: it wants a colour under it too.
+        {"one pixel half see-through", "half.png",
+         [half_see_through](const PetFolder& f) {
+             f.write("half.png", images::png(half_see_through, images::PngColours::rgba));
+         },
+         "half.png has pixels that are not opaque, and the pet's frames agree on no background "
+         "for them: name the colour to lay them over with --background RRGGBB; it becomes "
+         "palette entry 0 of the frames"},
         {"not a picture", "notes.txt", [](const PetFolder& f) { f.write("notes.txt", "hello"); },
-         "notes.txt is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+         "notes.txt is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM, Aseprite or "
+         "Piskel)"},
         // RLE4 is of 4 bits per pixel only, RLE8 of 8.
         {"run-length bitmap of another depth than its compression's", "rle.bmp",
          [small](const PetFolder& f) {
@@ -745,12 +758,12 @@ std::vector<Refusal> refusals() {
              bitmap::put32(rle, 30, 2);
              f.write("rle.bmp", rle);
          },
-         "rle.bmp is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+         "rle.bmp is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM, Aseprite or Piskel)"},
         {"run-length bitmap with rows top-down", "rle.bmp",
          [small](const PetFolder& f) {
              f.write("rle.bmp", images::bmp_run_length(small, 8, false, {40, true, 0}));
          },
-         "rle.bmp is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+         "rle.bmp is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM, Aseprite or Piskel)"},
         // After an end of line: 60 pixels, then 5 more.
         {"run-length bitmap with a run past its row's end", "rle.bmp",
          [small](const PetFolder& f) {
@@ -916,7 +929,7 @@ std::vector<Refusal> refusals() {
              // they would make 64 and 64.
              f.write("wide.pgm", "P5 000000064000000064 255\n" + std::string(64 * 64, '\x7f'));
          },
-         "wide.pgm is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+         "wide.pgm is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM, Aseprite or Piskel)"},
         {"palette bitmap with pixels past its colour table", "past.bmp",
          [past_table](const PetFolder& f) {
              f.write("past.bmp", images::bmp(past_table, 8, {40, false, 4}));
@@ -986,13 +999,15 @@ std::vector<Refusal> refusals() {
                         "\x2c\xb8\x77\x66"s);  // and its CRC
              f.write("iphone.png", png);
          },
-         "iphone.png is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+         "iphone.png is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM, Aseprite or "
+         "Piskel)"},
         {"GIF without an image", "empty.gif",
          [](const PetFolder& f) {
              std::string gif = images::gif(picture(16, varied));
              f.write("empty.gif", gif.substr(0, 13 + 256 * 3) + ';');
          },
-         "empty.gif is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+         "empty.gif is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM, Aseprite or "
+         "Piskel)"},
         {"missing", "nothing.png", [](const PetFolder&) {}, "nothing.png is missing"},
         {"a folder", "folder.png", [](const PetFolder& f) { f.make_directory("folder.png"); },
          "folder.png is a folder, not a file"},
@@ -1091,7 +1106,7 @@ TEST(Frame, EachPictureIsConvertedOrRefusedOnItsOwn) {
                            "indices kept") +
                   message_line("also.bmp: a frame from also.gif, 16 colours"));
     EXPECT_EQ(result.err, message_line("bad.png is not a picture petkit can read (PNG, BMP, GIF, "
-                                       "TGA or PNM)"));
+                                       "TGA, PNM, Aseprite or Piskel)"));
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }

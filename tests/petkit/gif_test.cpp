@@ -554,6 +554,23 @@ TEST(Gif, FramesShowAsABrowserShowsThem) {
              fill(shown[3], 0, 0, 8, 8, kWhite);
              return shown;
          }},
+        // Put back over an earlier image, "to previous" is not "to
+        // background": the grey comes back, not the screen's see-through.
+        {"to previous, over an earlier image",
+         {{block(64, 64, kGrey), 0, 0, 1, {}},
+          {block(32, 32, kRed), 0, 0, 3, {}},
+          {block(16, 16, kBlue), 32, 32, 1, {}},
+          {block(8, 8, kWhite), 0, 0, 1, {}}},
+         [] {
+             std::vector<Truecolour> shown{filled(kSide, kSide, kGrey)};
+             shown.push_back(shown.back());
+             fill(shown[1], 0, 0, 32, 32, kRed);
+             shown.push_back(shown[0]);
+             fill(shown[2], 32, 32, 16, 16, kBlue);
+             shown.push_back(shown.back());
+             fill(shown[3], 0, 0, 8, 8, kWhite);
+             return shown;
+         }},
         // The see-through index leaves what is beneath, whatever its
         // colour in the table.
         {"a see-through index",
@@ -615,16 +632,16 @@ TEST(Gif, DamagedGifsAreRefused) {
              f.write("a.gif", images::gif_of_images(64, 64, {{block(80, 64, kRed), 0, 0, 1, {}}}));
          },
          "a.gif has a frame of 80×64, larger than the picture's 64×64: it is damaged"},
-        // ImageMagick's codes for four colours, its table cut to the first
-        // two.
-        {"an index past its colour table",
+        // ImageMagick's codes for three colours, its table of four cut to
+        // the first two: the third colour's index is the one just past it.
+        {"an index one past its colour table",
          [](const PetFolder& f) {
-             Indexed four = block(64, 64, kRed);
-             four.palette = {kRed, kGreen, kBlue, kWhite};
-             for (std::size_t i = 0; i < four.indices.size(); ++i) {
-                 four.indices[i] = static_cast<std::uint8_t>(i / 7 % 4);
+             Indexed three = block(64, 64, kRed);
+             three.palette = {kRed, kGreen, kBlue};
+             for (std::size_t i = 0; i < three.indices.size(); ++i) {
+                 three.indices[i] = static_cast<std::uint8_t>(i / 7 % 3);
              }
-             f.write("a.png", images::png(four));
+             f.write("a.png", images::png(three));
              make(f, program(kConvert, {"a.png", "a.gif"}));
              std::string gif = f.read("a.gif");
              ASSERT_EQ(gif[10] & 0x87, 0x81) << "ImageMagick's table is not of four entries";

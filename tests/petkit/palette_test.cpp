@@ -90,6 +90,21 @@ Frames crowded_frames() {
     });
 }
 
+// Colours of each frame's own, 13 in the first fifteen frames and 12 in
+// the rest: with magenta, 256 together, as many as one palette holds.
+Frames full_frames() {
+    return frames_of([](std::size_t frame) {
+        FrameShape shape;
+        const std::size_t count = frame < 15 ? 13 : 12;
+        const std::size_t first = frame < 15 ? frame * 13 : 195 + (frame - 15) * 12;
+        for (std::size_t n = 0; n < count; ++n) {
+            shape.colours.push_back(colour(1 + first + n));
+        }
+        shape.used = count;
+        return shape;
+    });
+}
+
 // Every frame the same palette, using six of its colours.
 Frames shared_frames() {
     return frames_of([](std::size_t) {
@@ -214,6 +229,9 @@ TEST(Palette, UnifyKeepsEveryPixelsColourInOnePalette) {
          "was in 19 of the 20 frames"},
         {"entry 0 magenta in every frame", entry0_everywhere, 15, 0, kMagenta,
          "wrote 20 frame images with one palette of 15 colours; palette entry 0 is #FF00FF, as it "
+         "was in 20 of the 20 frames"},
+        {"as many colours as one palette holds", full_frames(), 256, 0, kMagenta,
+         "wrote 20 frame images with one palette of 256 colours; palette entry 0 is #FF00FF, as it "
          "was in 20 of the 20 frames"},
         {"entry 0 black, and black in another entry too", outlined, 4, 1, kBlack,
          "wrote 10 frame images with one palette of 4 colours; palette entry 0 is #000000, as it "

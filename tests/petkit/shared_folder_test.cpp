@@ -366,8 +366,8 @@ TEST(SharedFolder, NamesCannotDriveTheTerminal) {
         {"escape sequences",
          erasing,
          {"frame", erasing},
-         "b\\x1b[1A\\x1b[2K\\x0dok.png is not a picture petkit can read (PNG, BMP, GIF, TGA or "
-         "PNM)"},
+         "b\\x1b[1A\\x1b[2K\\x0dok.png is not a picture petkit can read (PNG, BMP, GIF, TGA, "
+         "PNM, Aseprite or Piskel)"},
         {"a newline",
          forging,
          {"unpack", forging},
@@ -378,7 +378,8 @@ TEST(SharedFolder, NamesCannotDriveTheTerminal) {
          {"frame",
           "c\xc2\x9b"
           "d\xff.png"},
-         "c\\xc2\\x9bd\\xff.png is not a picture petkit can read (PNG, BMP, GIF, TGA or PNM)"},
+         "c\\xc2\\x9bd\\xff.png is not a picture petkit can read (PNG, BMP, GIF, TGA, PNM, "
+         "Aseprite or Piskel)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -503,6 +503,13 @@ TEST(Split, AsepriteTagsNameTheDirectionsOrAreSaid) {
          {},
          "",
          "pet.json has a tag \"right\" whose frames it does not list"},
+        {"a direction's tag ending before it starts",
+         right_alone,
+         R"({"name":"right","from":3,"to":0})",
+         {"--row", "right"},
+         {},
+         "",
+         "pet.json has a tag \"right\" whose frames it does not list"},
         {"a direction's tag ending on the last frame",
          by_rows({2, 1}),
          R"({"name":"right","from":4,"to":7})",
@@ -824,6 +831,17 @@ TEST(Split, RefusalsWriteNothing) {
          },
          {"split", "three.gif"},
          "three.gif is an animated GIF of 3 frames of 64×64; petkit split reads one of 20 frames, "
+         "each 64×64 or enlarged a whole number of times"},
+        {"an animated GIF of twenty-one",
+         [](const PetFolder& f) {
+             std::vector<Indexed> frames;
+             for (std::size_t frame = 0; frame < 21; ++frame) {
+                 frames.push_back(frame_picture(frame % 20));
+             }
+             f.write("long.gif", images::animated_gif(frames));
+         },
+         {"split", "long.gif"},
+         "long.gif is an animated GIF of 21 frames of 64×64; petkit split reads one of 20 frames, "
          "each 64×64 or enlarged a whole number of times"},
         {"frames already there",
          [&grid](const PetFolder& f) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <thread>
@@ -33,11 +34,36 @@ namespace http = beast::http;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
+using Json = nlohmann::json;
+
 struct Reply {
     int status = 0;
     std::string body;
     http::response<http::string_body> message;
+
+    // The body read as JSON; a body that is none fails the test.
+    [[nodiscard]] Json json() const {
+        Json parsed = Json::parse(body, nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << "not JSON: " << body;
+        return parsed;
+    }
 };
+
+// Whether a message the studio answered says `words`.
+bool says(const Json& message, std::string_view words) {
+    return message.is_object() && message.contains("text") && message["text"].is_string() &&
+           message["text"].get<std::string>().find(words) != std::string::npos;
+}
+
+// Whether one of a list of messages says `words`.
+bool one_says(const Json& list, std::string_view words) {
+    return list.is_array() && std::any_of(list.begin(), list.end(), [words](const Json& message) {
+               return says(message, words);
+           });
+}
+
+// What undo answers when there is nothing to undo.
+const Json kNothingUndone = {{"undone", Json::array()}};
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
@@ -238,6 +264,11 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
                  picture_png(1)};
          },
          403},
+        {"Host our own but at another port",
+         [](const Studio& s) {
+             return Sent{"POST", "/api/pack", {{"Host", "localhost:1"}, {"X-Studio-Key", s.key()}}};
+         },
+         403},
         {"Host twice, the second foreign",
          [](const Studio& s) {
              return Sent{"POST",
@@ -365,34 +396,47 @@ TEST(Studio, ABodyTooLargeIsRefusedToAClientStillSendingIt) {
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
-// Changes are made beside the thread that answers: while the largest sheet
-// petkit reads is decoded, the page's state is answered.
-TEST(Studio, StateIsAnsweredWhileAPictureDecodes) {
+// Heavy work is done beside the thread that answers: while the largest
+// sheet petkit reads is decoded, or the largest animation drawn, the page's
+// state is answered.
+TEST(Studio, StateIsAnsweredWhileHeavyWorkIsDone) {
     PetFolder folder;
     write_sample(folder);
     ASSERT_EQ(folder.run(petkit({"sheet", ".", "../sheet.png", "--scale", "16"})).status, 0);
-    const std::string sheet = folder.read("../sheet.png");
+    struct Row {
+        const char* name;
+        http::verb method;
+        const char* target;
+        std::string body;
+    };
+    const Row rows[] = {
+        {"the largest sheet decoded", http::verb::post, "/api/sheet?confirm=0",
+         folder.read("../sheet.png")},
+        {"the largest animation drawn", http::verb::get, "/api/animation.png?scale=16", ""},
+    };
     Studio studio(folder);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        net::io_context context;
+        tcp::resolver resolver(context);
+        beast::tcp_stream working(context);
+        working.connect(resolver.resolve("127.0.0.1", studio.host().substr(10)));
+        http::request<http::string_body> request{row.method, row.target, 11};
+        request.set(http::field::host, studio.host());
+        request.set("X-Studio-Key", studio.key());
+        request.body() = row.body;
+        request.prepare_payload();
+        http::write(working, request);
 
-    net::io_context context;
-    tcp::resolver resolver(context);
-    beast::tcp_stream decoding(context);
-    decoding.connect(resolver.resolve("127.0.0.1", studio.host().substr(10)));
-    http::request<http::string_body> request{http::verb::post, "/api/sheet?confirm=0", 11};
-    request.set(http::field::host, studio.host());
-    request.set("X-Studio-Key", studio.key());
-    request.body() = sheet;
-    request.prepare_payload();
-    http::write(decoding, request);
-
-    const Reply state = studio.send("GET", "/api/state");
-    EXPECT_EQ(state.status, 200);
-    // The sheet's answer had not come when the state's did.
-    EXPECT_EQ(decoding.socket().available(), 0u);
-    beast::flat_buffer buffer;
-    http::response<http::string_body> judged;
-    http::read(decoding, buffer, judged);
-    EXPECT_EQ(judged.result_int(), 200u) << judged.body();
+        const Reply state = studio.send("GET", "/api/state");
+        EXPECT_EQ(state.status, 200);
+        // The heavy work's answer had not come when the state's did.
+        EXPECT_EQ(working.socket().available(), 0u);
+        beast::flat_buffer buffer;
+        http::response<http::string_body> done;
+        http::read(working, buffer, done);
+        EXPECT_EQ(done.result_int(), 200u) << done.body().substr(0, 200);
+    }
 }
 
 #ifndef _WIN32
@@ -405,8 +449,12 @@ std::string all_command_lines() {
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        all += std::string(std::istreambuf_iterator<char>(in), {}) + '\n';
+        // A process that ends as it is read has no arguments left to show.
+        try {
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            all += std::string(std::istreambuf_iterator<char>(in), {}) + '\n';
+        } catch (const std::ios_base::failure&) {
+        }
     }
     return all;
 }
@@ -540,10 +588,10 @@ TEST(Studio, RefusedPicturesChangeNothing) {
                     images::png(images::Truecolour{32, 32, std::vector<images::Rgba>(32 * 32)},
                                 images::PngColours::rgb));
     EXPECT_EQ(small.status, 422);
-    EXPECT_NE(small.body.find("is 32×32; save it as 64×64"), std::string::npos) << small.body;
+    EXPECT_TRUE(one_says(small.json()["refused"], "is 32×32; save it as 64×64")) << small.body;
     const Reply named = studio.send("PUT", "/api/picture?name=..%2Fnotes.png", picture_png(1));
     EXPECT_EQ(named.status, 422);
-    EXPECT_NE(named.body.find("names no frame"), std::string::npos) << named.body;
+    EXPECT_TRUE(one_says(named.json()["refused"], "../notes.png names no frame")) << named.body;
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
@@ -568,14 +616,14 @@ TEST(Studio, PackGivesPetpacksPet) {
     Studio studio(folder);
     const Reply reply = studio.send("POST", "/api/pack?lang=en");
     EXPECT_EQ(reply.status, 200);
-    EXPECT_NE(reply.body.find("\"outcome\":\"done\""), std::string::npos) << reply.body;
+    EXPECT_EQ(reply.json()["outcome"], "done") << reply.body;
     EXPECT_TRUE(same_bytes(plain_pet(), folder.read("pet.ZRV")));
     // petpack's own message, as its text, when it cannot pack.
     folder.remove("l01.bmp");
-    const Reply failed = studio.send("POST", "/api/pack");
-    EXPECT_NE(failed.body.find("\"outcome\":\"failed\""), std::string::npos) << failed.body;
-    EXPECT_NE(failed.body.find("画像ファイルの8番目がありません。"), std::string::npos)
-        << failed.body;
+    const Json failed = studio.send("POST", "/api/pack").json();
+    EXPECT_EQ(failed["outcome"], "failed") << failed;
+    EXPECT_TRUE(says(failed["message"], "l01.bmp is missing")) << failed;
+    EXPECT_TRUE(says(failed["petpack"], "画像ファイルの8番目がありません。")) << failed;
 }
 
 // The studio packs again and again in one process: a frame cut short since
@@ -600,7 +648,7 @@ TEST(Studio, PackAfterAFrameIsCutShortGivesPetpacksPet) {
         frames[1].resize(row.frame_size);
         folder.write("f02.bmp", frames[1]);
         const Reply reply = studio.send("POST", "/api/pack");
-        EXPECT_NE(reply.body.find("\"outcome\":\"done\""), std::string::npos) << reply.body;
+        EXPECT_EQ(reply.json()["outcome"], "done") << reply.body;
         EXPECT_TRUE(same_bytes(expected_pet(make_template(kPlainLead), kPlainLead.size(), frames),
                                folder.read("pet.ZRV")));
     }
@@ -620,14 +668,21 @@ TEST(Studio, UndoRestoresEveryChangeNewestFirst) {
         grid.pixels.push_back({static_cast<std::uint8_t>(i % 5 * 40), 7, 9});
     }
     const std::string sheet = images::png(grid, images::PngColours::rgb);
-    const Reply asked = studio.send("POST", "/api/sheet?confirm=0", sheet);
-    EXPECT_NE(asked.body.find("\"replaces\":[\"f01.bmp\""), std::string::npos) << asked.body;
+    const Json asked = studio.send("POST", "/api/sheet?confirm=0", sheet).json();
+    std::vector<std::string> all;
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        all.emplace_back(frame_file(frame));
+    }
+    EXPECT_EQ(asked, Json({{"replaces", all}}));
     ASSERT_EQ(studio.send("POST", "/api/sheet?confirm=1", sheet).status, 200);
     EXPECT_NE(folder.read("f14.bmp"), before.at("f14.bmp").substr(5));
-    for (int change = 0; change < 4; ++change) {
-        EXPECT_NE(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    // Each names what it put back, in the order of their names.
+    std::sort(all.begin(), all.end());
+    for (const Json& undone : {Json(all), Json::array({"pet.ZRV"}), Json::array({"org.bin"}),
+                               Json::array({"f01.bmp"})}) {
+        EXPECT_EQ(studio.send("POST", "/api/undo").json()["undone"], undone);
     }
-    EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_EQ(studio.send("POST", "/api/undo").json(), kNothingUndone);
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
@@ -646,12 +701,13 @@ TEST(Studio, UndoOutlivesTheStudio) {
         studio.process().kill_now();
     }
     Studio again(folder);
-    EXPECT_NE(again.send("GET", "/api/state").body.find("\"undo\":2,"), std::string::npos);
-    const Reply pack = again.send("POST", "/api/undo?lang=en");
-    EXPECT_NE(pack.body.find("pet.ZRV is gone again, as before the pack of pet.ZRV at "), std::string::npos)
-        << pack.body;
-    EXPECT_EQ(again.send("POST", "/api/undo").body.rfind("{\"undone\":[\"f01.bmp\"]", 0), 0u);
-    EXPECT_EQ(again.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_EQ(again.send("GET", "/api/state").json()["undo"], 2);
+    const Json pack = again.send("POST", "/api/undo?lang=en").json();
+    EXPECT_EQ(pack["undone"], Json::array({"pet.ZRV"}));
+    EXPECT_TRUE(one_says(pack["said"], "pet.ZRV is gone again, as before the pack of pet.ZRV at "))
+        << pack;
+    EXPECT_EQ(again.send("POST", "/api/undo").json()["undone"], Json::array({"f01.bmp"}));
+    EXPECT_EQ(again.send("POST", "/api/undo").json(), kNothingUndone);
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
@@ -683,13 +739,11 @@ TEST(Studio, TwoStudiosOfOneFolderKeepEachOthersChanges) {
         second.process().kill_now();
     }
     Studio again(folder);
-    EXPECT_NE(again.send("GET", "/api/state").body.find("\"undo\":3,"), std::string::npos);
+    EXPECT_EQ(again.send("GET", "/api/state").json()["undo"], 3);
     for (const char* undone : {"f03.bmp", "f02.bmp", "f01.bmp"}) {
-        const Reply reply = again.send("POST", "/api/undo");
-        EXPECT_EQ(reply.body.rfind("{\"undone\":[\"" + std::string(undone) + "\"]", 0), 0u)
-            << reply.body;
+        EXPECT_EQ(again.send("POST", "/api/undo").json()["undone"], Json::array({undone}));
     }
-    EXPECT_EQ(again.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_EQ(again.send("POST", "/api/undo").json(), kNothingUndone);
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
@@ -732,11 +786,11 @@ TEST(Studio, AJournalThatCannotBeTrustedIsSetAside) {
         row.spoil(journal);
         const Snapshot before = folder.snapshot();
         Studio again(folder);
-        const Reply state = again.send("GET", "/api/state?lang=en");
-        EXPECT_NE(state.body.find("\"undo\":0,"), std::string::npos) << state.body;
-        EXPECT_NE(state.body.find("could not be trusted, and is set aside in"), std::string::npos)
-            << state.body;
-        EXPECT_EQ(again.send("POST", "/api/undo").body, "{\"undone\":[]}");
+        const Json state = again.send("GET", "/api/state?lang=en").json();
+        EXPECT_EQ(state["undo"], 0) << state;
+        EXPECT_TRUE(says(state["journal_set_aside"], "could not be trusted, and is set aside in"))
+            << state;
+        EXPECT_EQ(again.send("POST", "/api/undo").json(), kNothingUndone);
         EXPECT_TRUE(same_folder(before, folder.snapshot()));
         EXPECT_TRUE(fs::exists(journal));
     }
@@ -755,15 +809,13 @@ TEST(Studio, OneActionIsOneStepOfUndo) {
     const Snapshot after_first = folder.snapshot();
     ASSERT_EQ(studio.send("PUT", "/api/picture?name=b03.png&action=drop2", picture_png(3)).status,
               200);
-    const Reply state = studio.send("GET", "/api/state?lang=en");
-    EXPECT_NE(state.body.find("\"undo\":2,"), std::string::npos) << state.body;
-    EXPECT_NE(state.body.find("Undo takes back the 1 frame made at "), std::string::npos)
-        << state.body;
-    EXPECT_EQ(studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"b03.bmp\"]", 0), 0u);
+    const Json state = studio.send("GET", "/api/state?lang=en").json();
+    EXPECT_EQ(state["undo"], 2) << state;
+    EXPECT_TRUE(says(state["undo_next"], "Undo takes back the 1 frame made at ")) << state;
+    EXPECT_EQ(studio.send("POST", "/api/undo").json()["undone"], Json::array({"b03.bmp"}));
     EXPECT_TRUE(same_folder(after_first, folder.snapshot()));
-    EXPECT_EQ(
-        studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"f01.bmp\",\"r02.bmp\"]", 0),
-        0u);
+    EXPECT_EQ(studio.send("POST", "/api/undo").json()["undone"],
+              Json::array({"f01.bmp", "r02.bmp"}));
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
@@ -773,15 +825,14 @@ TEST(Studio, UndoNamesAFileTheActionChangedTwiceOnce) {
     struct Row {
         const char* name;
         bool frame_was_there;  // before the action
+        const char* said_id;
         const char* said;
     };
     const Row rows[] = {
-        {"a frame replaced twice", true,
-         "{\"undone\":[\"f01.bmp\"],\"said\":[{\"id\":\"studio_undone_back\",\"text\":"
-         "\"f01.bmp is back as it was before the 1 frame made at "},
-        {"a frame made, then replaced", false,
-         "{\"undone\":[\"f01.bmp\"],\"said\":[{\"id\":\"studio_undone_gone\",\"text\":"
-         "\"f01.bmp is gone again, as before the 1 frame made at "},
+        {"a frame replaced twice", true, "studio_undone_back",
+         "f01.bmp is back as it was before the 1 frame made at "},
+        {"a frame made, then replaced", false, "studio_undone_gone",
+         "f01.bmp is gone again, as before the 1 frame made at "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -798,14 +849,15 @@ TEST(Studio, UndoNamesAFileTheActionChangedTwiceOnce) {
         ASSERT_EQ(
             studio.send("PUT", "/api/picture?name=F01.gif&action=drop", picture_png(2)).status,
             200);
-        const Reply state = studio.send("GET", "/api/state?lang=en");
-        EXPECT_NE(state.body.find("\"undo\":1,\"undo_next\":{\"id\":\"studio_undo_next\","
-                                  "\"text\":\"Undo takes back the 1 frame made at "),
-                  std::string::npos)
-            << state.body;
-        const Reply undone = studio.send("POST", "/api/undo?lang=en");
-        EXPECT_EQ(undone.body.rfind(row.said, 0), 0u) << undone.body;
-        EXPECT_EQ(undone.body.find("},{"), std::string::npos) << undone.body;
+        const Json state = studio.send("GET", "/api/state?lang=en").json();
+        EXPECT_EQ(state["undo"], 1) << state;
+        EXPECT_EQ(state["undo_next"]["id"], "studio_undo_next") << state;
+        EXPECT_TRUE(says(state["undo_next"], "Undo takes back the 1 frame made at ")) << state;
+        const Json undone = studio.send("POST", "/api/undo?lang=en").json();
+        EXPECT_EQ(undone["undone"], Json::array({"f01.bmp"})) << undone;
+        ASSERT_EQ(undone["said"].size(), 1u) << undone;
+        EXPECT_EQ(undone["said"][0]["id"], row.said_id) << undone;
+        EXPECT_TRUE(says(undone["said"][0], row.said)) << undone;
         EXPECT_TRUE(same_folder(before, folder.snapshot()));
     }
 }
@@ -829,28 +881,28 @@ TEST(Studio, PicturesBesideTheFramesBecomeFramesAsOneChange) {
     fs::last_write_time(folder.path() / "r02.bmp",
                         fs::last_write_time(folder.path() / "R02.png") - std::chrono::seconds(5));
     Studio studio(folder);
-    const Reply state = studio.send("GET", "/api/state");
-    EXPECT_NE(state.body.find("\"waiting\":2"), std::string::npos) << state.body;
-    EXPECT_NE(state.body.find("\"source\":\"R02.png\",\"source_newer\":true"), std::string::npos)
-        << state.body;
+    const Json state = studio.send("GET", "/api/state").json();
+    EXPECT_EQ(state["waiting"], 2) << state;
+    EXPECT_EQ(state["frames"][5]["source"], "R02.png") << state;
+    EXPECT_EQ(state["frames"][5]["source_newer"], true) << state;
+    EXPECT_EQ(state["frames"][1]["source"], nullptr) << state;
     const Reply made = studio.send("POST", "/api/make-frames?action=make&lang=en");
     EXPECT_EQ(made.status, 200) << made.body;
-    EXPECT_NE(made.body.find("R02.png became r02.bmp (frame 5): "), std::string::npos) << made.body;
+    EXPECT_TRUE(one_says(made.json()["done"], "R02.png became r02.bmp (frame 5): ")) << made.body;
     EXPECT_EQ(folder.snapshot().at("f01.bmp"), expected.at("f01.bmp"));
     EXPECT_EQ(folder.snapshot().at("r02.bmp"), expected.at("r02.bmp"));
-    EXPECT_NE(studio.send("GET", "/api/state").body.find("\"waiting\":0"), std::string::npos);
+    EXPECT_EQ(studio.send("GET", "/api/state").json()["waiting"], 0);
     // A frame named with no picture beside it is refused by name, and
     // nothing is made.
     const Snapshot made_already = folder.snapshot();
     const Reply none = studio.send("POST", "/api/make-frames?frames=3&lang=en");
     EXPECT_EQ(none.status, 422);
-    EXPECT_NE(none.body.find("there is no picture named like f04.bmp (frame 3)"),
-              std::string::npos)
+    EXPECT_TRUE(
+        one_says(none.json()["refused"], "there is no picture named like f04.bmp (frame 3)"))
         << none.body;
     EXPECT_TRUE(same_folder(made_already, folder.snapshot()));
-    EXPECT_EQ(
-        studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"r02.bmp\",\"f01.bmp\"]", 0),
-        0u);
+    EXPECT_EQ(studio.send("POST", "/api/undo").json()["undone"],
+              Json::array({"r02.bmp", "f01.bmp"}));
 }
 
 // A picture with pixels that are not opaque and no background: the studio
@@ -869,8 +921,7 @@ TEST(Studio, SeeThroughPicturesAskForABackgroundOnce) {
         Studio studio(folder);
         const Reply asked = studio.send("PUT", "/api/picture?name=f01.png&lang=en", picture);
         EXPECT_EQ(asked.status, 422);
-        EXPECT_NE(asked.body.find("\"wants_background\":[\"f01.png\"]"), std::string::npos)
-            << asked.body;
+        EXPECT_EQ(asked.json()["wants_background"], Json::array({"f01.png"})) << asked.body;
         EXPECT_TRUE(same_folder(before, folder.snapshot()));
         // A colour that came with a picture refused is not the folder's.
         const std::string small = images::png(
@@ -878,17 +929,17 @@ TEST(Studio, SeeThroughPicturesAskForABackgroundOnce) {
             images::PngColours::rgba);
         EXPECT_EQ(studio.send("PUT", "/api/picture?name=f01.png&background=ABCDEF", small).status,
                   422);
-        EXPECT_NE(
-            studio.send("PUT", "/api/picture?name=f01.png", picture).body.find("wants_background"),
-            std::string::npos);
+        EXPECT_TRUE(studio.send("PUT", "/api/picture?name=f01.png", picture)
+                        .json()
+                        .contains("wants_background"));
         EXPECT_EQ(studio.send("PUT", "/api/picture?name=f01.png&background=102030", picture).status,
                   200);
     }
     Studio again(folder);
     const Reply kept = again.send("PUT", "/api/picture?name=f02.png&lang=en", picture);
     EXPECT_EQ(kept.status, 200) << kept.body;
-    EXPECT_NE(kept.body.find("laid over #102030, the background chosen for this folder"),
-              std::string::npos)
+    EXPECT_TRUE(
+        one_says(kept.json()["done"], "laid over #102030, the background chosen for this folder"))
         << kept.body;
 }
 
@@ -919,7 +970,8 @@ TEST(Studio, MirrorPaletteAndAnimationAreThoseOfTheCommands) {
     ASSERT_EQ(folder.run(petkit({"mirror", "right", "left", "cli", "--force"})).status, 0);
     Studio studio(folder);
     const Reply asked = studio.send("POST", "/api/mirror?from=right&to=left&confirm=0");
-    EXPECT_EQ(asked.body, "{\"replaces\":[\"l01.bmp\",\"l02.bmp\",\"l03.bmp\",\"l04.bmp\"]}");
+    EXPECT_EQ(asked.json(),
+              Json({{"replaces", Json::array({"l01.bmp", "l02.bmp", "l03.bmp", "l04.bmp"})}}));
     EXPECT_TRUE(same_folder(before, [&] {
         Snapshot now = folder.snapshot();
         for (auto it = now.begin(); it != now.end();) {
@@ -948,12 +1000,111 @@ TEST(Studio, MirrorPaletteAndAnimationAreThoseOfTheCommands) {
               0);
     EXPECT_TRUE(same_bytes(folder.read("cli.gif"), gif.body));
     // Two steps, newest first: the palette, then the mirror.
-    EXPECT_NE(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
-    EXPECT_NE(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
-    EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_FALSE(studio.send("POST", "/api/undo").json()["undone"].empty());
+    EXPECT_EQ(studio.send("POST", "/api/undo").json()["undone"],
+              Json::array({"l01.bmp", "l02.bmp", "l03.bmp", "l04.bmp"}));
+    EXPECT_EQ(studio.send("POST", "/api/undo").json(), kNothingUndone);
     for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
         const std::string name(frame_file(frame));
         EXPECT_EQ(file_entry(folder.read(name)), before.at(name)) << name;
+    }
+}
+
+// A 4 × 5 sheet of twenty frames of a few colours, or a strip of four 64
+// pixels tall, `see_through` of its first pixels not opaque.
+std::string grid_sheet(std::uint8_t shade, std::size_t see_through = 0, std::size_t height = 320) {
+    images::Truecolour grid{256, height, {}};
+    for (std::size_t i = 0; i < 256 * height; ++i) {
+        grid.pixels.push_back({static_cast<std::uint8_t>(i % 5 * 40), shade, 9,
+                               static_cast<std::uint8_t>(i < see_through ? 0 : 255)});
+    }
+    return images::png(grid, images::PngColours::rgba);
+}
+
+// The twenty frames, all with `entry0` at palette entry 0: a pet whose
+// background it is.
+void write_frames_over(const PetFolder& folder, const std::string& where, bitmap::Colour entry0) {
+    bitmap::Palette palette{};
+    palette[0] = entry0;
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        folder.write(where + std::string(frame_file(frame)),
+                     bitmap::encode(bitmap::Pixels{}, palette));
+    }
+}
+
+// A change the page confirms writes what it asked about: the plan the
+// question made, where the confirmation is the same request and the folder
+// is as it was; else what it is asked now.
+TEST(Studio, AConfirmationWritesWhatItConfirms) {
+    struct Row {
+        const char* name;
+        std::string asked;  // the question's target and body
+        std::string asked_body;
+        std::string confirmed;  // the confirmation's
+        std::string confirmed_body;
+        // Done between the two, to the studio's folder.
+        std::function<void(const PetFolder&)> meanwhile;
+        // What the confirmation writes: as petkit split writes this sheet
+        // with these arguments; or nothing, and it is refused.
+        std::optional<std::vector<std::string>> split;
+    };
+    const bitmap::Colour first{10, 20, 30};
+    const bitmap::Colour then{200, 100, 0};
+    const Row rows[] = {
+        {"the same sheet",
+         "/api/sheet?confirm=0&action=a",
+         grid_sheet(1),
+         "/api/sheet?confirm=1&action=a",
+         grid_sheet(1),
+         nullptr,
+         {{}}},
+        {"another sheet",
+         "/api/sheet?confirm=0",
+         grid_sheet(1),
+         "/api/sheet?confirm=1",
+         grid_sheet(2),
+         nullptr,
+         {{}}},
+        {"a direction's strip confirmed as the whole pet's", "/api/sheet?confirm=0&row=front",
+         grid_sheet(1, 0, 64), "/api/sheet?confirm=1", grid_sheet(1, 0, 64), nullptr, std::nullopt},
+        {"the pet's background changed between",
+         "/api/sheet?confirm=0",
+         grid_sheet(1, 64),
+         "/api/sheet?confirm=1",
+         grid_sheet(1, 64),
+         [then](const PetFolder& folder) { write_frames_over(folder, "", then); },
+         {{"--background", "C86400"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        write_frames_over(folder, "", first);
+        folder.make_directory("cli");
+        write_frames_over(folder, "cli/", first);
+        Studio studio(folder);
+        const Reply asked = studio.send("POST", row.asked, row.asked_body);
+        if (row.meanwhile) {
+            row.meanwhile(folder);
+        }
+        Snapshot expected = folder.snapshot();
+        EXPECT_EQ(asked.status, 200) << asked.body;
+        const Reply confirmed = studio.send("POST", row.confirmed, row.confirmed_body);
+        EXPECT_EQ(confirmed.status, row.split ? 200 : 422) << confirmed.body;
+        if (!row.split) {
+            EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+            continue;
+        }
+        folder.write("../sheet.png", row.confirmed_body);
+        std::vector<std::string> arguments{"split", "../sheet.png", "cli", "--force"};
+        arguments.insert(arguments.end(), row.split->begin(), row.split->end());
+        ASSERT_EQ(folder.run(petkit(arguments)).status, 0);
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            const std::string name(frame_file(frame));
+            expected[name] = file_entry(folder.read("cli/" + name));
+            expected["cli/" + name] = expected[name];
+        }
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
 }
 
@@ -989,10 +1140,10 @@ TEST(Studio, UndoLeavesAFileChangedSinceAsItIs) {
         const Snapshot after = folder.snapshot();
         const Reply reply = studio.send("POST", "/api/undo?lang=en");
         EXPECT_EQ(reply.status, 200);
-        EXPECT_NE(reply.body.find("\"kept\""), std::string::npos) << reply.body;
-        EXPECT_NE(reply.body.find("f01.bmp"), std::string::npos) << reply.body;
+        EXPECT_EQ(reply.json()["undone"], Json::array()) << reply.body;
+        EXPECT_TRUE(says(reply.json()["kept"], "f01.bmp")) << reply.body;
         EXPECT_TRUE(same_folder(after, folder.snapshot()));
-        EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+        EXPECT_EQ(studio.send("POST", "/api/undo").json(), kNothingUndone);
     }
 }
 
@@ -1013,9 +1164,9 @@ TEST(Studio, UndoOfASheetKeepsOnlyTheFrameEditedSince) {
         200);
     folder.write("b03.bmp", "edited by hand");
     expected["b03.bmp"] = file_entry("edited by hand");
-    const Reply reply = studio.send("POST", "/api/undo?lang=en");
-    EXPECT_NE(reply.body.find("\"kept\":{"), std::string::npos) << reply.body;
-    EXPECT_NE(reply.body.find("b03.bmp"), std::string::npos) << reply.body;
+    const Json reply = studio.send("POST", "/api/undo?lang=en").json();
+    EXPECT_TRUE(says(reply["kept"], "b03.bmp")) << reply;
+    EXPECT_EQ(reply["undone"].size(), kFrameCount - 1) << reply;
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
@@ -1029,12 +1180,12 @@ TEST(Studio, UndoForgetsTheOldestChangesPastItsLimit) {
     for (int pack = 0; pack < 4; ++pack) {
         ASSERT_EQ(studio.send("POST", "/api/pack").status, 200);
     }
-    EXPECT_NE(studio.send("GET", "/api/state").body.find("\"undo\":2,"), std::string::npos);
+    EXPECT_EQ(studio.send("GET", "/api/state").json()["undo"], 2);
     const Snapshot packed = folder.snapshot();
     for (int undo = 0; undo < 2; ++undo) {
-        EXPECT_EQ(studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"pet.ZRV\"],", 0), 0u);
+        EXPECT_EQ(studio.send("POST", "/api/undo").json()["undone"], Json::array({"pet.ZRV"}));
     }
-    EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_EQ(studio.send("POST", "/api/undo").json(), kNothingUndone);
     // Each pack gave the same pet, which the two undone packs put back.
     EXPECT_TRUE(same_folder(packed, folder.snapshot()));
 }
@@ -1050,37 +1201,63 @@ TEST(Studio, UndoForgetsTheOldestActionWhole) {
     ASSERT_EQ(studio.send("POST", "/api/author?action=twice", "two").status, 200);
     const Snapshot after_twice = folder.snapshot();
     ASSERT_EQ(studio.send("POST", "/api/author?action=last", "three").status, 200);
-    EXPECT_NE(studio.send("GET", "/api/state").body.find("\"undo\":1,"), std::string::npos);
-    EXPECT_EQ(studio.send("POST", "/api/undo").body.rfind("{\"undone\":[\"org.bin\"],", 0), 0u);
-    EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+    EXPECT_EQ(studio.send("GET", "/api/state").json()["undo"], 1);
+    EXPECT_EQ(studio.send("POST", "/api/undo").json()["undone"], Json::array({"org.bin"}));
+    EXPECT_EQ(studio.send("POST", "/api/undo").json(), kNothingUndone);
     EXPECT_TRUE(same_folder(after_twice, folder.snapshot()));
 }
 
-// A folder taken away while the studio serves it is named, and nothing is
-// written anywhere else.
-TEST(Studio, FolderTakenAwayIsNamed) {
-    PetFolder folder;
-    folder.make_directory("pet");
-    folder.write("pet/org.bin", make_template(kPlainLead));
-    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
-        folder.write("pet/" + std::string(frame_file(frame)), default_frames()[frame]);
-    }
-    Studio studio(folder, petkit({"studio", "pet", "--no-open"}));
-    fs::rename(folder.path() / "pet", folder.path() / "away");
-    const Snapshot before = folder.snapshot();
+// The studio serves the folder it opened, whatever its path names later: a
+// folder removed while it is served is named, and nothing is written
+// anywhere else; one moved away is still the folder it writes, and a
+// folder put at its old path is never written.
+TEST(Studio, ServesTheFolderItOpened) {
+    struct Row {
+        const char* name;
+        bool removed;  // else moved to "away", and an empty folder put in its place
+    };
+    const Row rows[] = {{"removed", true}, {"moved away, another put in its place", false}};
     const std::string sheet =
         images::png(images::Truecolour{256, 320, std::vector<images::Rgba>(256 * 320)},
                     images::PngColours::rgb);
-    for (const char* target :
-         {"/api/sheet?confirm=0&lang=en", "/api/sheet?confirm=1&lang=en", "/api/frame/0?lang=en"}) {
-        SCOPED_TRACE(target);
-        const Reply reply = studio.send(target[5] == 'f' ? "PUT" : "POST", target,
-                                        target[5] == 'f' ? picture_png(4) : sheet);
-        EXPECT_EQ(reply.status, 500);
-        EXPECT_NE(reply.body.find("cannot write "), std::string::npos) << reply.body;
-        EXPECT_NE(reply.body.find("no such folder"), std::string::npos) << reply.body;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.make_directory("made");
+        folder.write("made/picture.png", picture_png(4));
+        ASSERT_EQ(folder.run(petkit({"frame", "made/picture.png", "-o", "made/frame.bmp"})).status,
+                  0);
+        folder.make_directory("pet");
+        folder.write("pet/org.bin", make_template(kPlainLead));
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            folder.write("pet/" + std::string(frame_file(frame)), default_frames()[frame]);
+        }
+        Studio studio(folder, petkit({"studio", "pet", "--no-open"}));
+        if (row.removed) {
+            fs::remove_all(folder.path() / "pet");
+        } else {
+            fs::rename(folder.path() / "pet", folder.path() / "away");
+            folder.make_directory("pet");
+        }
+        Snapshot expected = folder.snapshot();
+        for (const char* target : {"/api/sheet?confirm=0&lang=en", "/api/frame/0?lang=en"}) {
+            SCOPED_TRACE(target);
+            const bool frame = target[5] == 'f';
+            const Reply reply =
+                studio.send(frame ? "PUT" : "POST", target, frame ? picture_png(4) : sheet);
+            if (row.removed) {
+                EXPECT_EQ(reply.status, 500);
+                EXPECT_TRUE(says(reply.json()["refused"], "cannot write pet: no such folder"))
+                    << reply.body;
+            } else {
+                EXPECT_EQ(reply.status, 200) << reply.body;
+            }
+        }
+        if (!row.removed) {
+            expected["away/f01.bmp"] = file_entry(folder.read("made/frame.bmp"));
+        }
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
-    EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
 
 // A change is made only where what it replaces can be kept for undo, and
@@ -1134,9 +1311,9 @@ TEST(Studio, ChangesOnlyFilesItCanKeep) {
         Studio studio(folder);
         const Reply reply = studio.send(row.method, row.target, row.body);
         EXPECT_EQ(reply.status, 500);
-        EXPECT_NE(reply.body.find(row.says), std::string::npos) << reply.body;
+        EXPECT_TRUE(says(reply.json()["refused"], row.says)) << reply.body;
         EXPECT_EQ(studio.send("GET", "/api/state").status, 200);
-        EXPECT_EQ(studio.send("POST", "/api/undo").body, "{\"undone\":[]}");
+        EXPECT_EQ(studio.send("POST", "/api/undo").json(), kNothingUndone);
         EXPECT_TRUE(same_folder(before, folder.snapshot()));
     }
 }
@@ -1159,16 +1336,52 @@ TEST(Studio, IdleStrangersCannotCrowdOutThePage) {
     EXPECT_EQ(studio.send("GET", "/api/marker").status, 200);
 }
 
+// The marker, which the page polls, changes with every file the page shows,
+// a picture beside a frame saved again too; a frame's version with its file.
+TEST(Studio, TheMarkerChangesWithEveryFileThePageShows) {
+    struct Row {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        std::optional<std::size_t> frame;  // whose version changes too
+    };
+    const Row rows[] = {
+        {"a frame made", "b01.bmp", default_frames()[12], 12},
+        {"a picture beside a frame saved again", "f01.png", picture_png(3), std::nullopt},
+        {"the template", "org.bin", make_template(kPlainLead) + "x", std::nullopt},
+    };
+    PetFolder folder;
+    write_sample(folder);
+    folder.remove("b01.bmp");
+    folder.write("f01.png", picture_png(2));
+    Studio studio(folder);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Json before = studio.send("GET", "/api/state").json();
+        folder.write(row.file, row.bytes);
+        const Json after = studio.send("GET", "/api/state").json();
+        EXPECT_NE(after["marker"], before["marker"]);
+        EXPECT_EQ(studio.send("GET", "/api/marker").json()["marker"], after["marker"]);
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            EXPECT_EQ(after["frames"][frame]["version"] != before["frames"][frame]["version"],
+                      row.frame == frame)
+                << frame;
+        }
+    }
+}
+
 TEST(Studio, StateAndRefusalsSpeakThePagesLanguageAndCloseEndsIt) {
     PetFolder folder;
     write_sample(folder);
     folder.remove("b01.bmp");
     Studio studio(folder);
-    const Reply english = studio.send("GET", "/api/state?lang=en");
-    EXPECT_NE(english.body.find("\"verdict\":\"missing\""), std::string::npos);
-    EXPECT_NE(english.body.find("\"author\":\"somebody\""), std::string::npos) << english.body;
-    const Reply japanese = studio.send("GET", "/api/state?lang=ja");
-    EXPECT_NE(japanese.body.find("ありません"), std::string::npos) << japanese.body;
+    const Json english = studio.send("GET", "/api/state?lang=en").json();
+    EXPECT_EQ(english["frames"][12]["name"], "b01.bmp") << english;
+    EXPECT_EQ(english["frames"][12]["verdict"], "missing") << english;
+    EXPECT_EQ(english["frames"][11]["verdict"], "ok") << english;
+    EXPECT_EQ(english["template"]["author"], "somebody") << english;
+    const Json japanese = studio.send("GET", "/api/state?lang=ja").json();
+    EXPECT_TRUE(one_says(japanese["frames"][12]["findings"], "ありません")) << japanese;
     // A refusal, which a browser may show as a page of its own, is in the
     // page's language, else in the browser's.
     const struct {
@@ -1190,13 +1403,426 @@ TEST(Studio, StateAndRefusalsSpeakThePagesLanguageAndCloseEndsIt) {
         SCOPED_TRACE(refusal.name);
         EXPECT_EQ(refusal.reply.body, refusal.said);
     }
-    const std::string marker = studio.send("GET", "/api/marker").body;
     folder.write("b01.bmp", default_frames()[12]);
-    EXPECT_NE(studio.send("GET", "/api/marker").body, marker);
     EXPECT_EQ(studio.send("GET", "/api/frame/12.png").message[http::field::content_type],
               "image/png");
     EXPECT_EQ(studio.send("POST", "/api/close").status, 200);
     EXPECT_TRUE(studio.process().ended_by_itself());
+}
+
+// An answer's JSON, read by its meaning; null where it is none.
+nlohmann::json json_of(const Reply& reply) {
+    return nlohmann::json::parse(reply.body, nullptr, false);
+}
+
+const nlohmann::json kOrgBinUndone = nlohmann::json::array({"org.bin"});
+
+// What undo keeps is bounded by whole actions, and the newest step always
+// stays: past the bound the oldest action goes whole, so that no undo ends
+// between its changes; only where all that is kept is one action do its
+// oldest changes go.
+TEST(Studio, UndoIsBoundedByWholeActionsKeepingTheNewest) {
+    struct Row {
+        const char* name;
+        std::size_t template_mib;  // each author change keeps it twice
+        std::vector<std::pair<std::string, std::string>> changes;  // action, author text
+        int steps;                                                 // of undo kept
+        std::size_t ends_as;  // all undone, the folder is as after this many changes
+    };
+    const Row rows[] = {
+        {"one action of three changes, 72 MiB",
+         12,
+         {{"x", "one"}, {"x", "two"}, {"x", "three"}},
+         1,
+         1},
+        {"an action of three changes, then one of one, just past 64 MiB",
+         8,
+         {{"x", "one"}, {"x", "two"}, {"x", "three"}, {"y", "four"}},
+         1,
+         3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(std::string(row.template_mib << 20, 'h') + "AUTHORme"));
+        {
+            Studio studio(folder);
+            std::vector<Snapshot> after{folder.snapshot()};
+            for (const auto& [action, text] : row.changes) {
+                ASSERT_EQ(studio.send("POST", "/api/author?action=" + action, text).status, 200);
+                after.push_back(folder.snapshot());
+            }
+            EXPECT_EQ(json_of(studio.send("GET", "/api/state"))["undo"], row.steps);
+            for (int step = 0; step < row.steps; ++step) {
+                EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"], kOrgBinUndone);
+            }
+            EXPECT_EQ(json_of(studio.send("POST", "/api/undo")), kNothingUndone);
+            EXPECT_TRUE(same_folder(after[row.ends_as], folder.snapshot()));
+        }
+        // What went past the bound, and what was undone, went from the disk
+        // too: none of it comes back with the next studio.
+        Studio again(folder);
+        EXPECT_EQ(json_of(again.send("GET", "/api/state"))["undo"], 0);
+    }
+}
+
+// A change refused or failed after the studio began to keep it takes back
+// only its own keeping: the undo history before it stays whole.
+TEST(Studio, ARefusedChangeLeavesTheUndoHistoryAsItWas) {
+    struct Row {
+        const char* name;
+        std::function<void(const PetFolder&)> prepare;
+        const char* target;
+        std::string body;
+        int status;
+    };
+    const Row rows[] = {
+        {"an author text, org.bin having no place for one",
+         [](const PetFolder& folder) { folder.write("org.bin", make_template("PET HEADER")); },
+         "/api/author", "someone", 422},
+        {"a pack, a frame missing", [](const PetFolder& folder) { folder.remove("l01.bmp"); },
+         "/api/pack", "", 200},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        row.prepare(folder);
+        Studio studio(folder);
+        ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+        const Snapshot changed = folder.snapshot();
+        const Reply refused = studio.send("POST", row.target, row.body);
+        EXPECT_EQ(refused.status, row.status) << refused.body;
+        EXPECT_NE(json_of(refused).value("outcome", "failed"), "done") << refused.body;
+        EXPECT_TRUE(same_folder(changed, folder.snapshot()));
+        EXPECT_EQ(json_of(studio.send("GET", "/api/state"))["undo"], 1);
+        EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"],
+                  nlohmann::json::array({"f01.bmp"}));
+    }
+}
+
+// The page polls the marker to learn of anything it shows changing: the
+// pictures beside the frames, and the steps of undo, though no file of
+// the pet changed.
+TEST(Studio, TheMarkerChangesWithWhatThePageShows) {
+    struct Row {
+        const char* name;
+        std::function<void(const PetFolder&, const Studio&)> prepare;
+        std::function<void(const PetFolder&, const Studio&)> change;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"nothing done",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder&, const Studio&) {}, false},
+        {"a picture beside a frame saved again",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) {
+             folder.write("f01.png", picture_png(2) + "saved again");
+         },
+         true},
+        {"an undo that leaves the frame edited since",
+         [](const PetFolder& folder, const Studio& studio) {
+             ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+             folder.write("f01.bmp", "edited by hand");
+         },
+         [](const PetFolder&, const Studio& studio) {
+             EXPECT_TRUE(json_of(studio.send("POST", "/api/undo")).contains("kept"));
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        Studio studio(folder);
+        row.prepare(folder, studio);
+        const nlohmann::json before = json_of(studio.send("GET", "/api/marker"))["marker"];
+        row.change(folder, studio);
+        EXPECT_EQ(json_of(studio.send("GET", "/api/marker"))["marker"] != before, row.changes);
+    }
+}
+
+// Make the frames makes those listed, waiting or not; with no list, those
+// waiting, and no other.
+TEST(Studio, MakeTheFramesMakesThoseListedElseThoseWaiting) {
+    struct Row {
+        const char* name;
+        const char* target;
+        std::vector<std::string> made;
+    };
+    const Row rows[] = {
+        {"no list", "/api/make-frames", {"f01.bmp", "f02.bmp"}},
+        {"one of those waiting", "/api/make-frames?frames=1", {"f02.bmp"}},
+        {"one not waiting", "/api/make-frames?frames=4", {"r01.bmp"}},
+    };
+    // f01.bmp and f02.bmp are missing; r01.bmp is newer than its picture.
+    const std::pair<std::string, std::string> pictures[] = {
+        {"f01", picture_png(1)}, {"f02", picture_png(2)}, {"r01", picture_png(3)}};
+    PetFolder made;
+    for (const auto& [stem, bytes] : pictures) {
+        made.write(stem + ".png", bytes);
+        ASSERT_EQ(made.run(petkit({"frame", stem + ".png"})).status, 0);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        for (const auto& [stem, bytes] : pictures) {
+            folder.write(stem + ".png", bytes);
+        }
+        folder.remove("f01.bmp");
+        folder.remove("f02.bmp");
+        fs::last_write_time(
+            folder.path() / "r01.bmp",
+            fs::last_write_time(folder.path() / "r01.png") + std::chrono::seconds(5));
+        Snapshot expected = folder.snapshot();
+        for (const std::string& name : row.made) {
+            expected[name] = file_entry(made.read(name));
+        }
+        Studio studio(folder);
+        const Reply reply = studio.send("POST", row.target);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// What a request names is taken up to its bounds, and no further.
+TEST(Studio, ParametersAreTakenUpToTheirBounds) {
+    struct Row {
+        const char* name;
+        const char* method;
+        std::string target;
+        int status;
+    };
+    const std::string longest(64, 'a');
+    const Row rows[] = {
+        {"50 frames a second, enlarged 16 times", "GET",
+         "/api/animation.gif?row=front&fps=50&scale=16", 200},
+        {"51 frames a second", "GET", "/api/animation.gif?row=front&fps=51", 404},
+        {"enlarged 17 times", "GET", "/api/animation.png?row=front&scale=17", 404},
+        {"an action named in 64 letters", "POST", "/api/pack?action=" + longest, 200},
+        {"an action named in 65 letters", "POST", "/api/pack?action=" + longest + "a", 404},
+        {"a direction mirrored onto itself", "POST", "/api/mirror?from=left&to=left&confirm=1",
+         404},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        const Snapshot before = folder.snapshot();
+        Studio studio(folder);
+        const Reply reply = studio.send(row.method, row.target);
+        EXPECT_EQ(reply.status, row.status) << reply.body;
+        if (row.status != 200) {
+            EXPECT_TRUE(same_folder(before, folder.snapshot()));
+        }
+    }
+}
+
+#ifdef PETPACK_KILL_AT_EXE
+
+// The pet's files alone: a write cut short leaves its temporary file, which
+// is another matter.
+Snapshot pet_files(Snapshot snapshot) {
+    for (auto it = snapshot.begin(); it != snapshot.end();) {
+        const bool temporary = it->first.rfind("petpack-", 0) == 0 && it->first.size() > 4 &&
+                               it->first.compare(it->first.size() - 4, 4, ".tmp") == 0;
+        it = temporary ? snapshot.erase(it) : std::next(it);
+    }
+    return snapshot;
+}
+
+// A studio killed while it keeps a change, between any two of the journal
+// entry's writes, never made the change: the history before it is there to
+// undo, none of it set aside.
+TEST(Studio, AStudioKilledWhileKeepingAChangeLeavesTheHistoryBeforeIt) {
+    // An author change's entry: org.bin before it, after it, then what
+    // names them; killed at the rename that would put each in place.
+    for (const char* killed_at_write : {"0.before", "0.after", "change.json"}) {
+        SCOPED_TRACE(killed_at_write);
+        PetFolder folder;
+        write_sample(folder);
+        const Snapshot before = folder.snapshot();
+        {
+            Studio studio(folder);
+            ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
+        }
+        {
+            Studio killed(folder,
+                          killed_at(petkit({"studio", "--no-open"}), "rename", 1, killed_at_write));
+            EXPECT_EQ(killed.send("POST", "/api/author", "never kept").body, "");
+            EXPECT_TRUE(killed.process().ended_by_itself());
+        }
+        Studio again(folder);
+        const nlohmann::json state = json_of(again.send("GET", "/api/state"));
+        EXPECT_FALSE(state.contains("journal_set_aside")) << state.dump();
+        EXPECT_EQ(state["undo"], 1);
+        EXPECT_EQ(json_of(again.send("POST", "/api/undo"))["undone"],
+                  nlohmann::json::array({"f01.bmp"}));
+        EXPECT_TRUE(same_folder(before, pet_files(folder.snapshot())));
+    }
+}
+
+#endif
+
+// A picture beside its frame waits to be made into it while the frame is
+// missing or older than it; Make the frames makes those and no other.
+TEST(Studio, APictureWaitsWhileItsFrameIsMissingOrOlder) {
+    struct Row {
+        const char* name;
+        std::optional<int> frame_older_by;  // seconds; nothing: no frame
+        bool waits;
+    };
+    const Row rows[] = {
+        {"no frame", std::nullopt, true},
+        {"a frame older", 5, true},
+        {"a frame of the same time", 0, false},
+        {"a frame newer", -5, false},
+    };
+    PetFolder made;
+    made.write("f01.png", picture_png(1));
+    ASSERT_EQ(made.run(petkit({"frame", "f01.png"})).status, 0);
+    const std::string frame = made.read("f01.bmp");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        folder.write("f01.png", picture_png(1));
+        const fs::path picture = folder.path() / "f01.png";
+        if (row.frame_older_by) {
+            fs::last_write_time(
+                folder.path() / "f01.bmp",
+                fs::last_write_time(picture) - std::chrono::seconds(*row.frame_older_by));
+        } else {
+            folder.remove("f01.bmp");
+        }
+        Snapshot expected = folder.snapshot();
+        if (row.waits) {
+            expected["f01.bmp"] = file_entry(frame);
+        }
+        Studio studio(folder);
+        const nlohmann::json state = json_of(studio.send("GET", "/api/state"));
+        EXPECT_EQ(state["waiting"], row.waits ? 1 : 0);
+        EXPECT_EQ(state["frames"][0]["source"], "f01.png");
+        EXPECT_EQ(state["frames"][0]["source_newer"], row.waits);
+        const Reply reply = studio.send("POST", "/api/make-frames");
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        EXPECT_EQ(json_of(reply)["done"].size(), row.waits ? 1u : 0u) << reply.body;
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
+}
+
+// A 64×64 picture whose top row is see-through.
+std::string see_through_png() {
+    images::Truecolour picture{64, 64, {}};
+    for (std::size_t i = 0; i < 64 * 64; ++i) {
+        picture.pixels.push_back({static_cast<std::uint8_t>(i % 3 * 80), 9, 9,
+                                  static_cast<std::uint8_t>(i < 64 ? 0 : 255)});
+    }
+    return images::png(picture, images::PngColours::rgba);
+}
+
+// A picture the studio refuses as a frame, and as a sheet.
+std::string refused_png() {
+    return images::png(images::Truecolour{32, 32, std::vector<images::Rgba>(32 * 32)},
+                       images::PngColours::rgb);
+}
+
+// What a picture with pixels that are not opaque is laid over where the
+// page names no colour: the pet's own background where its frames agree on
+// palette entry 0, else the colour chosen for the folder with frames made
+// from it, else none, and the studio asks.
+TEST(Studio, APictureIsLaidOverThePetsOwnBackgroundElseTheOneChosen) {
+    struct Row {
+        const char* name;
+        bool frames_agree;                                            // on palette entry 0, 102030
+        std::function<void(const PetFolder&, const Studio&)> before;  // the page's doing
+        std::optional<std::string> background;                        // the picture's
+    };
+    const auto nothing = [](const PetFolder&, const Studio&) {};
+    const auto chosen_with_a_frame = [](const PetFolder&, const Studio& studio) {
+        ASSERT_EQ(
+            studio.send("PUT", "/api/picture?name=f01.png&background=ABCDEF", see_through_png())
+                .status,
+            200);
+    };
+    const Row rows[] = {
+        {"frames agreeing on none, nothing chosen", false, nothing, std::nullopt},
+        {"a colour named with a picture refused", false,
+         [](const PetFolder&, const Studio& studio) {
+             EXPECT_EQ(
+                 studio.send("PUT", "/api/picture?name=f01.png&background=ABCDEF", refused_png())
+                     .status,
+                 422);
+         },
+         std::nullopt},
+        {"a colour named with Make the frames, every picture refused", false,
+         [](const PetFolder& folder, const Studio& studio) {
+             folder.write("f03.png", refused_png());
+             folder.write("f04.png", refused_png());
+             EXPECT_EQ(studio.send("POST", "/api/make-frames?frames=2,3&background=ABCDEF").status,
+                       422);
+         },
+         std::nullopt},
+        {"a colour named with a sheet refused", false,
+         [](const PetFolder&, const Studio& studio) {
+             EXPECT_EQ(studio.send("POST", "/api/sheet?confirm=1&background=ABCDEF", refused_png())
+                           .status,
+                       422);
+         },
+         std::nullopt},
+        {"a colour named with a frame made", false, chosen_with_a_frame, "ABCDEF"},
+        {"a colour named with Make the frames, one picture made and one refused", false,
+         [](const PetFolder& folder, const Studio& studio) {
+             folder.write("f03.png", refused_png());
+             folder.write("f04.png", see_through_png());
+             EXPECT_EQ(studio.send("POST", "/api/make-frames?frames=2,3&background=ABCDEF").status,
+                       200);
+         },
+         "ABCDEF"},
+        {"frames agreeing, nothing chosen", true, nothing, "102030"},
+        {"frames agreeing, a colour chosen with a frame, that frame undone", true,
+         [&chosen_with_a_frame](const PetFolder& folder, const Studio& studio) {
+             chosen_with_a_frame(folder, studio);
+             EXPECT_EQ(json_of(studio.send("POST", "/api/undo"))["undone"],
+                       nlohmann::json::array({"f01.bmp"}));
+         },
+         "102030"},
+    };
+    // The frame petkit makes of the picture over a colour.
+    const auto frame_over = [](const std::string& colour) {
+        PetFolder made;
+        made.write("see.png", see_through_png());
+        EXPECT_EQ(made.run(petkit({"frame", "see.png", "--background", colour})).status, 0);
+        return made.read("see.bmp");
+    };
+    Frames agreeing = default_frames();
+    for (std::string& frame : agreeing) {
+        // Palette entry 0, blue, green, red.
+        frame.replace(54, 3, "\x30\x20\x10");
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead),
+                            row.frames_agree ? agreeing : default_frames());
+        Studio studio(folder);
+        row.before(folder, studio);
+        const nlohmann::json state = json_of(studio.send("GET", "/api/state"));
+        EXPECT_EQ(state["background"],
+                  row.background ? nlohmann::json(*row.background) : nlohmann::json());
+        Snapshot expected = folder.snapshot();
+        const Reply reply = studio.send("PUT", "/api/picture?name=f02.png", see_through_png());
+        if (row.background) {
+            EXPECT_EQ(reply.status, 200) << reply.body;
+            expected["f02.bmp"] = file_entry(frame_over(*row.background));
+        } else {
+            EXPECT_EQ(reply.status, 422) << reply.body;
+            EXPECT_EQ(json_of(reply)["wants_background"], nlohmann::json::array({"f02.png"}));
+        }
+        EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    }
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ void chunk(std::string& png, const std::string& type, const std::string& data) {
     put_be32(png, crc32(type + data));
 }
 
-// A zlib stream of stored (uncompressed) deflate blocks.
+}  // namespace
+
 std::string zlib_stored(const std::string& data) {
     std::string out = "\x78\x01";
     constexpr std::size_t kMaxBlock = 65535;
@@ -127,6 +128,8 @@ std::string zlib_stored(const std::string& data) {
     put_be32(out, b << 16 | a);
     return out;
 }
+
+namespace {
 
 // A row as PNG filter `type` stores it: each byte less its prediction from
 // the byte to its left (`step` bytes back), the byte above and the one

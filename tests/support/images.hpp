@@ -97,6 +97,8 @@ std::string gif_compressed(const Indexed& picture);
 // An RGB PNG whose header says width × height and whose image data is
 // `stream`, a zlib stream of anything.
 std::string png_with_data(std::size_t width, std::size_t height, const std::string& stream);
+// A zlib stream of stored (uncompressed) deflate blocks.
+std::string zlib_stored(const std::string& data);
 // A zlib stream that inflates to `count` 00 bytes, in a small fraction of
 // that: the zip bomb's way.
 std::string zlib_of_zeros(std::size_t count);

@@ -786,6 +786,19 @@ RunOptions petkit(std::vector<std::string> arguments) {
     return options;
 }
 
+#ifdef PETPACK_KILL_AT_EXE
+RunOptions killed_at(RunOptions options, std::string_view call, unsigned count,
+                     std::string_view name) {
+    std::string at = std::string(call) + ":" + std::to_string(count);
+    if (!name.empty()) {
+        at += ":" + std::string(name);
+    }
+    options.arguments.insert(options.arguments.begin(), {at, options.program});
+    options.program = PETPACK_KILL_AT_EXE;
+    return options;
+}
+#endif
+
 void expect_unchanged(const PetFolder& folder, const RunOptions& options, std::string_view out,
                       int status, std::string_view err) {
     const Snapshot expected = folder.snapshot();

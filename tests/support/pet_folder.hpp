@@ -166,6 +166,15 @@ inline std::string file_entry(std::string_view bytes) { return "file:" + std::st
 // Options that run petkit with these arguments.
 RunOptions petkit(std::vector<std::string> arguments);
 
+#ifdef PETPACK_KILL_AT_EXE
+// The options with a crash put in (support/kill_at.cpp): the run is killed
+// with SIGKILL at its `count`th system call of a kind ("rename", "open" or
+// "fsync"), counting only those of a file named `name` where one is given,
+// before that call is made. Linux only.
+RunOptions killed_at(RunOptions options, std::string_view call, unsigned count,
+                     std::string_view name = "");
+#endif
+
 // Runs the program the options name and expects it to print `out` on
 // standard output and `err` on standard error, to end with `status`, and to
 // leave the folder exactly as it was.

@@ -23,7 +23,7 @@ constexpr Language kJapanese = Language::japanese;
 // ペット in Shift_JIS.
 constexpr char kPetShiftJis[] = "\x83\x79\x83\x62\x83\x67";
 
-Message frame_subject(std::size_t frame) { return say(Id::frame_subject, "f01.bmp", frame); }
+Message frame_subject(std::size_t frame) { return message_of(Id::frame_subject, "f01.bmp", frame); }
 
 TEST(Render, PluralsChoicesQuotesAndJapaneseSpaces) {
     struct Row {
@@ -35,53 +35,58 @@ TEST(Render, PluralsChoicesQuotesAndJapaneseSpaces) {
         std::string legacy;
     };
     const Row rows[] = {
-        {"one byte", say(Id::fault_file_size, 1), kEnglish, "1 byte", ""},
-        {"no bytes", say(Id::fault_file_size, 0), kEnglish, "0 bytes", ""},
-        {"many bytes", say(Id::fault_file_size, 5173), kEnglish, "5173 bytes", ""},
-        {"bytes in Japanese", say(Id::fault_file_size, 1), kJapanese, "1バイトです", ""},
-        {"a choice for one", say(Id::folder_problems, 1, 21), kEnglish,
+        {"one byte", message_of(Id::fault_file_size, 1), kEnglish, "1 byte", ""},
+        {"no bytes", message_of(Id::fault_file_size, 0), kEnglish, "0 bytes", ""},
+        {"many bytes", message_of(Id::fault_file_size, 5173), kEnglish, "5173 bytes", ""},
+        {"bytes in Japanese", message_of(Id::fault_file_size, 1), kJapanese, "1バイトです", ""},
+        {"a choice for one", message_of(Id::folder_problems, 1, 21), kEnglish,
          "1 of 21 inputs has problems", ""},
-        {"a choice for more", say(Id::folder_problems, 2, 21), kEnglish,
+        {"a choice for more", message_of(Id::folder_problems, 2, 21), kEnglish,
          "2 of 21 inputs have problems", ""},
-        {"a plural and a choice of one value", say(Id::template_short_prefix_run, 1, 80, 1, 19),
-         kEnglish,
+        {"a plural and a choice of one value",
+         message_of(Id::template_short_prefix_run, 1, 80, 1, 19), kEnglish,
          "only 1 byte follows the author text; the prefix run needs 80, so frame prefixes 1 to "
          "19 would be made up with 00 bytes",
          ""},
-        {"a quoted author text", say(Id::template_good, 10, author_text(kPetShiftJis, 6), 6, 80),
-         kEnglish,
+        {"a quoted author text",
+         message_of(Id::template_good, 10, author_text(kPetShiftJis, 6), 6, 80), kEnglish,
          "header 10 bytes, author text \"ペット\" (6 bytes), then the prefix run of 80 bytes",
          std::string("header 10 bytes, author text \"") + kPetShiftJis +
              "\" (6 bytes), then the prefix run of 80 bytes"},
         {"a quoted author text in Japanese",
-         say(Id::template_good, 10, author_text("ab", 2), 2, 80), kJapanese,
+         message_of(Id::template_good, 10, author_text("ab", 2), 2, 80), kJapanese,
          "ヘッダー10バイト、作者名「ab」（2バイト）、その後に各フレームの前に付ける4バイト×20（80バ"
          "イト）",
          ""},
         {"an author text cut short, its control byte shown",
-         say(Id::template_good, 10, author_text("a\x01", 5), 5, 80), kEnglish,
+         message_of(Id::template_good, 10, author_text("a\x01", 5), 5, 80), kEnglish,
          "header 10 bytes, author text \"a\\x01...\" (5 bytes), then the prefix run of 80 bytes",
          ""},
         // Japanese keeps the space between a name and the words after it,
         // and drops it where Japanese or a number stands on both sides.
         {"a name in English",
-         say(Id::studio_picture_became, "x.bmp", frame_subject(0), say(Id::how_colours, 7)),
+         message_of(Id::studio_picture_became, "x.bmp", frame_subject(0),
+                    message_of(Id::how_colours, 7)),
          kEnglish, "x.bmp became f01.bmp (frame 0): 7 colours", ""},
         {"no space between Japanese words",
-         say(Id::studio_picture_became, "x.bmp", frame_subject(0), say(Id::how_colours, 7)),
+         message_of(Id::studio_picture_became, "x.bmp", frame_subject(0),
+                    message_of(Id::how_colours, 7)),
          kJapanese, "x.bmp から f01.bmp（フレーム0）を作りました（7色）", ""},
         {"a space after a name",
-         say(Id::studio_picture_became, "x.bmp", say(Id::text, "f01.bmp"), say(Id::how_colours, 7)),
+         message_of(Id::studio_picture_became, "x.bmp", message_of(Id::text, "f01.bmp"),
+                    message_of(Id::how_colours, 7)),
          kJapanese, "x.bmp から f01.bmp を作りました（7色）", ""},
         {"no space before a number",
-         say(Id::studio_picture_became, "x.bmp", say(Id::how_colours, 7), say(Id::how_colours, 7)),
+         message_of(Id::studio_picture_became, "x.bmp", message_of(Id::how_colours, 7),
+                    message_of(Id::how_colours, 7)),
          kJapanese, "x.bmp から7色を作りました（7色）", ""},
         {"no space between two messages",
-         say(Id::name_predicate, frame_subject(3), say(Id::is_missing)), kJapanese,
+         message_of(Id::name_predicate, frame_subject(3), message_of(Id::is_missing)), kJapanese,
          "f01.bmp（フレーム3）がありません", ""},
         {"a space between a name and a message",
-         say(Id::name_predicate, "x.png", say(Id::picture_unknown)), kJapanese,
-         "x.png は petkit が読める画像ではありません（PNG、BMP、GIF、TGA、PNM）", ""},
+         message_of(Id::name_predicate, "x.png", message_of(Id::picture_unknown)), kJapanese,
+         "x.png は petkit が読める画像ではありません（PNG、BMP、GIF、TGA、PNM、Aseprite、Piskel）",
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -109,7 +114,7 @@ protected:
                 break;
             }
             message.values.push_back(
-                counted(english, japanese, n) ? value(2) : value(say(Id::text, "f01.bmp")));
+                counted(english, japanese, n) ? value(2) : value(message_of(Id::text, "f01.bmp")));
         }
         return message;
     }
@@ -194,7 +199,7 @@ TEST_F(Catalog, JapaneseKeepsTheGlossarysPunctuationSpacingAndNames) {
     // Latin words a Japanese line may hold: names of files, options, formats
     // and programs.
     const std::regex kNames(
-        R"(^(petkit|petpack|pet\.ZRV|org\.bin|PNG|BMP|GIF|TGA|PNM|JPEG|APNG|JSON|Aseprite|)"
+        R"(^(petkit|petpack|pet\.ZRV|org\.bin|PNG|BMP|GIF|TGA|PNM|JPEG|APNG|JSON|ZIP|base64|Aseprite|Piskel|Pixelorama|)"
         R"(Shift_JIS|UTF-8|AUTHOR|BM|BITMAPINFOHEADER|OS/2|Windows|CON|PRN|AUX|NUL|COM\d?|LPT\d?|)"
         R"(FIFO|Ctrl-C|KB|MB|NG|RGB|RRGGBB|front2?|right|left|back|ja|en|meta\.image|x[0-9a-f]*|)"
         R"(U\+[0-9A-F]+|[-/.\w]*\.\w+|--?[a-z][-a-z]*|help|check|unpack|frame|split|sheet|)"

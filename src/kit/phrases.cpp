@@ -1,4 +1,4 @@
-#include "kit/words.hpp"
+#include "kit/phrases.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,22 +11,21 @@
 namespace kit {
 
 Message frame_subject(std::size_t frame) {
-    return say(Id::frame_subject, pet::frame_file(frame), frame);
+    return message_of(Id::frame_subject, pet::frame_file(frame), frame);
 }
 
 Message pet_frame_subject(const std::string& pet, std::size_t frame) {
-    return say(Id::pet_frame_subject, pet, frame, pet::frame_file(frame));
+    return message_of(Id::pet_frame_subject, pet, frame, pet::frame_file(frame));
 }
 
-std::string colour_text(const pet::Colour& colour) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = "#";
-    for (const std::uint8_t channel : {colour.red, colour.green, colour.blue}) {
-        text += kHex[channel >> 4];
-        text += kHex[channel & 0xf];
-    }
-    return text;
+std::string colour_hex(const pet::Colour& colour) {
+    constexpr std::size_t kDigits = 6;
+    return messages::hex(
+        std::uint64_t{colour.red} << 16 | std::uint64_t{colour.green} << 8 | colour.blue, kDigits,
+        messages::HexCase::upper);
 }
+
+std::string colour_text(const pet::Colour& colour) { return "#" + colour_hex(colour); }
 
 Message listed(const std::vector<std::string>& names) {
     std::vector<messages::Value> values;
@@ -38,15 +37,15 @@ Message listed(const std::vector<std::string>& names) {
 
 Message listed(const std::vector<messages::Value>& values) {
     if (values.empty()) {
-        return say(Id::text, "");
+        return message_of(Id::text, "");
     }
-    Message list = say(Id::text, values.back());
+    Message list = message_of(Id::text, values.back());
     if (values.size() == 1) {
         return list;
     }
-    list = say(Id::list_last, values[values.size() - 2], list);
+    list = message_of(Id::list_last, values[values.size() - 2], list);
     for (std::size_t i = values.size() - 2; i-- > 0;) {
-        list = say(Id::list_more, values[i], list);
+        list = message_of(Id::list_more, values[i], list);
     }
     return list;
 }
@@ -63,50 +62,54 @@ Message set_not_written(const pet::SetWritten& written, const std::filesystem::p
     const std::string file = messages::shown_in(
         folder,
         files.empty() ? std::string() : files[std::min(written.failed, files.size() - 1)].name);
-    const Message why = reason(written.error);
+    const Message why = write_failure(written.error);
     if (written.kept.empty()) {
         return written.replaced.empty()
-                   ? say(Id::not_written_nothing_changed, file, why)
-                   : say(Id::not_written_some_replaced, file, why, names(written.replaced));
+                   ? message_of(Id::not_written_nothing_changed, file, why)
+                   : message_of(Id::not_written_some_replaced, file, why, names(written.replaced));
     }
-    return written.replaced.empty() ? say(Id::not_written_some_kept, file, why, names(written.kept))
-                                    : say(Id::not_written_replaced_and_kept, file, why,
-                                          names(written.replaced), names(written.kept));
+    return written.replaced.empty()
+               ? message_of(Id::not_written_some_kept, file, why, names(written.kept))
+               : message_of(Id::not_written_replaced_and_kept, file, why, names(written.replaced),
+                            names(written.kept));
 }
 
-Message fact(const std::error_code& error) {
+namespace {
+
+// Why a file could not be read, each as a fact and as a predicate; the last
+// is any other reason.
+struct Unread {
+    Id fact;
+    Id predicate;
+};
+constexpr Unread kMissing{Id::file_missing, Id::is_missing};
+constexpr Unread kUnreadable{Id::file_unreadable, Id::is_unreadable};
+
+Unread unread(const std::error_code& error) {
     if (error == pet::FileError::missing || error == std::errc::no_such_file_or_directory) {
-        return say(Id::file_missing);
+        return kMissing;
     }
     if (error == pet::FileError::folder) {
-        return say(Id::file_folder);
+        return {Id::file_folder, Id::is_folder};
     }
     if (error == pet::FileError::not_regular_file) {
-        return say(Id::file_not_regular);
+        return {Id::file_not_regular, Id::is_not_regular};
     }
     if (error == pet::FileError::link_refused) {
-        return say(Id::file_link_refused);
+        return {Id::file_link_refused, Id::is_link_refused};
     }
-    return say(Id::file_unreadable);
+    return kUnreadable;
 }
 
-Message predicate(const std::error_code& error) {
-    if (error == pet::FileError::missing || error == std::errc::no_such_file_or_directory) {
-        return say(Id::is_missing);
-    }
-    if (error == pet::FileError::folder) {
-        return say(Id::is_folder);
-    }
-    if (error == pet::FileError::not_regular_file) {
-        return say(Id::is_not_regular);
-    }
-    if (error == pet::FileError::link_refused) {
-        return say(Id::is_link_refused);
-    }
-    return say(Id::is_unreadable);
+}  // namespace
+
+Message read_failure(const std::error_code& error) { return message_of(unread(error).fact); }
+
+Message read_failure_predicate(const std::error_code& error) {
+    return message_of(unread(error).predicate);
 }
 
-Message reason(const std::error_code& error) {
+Message write_failure(const std::error_code& error) {
     struct Known {
         std::error_condition condition;
         Id id;
@@ -152,10 +155,10 @@ Message reason(const std::error_code& error) {
     };
     for (const Known& known : kKnown) {
         if (error == known.condition) {
-            return say(known.id);
+            return message_of(known.id);
         }
     }
-    return say(Id::reason_system, error.value(), error.message());
+    return message_of(Id::reason_system, error.value(), error.message());
 }
 
 }  // namespace kit

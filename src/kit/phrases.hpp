@@ -1,6 +1,6 @@
-// The kit's findings about files, in the catalog's messages: why a file
-// could not be read or written, how a frame is named, and lists of names.
-// petkit's console and the studio's page both say them.
+// The phrases the kit's messages are built of: how a frame is named, why a
+// file could not be read or written, a colour, and lists of names. petkit's
+// console and the studio's page both say them.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,7 @@ namespace kit {
 
 using messages::Id;
 using messages::Message;
-using messages::say;
+using messages::message_of;
 
 // How a line names a frame image of a folder, "r02.bmp (frame 5)", and a
 // frame of a pet, "pet.ZRV frame 5 (r02.bmp)".
@@ -26,14 +26,16 @@ Message pet_frame_subject(const std::string& pet, std::size_t frame);
 
 // Why a file that was to be read could not be opened, as a fact ("missing")
 // and as what follows the file's name ("is missing").
-Message fact(const std::error_code& error);
-Message predicate(const std::error_code& error);
+Message read_failure(const std::error_code& error);
+Message read_failure_predicate(const std::error_code& error);
 
 // Why a file could not be written: "the disk is full".
-Message reason(const std::error_code& error);
+Message write_failure(const std::error_code& error);
 
-// A colour as a line shows it, "#FF00FF": as --background takes it.
+// A colour as a line shows it, "#FF00FF": as --background takes it; and as
+// the studio's page sends and keeps it, "FF00FF".
 std::string colour_text(const pet::Colour& colour);
+std::string colour_hex(const pet::Colour& colour);
 
 // Names in a list: "a, b and c".
 Message listed(const std::vector<std::string>& names);

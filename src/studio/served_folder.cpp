@@ -1,0 +1,56 @@
+#include "studio/served_folder.hpp"
+
+#include <utility>
+
+#include "kit/background.hpp"
+#include "kit/import.hpp"
+#include "kit/phrases.hpp"
+
+namespace studio {
+namespace {
+
+// Long enough for the user to read what a sheet replaces and say yes.
+constexpr std::chrono::minutes kPlanKeptFor{10};
+
+}  // namespace
+
+void KeptPlan::keep(std::uint64_t request, std::string marker, kit::Plan plan) {
+    kept_ = Kept{request, std::move(marker), std::chrono::steady_clock::now(), std::move(plan)};
+}
+
+std::optional<kit::Plan> KeptPlan::take(std::uint64_t request, const std::string& marker) {
+    std::optional<Kept> kept = std::move(kept_);
+    kept_.reset();
+    if (!kept || kept->request != request || kept->marker != marker ||
+        std::chrono::steady_clock::now() - kept->made > kPlanKeptFor) {
+        return std::nullopt;
+    }
+    return std::move(kept->plan);
+}
+
+ServedFolder::ServedFolder(const std::filesystem::path& path, std::error_code& error)
+    : folder_(pet::Folder::open(path, error)), undo_(folder_, set_aside_) {}
+
+std::optional<kit::Background> ServedFolder::background() const {
+    if (const auto colour = kit::folder_background(folder_)) {
+        return kit::Background{*colour, messages::Id::how_over_pet_background};
+    }
+    if (const auto chosen = undo_.choices().background()) {
+        if (const auto colour = kit::parse_colour(*chosen)) {
+            return kit::Background{*colour, messages::Id::how_over_chosen_background};
+        }
+    }
+    return std::nullopt;
+}
+
+kit::BackgroundQuestion ServedFolder::ask_background() const {
+    return [this] { return background(); };
+}
+
+void ServedFolder::remember(const std::optional<pet::Colour>& named) {
+    if (named) {
+        undo_.choices().remember_background(kit::colour_hex(*named));
+    }
+}
+
+}  // namespace studio

@@ -1,0 +1,77 @@
+// The folder the studio serves, opened once for the studio's life: every
+// file of it is read, listed, stamped and written through the open folder,
+// by the names the studio knows, under the same link and name rules as
+// petkit's commands; a folder put at its path meanwhile is never written.
+// Beside it, what the studio keeps of it: its undo, the colour chosen for
+// its pictures, and the plan waiting for the page's confirmation.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "files/folder.hpp"
+#include "format/frame.hpp"
+#include "kit/plan.hpp"
+#include "studio/undo.hpp"
+
+namespace studio {
+
+// A plan the page was shown before it confirmed it (confirm=0), kept
+// briefly, so that the confirmation (confirm=1, the same request otherwise)
+// writes what was shown without reading the pictures again.
+class KeptPlan {
+public:
+    // Keeps the plan of the request, made while the folder's marker was
+    // `marker`; it stands in for any plan kept before.
+    void keep(std::uint64_t request, std::string marker, kit::Plan plan);
+    // The plan kept for the request, where it is fresh and the folder is as
+    // it was then (its marker the same); taken, so that it is written once.
+    std::optional<kit::Plan> take(std::uint64_t request, const std::string& marker);
+
+private:
+    struct Kept {
+        std::uint64_t request = 0;
+        std::string marker;
+        std::chrono::steady_clock::time_point made;
+        kit::Plan plan;
+    };
+    std::optional<Kept> kept_;
+};
+
+class ServedFolder {
+public:
+    // Opens the folder at `path`; `error` says why it cannot be.
+    ServedFolder(const std::filesystem::path& path, std::error_code& error);
+
+    [[nodiscard]] const pet::Folder& folder() const { return folder_; }
+    // The path it was given by, for what is said of it.
+    [[nodiscard]] const std::filesystem::path& path() const { return folder_.path(); }
+    // Where an undo journal that could not be trusted was set aside.
+    [[nodiscard]] const std::optional<std::filesystem::path>& journal_set_aside() const {
+        return set_aside_;
+    }
+    [[nodiscard]] const Undo& undo() const { return undo_; }
+    Undo& undo() { return undo_; }
+    KeptPlan& kept_plan() { return kept_plan_; }
+
+    // The colour pixels that are not opaque are laid over where the page
+    // names none: the pet's own, or else the one chosen for this folder
+    // before.
+    [[nodiscard]] std::optional<kit::Background> background() const;
+    [[nodiscard]] kit::BackgroundQuestion ask_background() const;
+    // A colour the page named is remembered for the folder once frames were
+    // made with it, not when the picture it came with was refused.
+    void remember(const std::optional<pet::Colour>& named);
+
+private:
+    pet::Folder folder_;
+    std::optional<std::filesystem::path> set_aside_;
+    Undo undo_;
+    KeptPlan kept_plan_;
+};
+
+}  // namespace studio
