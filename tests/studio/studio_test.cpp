@@ -1212,6 +1212,9 @@ TEST(Studio, UndoForgetsTheOldestActionWhole) {
 // anywhere else; one moved away is still the folder it writes, and a
 // folder put at its old path is never written.
 TEST(Studio, ServesTheFolderItOpened) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps a folder a program holds open from being removed or moved";
+#endif
     struct Row {
         const char* name;
         bool removed;  // else moved to "away", and an empty folder put in its place
@@ -1691,9 +1694,13 @@ TEST(Studio, APictureWaitsWhileItsFrameIsMissingOrOlder) {
         folder.write("f01.png", picture_png(1));
         const fs::path picture = folder.path() / "f01.png";
         if (row.frame_older_by) {
-            fs::last_write_time(
-                folder.path() / "f01.bmp",
-                fs::last_write_time(picture) - std::chrono::seconds(*row.frame_older_by));
+            // Both times set from one value: a time read back may be finer
+            // than the one a system sets (Windows keeps tenths of a
+            // microsecond), and the two must be equal to the last digit.
+            const fs::file_time_type when = fs::last_write_time(picture);
+            fs::last_write_time(picture, when);
+            fs::last_write_time(folder.path() / "f01.bmp",
+                                when - std::chrono::seconds(*row.frame_older_by));
         } else {
             folder.remove("f01.bmp");
         }

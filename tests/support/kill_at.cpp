@@ -188,16 +188,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: petpack_kill_at CALL:N[:NAME] PROGRAM [ARGUMENT...]\n");
         return 2;
     }
-    const std::string spec = argv[1];
-    const std::size_t colon = spec.find(':');
-    const std::size_t second = spec.find(':', colon + 1);
+    const std::string asked = argv[1];
+    const std::size_t colon = asked.find(':');
+    const std::size_t second = asked.find(':', colon + 1);
     Watched calls;
-    const unsigned long at = std::strtoul(spec.substr(colon + 1).c_str(), nullptr, 10);
-    if (colon == std::string::npos || at == 0 || !watched(spec.substr(0, colon), calls)) {
-        std::fprintf(stderr, "petpack_kill_at: %s: no such call to kill at\n", spec.c_str());
+    const unsigned long at = std::strtoul(asked.substr(colon + 1).c_str(), nullptr, 10);
+    if (colon == std::string::npos || at == 0 || !watched(asked.substr(0, colon), calls)) {
+        std::fprintf(stderr, "petpack_kill_at: %s: no such call to kill at\n", asked.c_str());
         return 2;
     }
-    const std::string name = second == std::string::npos ? "" : spec.substr(second + 1);
+    const std::string name = second == std::string::npos ? "" : asked.substr(second + 1);
 
     int channel[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) {
