@@ -133,6 +133,21 @@ Split refused(Message why) {
     return split;
 }
 
+// Takes one of a picture's frames (0 its first) as the pet's `frame`. The
+// frame is lent to a picture of its own while it is read, and given back,
+// so that the picture may be split again over a colour.
+void take_frame(Split& split, SourcePicture& source, std::size_t index, std::size_t frame,
+                const std::optional<pet::Colour>& background, bool& only_background) {
+    Image& image = index == 0 ? source.image : source.later_frames[index - 1];
+    SourcePicture one;
+    one.kind = source.kind;
+    one.palette = source.palette;
+    std::swap(one.image, image);
+    const std::size_t scale = one.image.width / kImageWidth;
+    take(split, frame, import_part(one, 0, 0, scale, background), only_background);
+    std::swap(one.image, image);
+}
+
 // The frames of a drawing program's file that its tags name for the
 // directions, or without such tags all of them in the pet's order.
 Split split_drawing(SourcePicture& source, const std::optional<pet::Colour>& background,
@@ -158,16 +173,7 @@ Split split_drawing(SourcePicture& source, const std::optional<pet::Colour>& bac
     Split split;
     bool only_background = true;
     for (const auto& [index, frame] : chosen.frames) {
-        // Each frame is lent to a picture of its own while it is read, and
-        // given back, so that the drawing may be split again over a colour.
-        Image& image = index == 0 ? source.image : source.later_frames[index - 1];
-        SourcePicture one;
-        one.kind = source.kind;
-        one.palette = source.palette;
-        std::swap(one.image, image);
-        const std::size_t scale = one.image.width / kImageWidth;
-        take(split, frame, import_part(one, 0, 0, scale, background), only_background);
-        std::swap(one.image, image);
+        take_frame(split, source, index, frame, background, only_background);
     }
     split.notes.insert(split.notes.begin(), chosen.notes.begin(), chosen.notes.end());
     return finished(
@@ -237,18 +243,8 @@ Split split_picture(SourcePicture& source, const std::optional<pet::Colour>& bac
     Split split;
     bool only_background = true;
     if (source.frame_count > 1) {
-        // Each frame is lent to a picture of its own while it is read, and
-        // given back, so that the GIF may be split again over a colour.
         for (std::size_t index = 0; index <= source.later_frames.size(); ++index) {
-            Image& frame = index == 0 ? source.image : source.later_frames[index - 1];
-            SourcePicture one;
-            one.kind = source.kind;
-            one.palette = source.palette;
-            std::swap(one.image, frame);
-            const std::size_t scale = one.image.width / kImageWidth;
-            take(split, frame_number(row, index), import_part(one, 0, 0, scale, background),
-                 only_background);
-            std::swap(one.image, frame);
+            take_frame(split, source, index, frame_number(row, index), background, only_background);
         }
         return finished(std::move(split), only_background,
                         message_of(Id::shape_gif, source.frame_count));
