@@ -102,7 +102,7 @@ bool has_own_window() {
                                       GetConsoleProcessList(&process, 1));
 }
 
-void keep_window_for_message(std::string_view prompt) {
+void keep_window_for_message() {
     if (!has_own_window()) {
         return;
     }
@@ -115,7 +115,8 @@ void keep_window_for_message(std::string_view prompt) {
     // Keys pressed while the run went on do not count; any key pressed once
     // the prompt shows does.
     if (console_out != INVALID_HANDLE_VALUE && console_in != INVALID_HANDLE_VALUE &&
-        FlushConsoleInputBuffer(console_in) != 0 && write_console(console_out, prompt)) {
+        FlushConsoleInputBuffer(console_in) != 0 &&
+        write_console(console_out, "Press any key to close this window.")) {
         INPUT_RECORD input{};
         DWORD read = 0;
         while (ReadConsoleInputW(console_in, &input, 1, &read) != 0 &&
@@ -149,7 +150,7 @@ bool enable_colours(Stream stream) { return is_terminal(stream); }
 
 bool has_own_window() { return false; }
 
-void keep_window_for_message(std::string_view) {}
+void keep_window_for_message() {}
 
 #endif
 

@@ -12,7 +12,6 @@
 #include "kit/actions/palette.hpp"
 #include "kit/actions/split.hpp"
 #include "kit/animate.hpp"
-#include "kit/background.hpp"
 #include "kit/check.hpp"
 #include "kit/frames.hpp"
 #include "kit/phrases.hpp"
@@ -113,10 +112,8 @@ Response frames_made(ServedFolder& served, const kit::Plan& plan, const ChangeRe
         served.made_of(plan.read);
         for (const kit::FrameMade& made : plan.made) {
             done.push_back(
-                said(kit::with_background(
-                         message_of(Id::studio_picture_became, made.source,
-                                    kit::frame_subject(pet::frame_index(made.target)), made.how),
-                         made.over_background ? plan.background : std::nullopt),
+                said(message_of(Id::studio_picture_became, made.source,
+                                kit::frame_subject(pet::frame_index(made.target)), made.how),
                      asked.language));
         }
     }
@@ -262,9 +259,7 @@ Response put_sheet(ServedFolder& served, std::string_view body, std::size_t json
     }
     served.remember(asked.background);
     return json_response(
-        200, {{"done", said(kit::with_background(
-                                message_of(Id::studio_sheet_written, plan.files.size(), *plan.how),
-                                plan.background),
+        200, {{"done", said(message_of(Id::studio_sheet_written, plan.files.size(), *plan.how),
                             asked.language)},
               {"notes", said(plan.notes, asked.language)}});
 }
