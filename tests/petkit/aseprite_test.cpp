@@ -647,20 +647,20 @@ TEST(Aseprite, SplitFollowsTheTagsNamedForTheDirections) {
          {},
          {0, 1, 2, 3, 4},
          "split pet.aseprite into .: 20 frame images from an Aseprite file of 24 frames\n"
-         "     the tag \"walk\" names no direction, not used\n",
+         "     the tag \"walk\" names no direction, not used",
          ""},
         {"Japanese tags",
          japanese,
          {},
          {0, 1, 2, 3, 4},
-         "split pet.aseprite into .: 20 frame images from an Aseprite file of 24 frames\n",
+         "split pet.aseprite into .: 20 frame images from an Aseprite file of 24 frames",
          ""},
         {"one direction's tag",
          shuffled,
          {"--row", "right"},
          {1},
          "split pet.aseprite into .: 4 frame images from an Aseprite file of 24 frames\n"
-         "     the tag \"walk\" names no direction, not used\n",
+         "     the tag \"walk\" names no direction, not used",
          ""},
         {"tags that name no direction",
          {{"walk", 0, 3}, {"idle", 4, 7}},
@@ -699,7 +699,7 @@ TEST(Aseprite, SplitFollowsTheTagsNamedForTheDirections) {
         std::vector<std::string> arguments{"split", "pet.aseprite"};
         arguments.insert(arguments.end(), row.options.begin(), row.options.end());
         const RunResult result = folder.run(petkit(arguments));
-        EXPECT_EQ(result.out, row.out);
+        EXPECT_EQ(result.out, row.out.empty() ? "" : message_line(row.out));
         EXPECT_EQ(result.err, row.err.empty() ? "" : message_line("pet.aseprite " + row.err));
         EXPECT_EQ(result.status, row.err.empty() ? 0 : 1);
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));

@@ -773,7 +773,12 @@ std::string no_frame_message(std::size_t frame) {
 
 std::string message_line(std::string_view text) {
 #ifdef _WIN32
-    return std::string(text) + "\r\n";
+    // The console's text mode ends every line of a message, not only its last, with CR LF.
+    std::string line;
+    for (const char c : text) {
+        line += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return line + "\r\n";
 #else
     return std::string(text) + "\n";
 #endif
