@@ -775,8 +775,11 @@ std::string message_line(std::string_view text) {
 #ifdef _WIN32
     // The console's text mode ends every line of a message, not only its last, with CR LF.
     std::string line;
-    for (const char c : text) {
-        line += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            line += '\r';
+        }
+        line += text[i];
     }
     return line + "\r\n";
 #else
