@@ -102,7 +102,7 @@ bool has_own_window() {
                                       GetConsoleProcessList(&process, 1));
 }
 
-void keep_window_for_message() {
+void keep_window_for_message(std::string_view prompt) {
     if (!has_own_window()) {
         return;
     }
@@ -115,8 +115,7 @@ void keep_window_for_message() {
     // Keys pressed while the run went on do not count; any key pressed once
     // the prompt shows does.
     if (console_out != INVALID_HANDLE_VALUE && console_in != INVALID_HANDLE_VALUE &&
-        FlushConsoleInputBuffer(console_in) != 0 &&
-        write_console(console_out, "Press any key to close this window.")) {
+        FlushConsoleInputBuffer(console_in) != 0 && write_console(console_out, prompt)) {
         INPUT_RECORD input{};
         DWORD read = 0;
         while (ReadConsoleInputW(console_in, &input, 1, &read) != 0 &&
@@ -150,7 +149,7 @@ bool enable_colours(Stream stream) { return is_terminal(stream); }
 
 bool has_own_window() { return false; }
 
-void keep_window_for_message() {}
+void keep_window_for_message(std::string_view) {}
 
 #endif
 

@@ -56,9 +56,9 @@ constexpr bool window_closes_with_process(bool output_is_console, unsigned long 
 // from Explorer does. Never off Windows.
 bool has_own_window();
 
-// After a message: where the window would close with the process, asks for a
-// key on the console and waits for it. Does nothing elsewhere, and nothing
-// off Windows.
-void keep_window_for_message();
+// After a message: where the window would close with the process, shows the
+// prompt (UTF-8) and waits for a key. Does nothing elsewhere, and nothing off
+// Windows.
+void keep_window_for_message(std::string_view prompt);
 
 }  // namespace pet

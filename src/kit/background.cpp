@@ -29,4 +29,10 @@ BackgroundQuestion ask_the_pet(const pet::Folder& folder) {
     };
 }
 
+Message with_background(Message line, const std::optional<Background>& background) {
+    return background
+               ? message_of(background->how, std::move(line), colour_text(background->colour))
+               : line;
+}
+
 }  // namespace kit

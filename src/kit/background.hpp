@@ -22,4 +22,10 @@ std::optional<pet::Colour> folder_background(const pet::Folder& folder);
 // own where the folder is open and its frames agree on one.
 BackgroundQuestion ask_the_pet(const pet::Folder& folder);
 
+// The line that tells what an action made, followed, where it laid pixels
+// that are not opaque over the background the question gave, by what it
+// laid them over.
+messages::Message with_background(messages::Message line,
+                                  const std::optional<Background>& background);
+
 }  // namespace kit

@@ -1,6 +1,7 @@
 #include "kit/phrases.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include "files/errors.hpp"
@@ -134,13 +135,30 @@ Message write_failure(const std::error_code& error) {
         {std::make_error_condition(std::errc::is_a_directory), Id::reason_folder_in_the_way},
         {std::make_error_condition(std::errc::not_a_directory), Id::reason_not_folder},
         {std::make_error_condition(std::errc::too_many_symbolic_link_levels), Id::reason_link_loop},
+        {std::make_error_condition(std::errc::filename_too_long), Id::reason_name_too_long},
+        {std::make_error_condition(std::errc::io_error), Id::reason_io},
+        {std::make_error_condition(std::errc::too_many_files_open), Id::reason_too_many_open},
+        {std::make_error_condition(std::errc::too_many_files_open_in_system),
+         Id::reason_too_many_open},
+        {std::make_error_condition(std::errc::not_enough_memory), Id::reason_no_memory},
+        {std::make_error_condition(std::errc::invalid_argument), Id::reason_bad_name},
+        {std::make_error_condition(std::errc::illegal_byte_sequence), Id::reason_bad_name},
+        {std::make_error_condition(std::errc::directory_not_empty), Id::reason_not_empty},
+        {std::make_error_condition(std::errc::cross_device_link), Id::reason_other_disk},
+        {std::make_error_condition(std::errc::no_such_device), Id::reason_no_device},
+        {std::make_error_condition(std::errc::no_such_device_or_address), Id::reason_no_device},
+        {std::make_error_condition(std::errc::device_or_resource_busy), Id::reason_busy},
+        {std::make_error_condition(std::errc::text_file_busy), Id::reason_busy},
+#ifdef EDQUOT
+        {std::error_condition(EDQUOT, std::generic_category()), Id::reason_quota},
+#endif
     };
     for (const Known& known : kKnown) {
         if (error == known.condition) {
             return message_of(known.id);
         }
     }
-    return message_of(Id::reason_system, error.message());
+    return message_of(Id::reason_system, error.value(), error.message());
 }
 
 }  // namespace kit

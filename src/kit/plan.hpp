@@ -22,8 +22,8 @@
 namespace kit {
 
 // The colour pixels that are not opaque are laid over where none was
-// named, and what is said of it after the how of a frame made of it
-// (Id::how_over_pet_background: "..., laid over the pet's background").
+// named, and what is said of it after the line that tells what was made
+// (Id::how_over_pet_background: "...; ... laid over the pet's background").
 struct Background {
     pet::Colour colour;
     messages::Id how = messages::Id::none;
@@ -60,6 +60,9 @@ struct FrameMade {
     std::string target;     // the frame image's name in the folder
     std::string source;     // the picture's name, as shown
     messages::Message how;  // how its pixels and colours were kept
+    // Whether its pixels that are not opaque were laid over the colour the
+    // background question gave (Plan::background).
+    bool over_background = false;
 };
 
 // A file of the folder an action read, as it was when read: what is written

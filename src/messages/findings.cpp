@@ -1,7 +1,9 @@
 #include "messages/findings.hpp"
 
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "messages/text.hpp"
 
@@ -10,57 +12,61 @@ namespace {
 
 using Kind = pet::FrameFault::Kind;
 
-// The information headers a bitmap may have, by their size.
+// The name of a bitmap's information header, by its size; empty where it
+// has none.
 std::string header_name(std::int64_t size) {
     switch (size) {
         case 12:
-            return " (OS/2 1.x BITMAPCOREHEADER)";
+            return "OS/2 1.x BITMAPCOREHEADER";
         case 16:
         case 64:
-            return " (OS/2 2.x)";
+            return "OS/2 2.x";
         case 40:
-            return " (BITMAPINFOHEADER)";
+            return "BITMAPINFOHEADER";
         case 52:
-            return " (BITMAPV2INFOHEADER)";
+            return "BITMAPV2INFOHEADER";
         case 56:
-            return " (BITMAPV3INFOHEADER)";
+            return "BITMAPV3INFOHEADER";
         case 108:
-            return " (BITMAPV4HEADER)";
+            return "BITMAPV4HEADER";
         case 124:
-            return " (BITMAPV5HEADER)";
+            return "BITMAPV5HEADER";
         default:
             return "";
     }
 }
 
-std::string compression_name(std::int64_t compression) {
+// What a bitmap's compression is called: a name, or words.
+std::optional<Value> compression_name(std::int64_t compression) {
     switch (compression) {
         case 1:
-            return " (RLE8)";
+            return value("RLE8");
         case 2:
-            return " (RLE4)";
+            return value("RLE4");
         case 3:
-            return " (bit fields)";
+            return value(message_of(Id::bmp_bit_fields));
         case 4:
-            return " (JPEG)";
+            return value("JPEG");
         case 5:
-            return " (PNG)";
+            return value("PNG");
         case 6:
-            return " (alpha bit fields)";
+            return value(message_of(Id::bmp_alpha_bit_fields));
         default:
-            return "";
+            return std::nullopt;
     }
 }
 
-// The signature's two bytes, quoted, the first in the low byte of `found`.
-std::string quoted_signature(std::int64_t found) {
-    std::string text = "\"";
+// The signature's two bytes, the first in the low byte of `found`, quoted.
+Value quoted_signature(std::int64_t found) {
+    std::string text;
     for (const auto byte : {static_cast<unsigned char>(found & 0xff),
                             static_cast<unsigned char>((found >> 8) & 0xff)}) {
         text += byte >= 0x20 && byte < 0x7f ? std::string(1, static_cast<char>(byte))
                                             : escaped_byte(byte);
     }
-    return text + "\"";
+    Value quoted = value(text);
+    quoted.quoted = true;
+    return quoted;
 }
 
 Message need(const pet::FrameFault& fault) {
@@ -98,7 +104,10 @@ Message frame_fault_found(const pet::FrameFault& fault) {
         case Kind::signature:
             return message_of(Id::fault_signature, quoted_signature(fault.found));
         case Kind::info_header_size:
-            return message_of(Id::fault_info_header_size, fault.found, header_name(fault.found));
+            return header_name(fault.found).empty()
+                       ? message_of(Id::fault_info_header_size, fault.found)
+                       : message_of(Id::fault_info_header_named, fault.found,
+                                    header_name(fault.found));
         case Kind::width:
             return message_of(Id::fault_width, fault.found);
         case Kind::height:
@@ -110,7 +119,10 @@ Message frame_fault_found(const pet::FrameFault& fault) {
         case Kind::bits_per_pixel:
             return message_of(Id::fault_bits_per_pixel, fault.found);
         case Kind::compression:
-            return message_of(Id::fault_compression, fault.found, compression_name(fault.found));
+            if (auto name = compression_name(fault.found)) {
+                return message_of(Id::fault_compression_named, fault.found, std::move(*name));
+            }
+            return message_of(Id::fault_compression, fault.found);
         case Kind::colour_count:
             return message_of(Id::fault_colour_count, fault.found);
         case Kind::pixel_offset:

@@ -99,6 +99,10 @@ inline std::string text(const Message& message, Language language) {
 // "frame_made".
 std::string_view key(Id id);
 
+// The message as the studio's page shows it: a line that names a console
+// command has the page's own words.
+Message on_page(Message message);
+
 // The catalog's texts whose keys begin with the prefix, as they stand: the
 // studio page's own words, "page_".
 std::vector<std::pair<std::string, std::string>> words_with_prefix(std::string_view prefix,

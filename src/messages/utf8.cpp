@@ -1,5 +1,6 @@
 #include "messages/utf8.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "messages/text.hpp"
@@ -65,7 +66,9 @@ std::optional<std::string> first_control(std::string_view text) {
     return std::nullopt;
 }
 
-std::string code_point(std::string_view character) {
+namespace {
+
+std::uint32_t scalar(std::string_view character) {
     const auto byte = [&character](std::size_t i) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(character[i]));
     };
@@ -78,6 +81,42 @@ std::string code_point(std::string_view character) {
         value = (byte(0) & 0x07u) << 18 | (byte(1) & 0x3fu) << 12 | (byte(2) & 0x3fu) << 6 |
                 (byte(3) & 0x3fu);
     }
+    return value;
+}
+
+// Whether a terminal gives the character two columns: the wide and
+// full-width blocks of East Asian scripts.
+bool is_wide(std::uint32_t c) {
+    struct Range {
+        std::uint32_t first, last;
+    };
+    static constexpr Range kWide[] = {{0x1100, 0x115f},   {0x2e80, 0x303e},  {0x3041, 0x33ff},
+                                      {0x3400, 0x4dbf},   {0x4e00, 0x9fff},  {0xa000, 0xa4cf},
+                                      {0xac00, 0xd7a3},   {0xf900, 0xfaff},  {0xfe30, 0xfe4f},
+                                      {0xff00, 0xff60},   {0xffe0, 0xffe6},  {0x1f300, 0x1f64f},
+                                      {0x1f900, 0x1f9ff}, {0x20000, 0x3fffd}};
+    for (const Range& range : kWide) {
+        if (c >= range.first && c <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::size_t display_width(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = std::max<std::size_t>(sequence_length(text, at), 1);
+        width += is_wide(scalar(text.substr(at, length))) ? 2 : 1;
+        at += length;
+    }
+    return width;
+}
+
+std::string code_point(std::string_view character) {
+    const std::uint32_t value = scalar(character);
     return "U+" + hex(value, 4, HexCase::upper);
 }
 

@@ -24,6 +24,10 @@ bool is_control(std::string_view character);
 // The text's first control character, if it has one.
 std::optional<std::string> first_control(std::string_view text);
 
+// How many columns a terminal gives the text: two for a wide (Japanese)
+// character, one for any other.
+std::size_t display_width(std::string_view text);
+
 // A character's code point, "U+3042".
 std::string code_point(std::string_view character);
 

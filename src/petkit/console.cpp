@@ -46,7 +46,10 @@ pet::Folder open_folder(const std::filesystem::path& path) {
     std::error_code error;
     pet::Folder folder = pet::Folder::open(path, error);
     if (!folder) {
-        complain(message_of(Id::cannot_read, messages::shown_path(path), kit::read_failure(error)));
+        complain(error == std::errc::no_such_file_or_directory
+                     ? message_of(Id::folder_not_found, messages::shown_path(path))
+                     : message_of(Id::cannot_read, messages::shown_path(path),
+                                  kit::read_failure(error)));
     }
     return folder;
 }

@@ -71,8 +71,10 @@ bool make_frame(const fs::path& source, const Target& target,
                             kit::write_failure(error)));
         return false;
     }
-    say_line(message_of(Id::frame_made, messages::shown_path(target.path), picture.shown,
-                        plan.made.front().how));
+    const kit::FrameMade& made = plan.made.front();
+    say_line(kit::with_background(
+        message_of(Id::frame_made, messages::shown_path(target.path), picture.shown, made.how),
+        made.over_background ? plan.background : std::nullopt));
     return true;
 }
 

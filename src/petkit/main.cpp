@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "kit/sheet_layout.hpp"
 #include "messages/language.hpp"
 #include "messages/text.hpp"
+#include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/console.hpp"
 
@@ -53,13 +56,20 @@ std::string rendered(Id id) { return messages::text(message_of(id), voice().lang
 
 std::string rendered(const Message& message) { return messages::text(message, voice().language); }
 
+// The checks of option values. What they say is the value refused, after
+// kRefused: parse_error names the option's requirement in the user's
+// language.
+constexpr std::string_view kRefused = "=";
+
+std::string refused(const std::string& text) { return std::string(kRefused) + text; }
+
 // A colour as six hexadecimal digits, red, green and blue, with or without
 // a leading '#'.
 CLI::Validator colour_validator() {
     return {[](const std::string& text) {
-                return kit::parse_colour(text) ? std::string() : rendered(Id::usage_colour);
+                return kit::parse_colour(text) ? std::string() : refused(text);
             },
-            "RRGGBB"};
+            ""};
 }
 
 // A whole number from `least` to `most`, in decimal digits.
@@ -70,37 +80,26 @@ bool whole_number_in(const std::string& text, std::size_t least, std::size_t mos
     return number >= least && number <= most;
 }
 
-CLI::Validator scale_validator() {
-    return {[](const std::string& text) {
-                return whole_number_in(text, kit::kMinScale, kit::kMaxScale)
-                           ? std::string()
-                           : rendered(message_of(Id::usage_scale, kit::kMinScale, kit::kMaxScale));
+CLI::Validator number_validator(std::size_t least, std::size_t most) {
+    return {[least, most](const std::string& text) {
+                return whole_number_in(text, least, most) ? std::string() : refused(text);
             },
-            "N"};
-}
-
-CLI::Validator fps_validator() {
-    return {[](const std::string& text) {
-                return whole_number_in(text, kit::kMinFps, kit::kMaxFps)
-                           ? std::string()
-                           : rendered(message_of(Id::usage_fps, kit::kMinFps, kit::kMaxFps));
-            },
-            "N"};
+            ""};
 }
 
 // One of the directions, by the names pet::kRowNames gives them.
 CLI::Validator direction_validator() {
     return {[](const std::string& text) {
-                if (pet::row_named(text) < pet::kRowCount) {
-                    return std::string();
-                }
-                std::string names;
-                for (const std::string_view name : pet::kRowNames) {
-                    names += (names.empty() ? "" : ", ") + std::string(name);
-                }
-                return rendered(message_of(Id::usage_direction, names));
+                return pet::row_named(text) < pet::kRowCount ? std::string() : refused(text);
             },
-            "DIRECTION"};
+            ""};
+}
+
+CLI::Validator language_validator() {
+    return {[](const std::string& text) {
+                return messages::language_named(text) ? std::string() : refused(text);
+            },
+            ""};
 }
 
 struct Command {
@@ -161,7 +160,7 @@ const Command kCommands[] = {
              ->required();
          command.add_option("OUT", arguments.sheet.out, rendered(Id::help_sheet_out))->required();
          command.add_option("--scale", arguments.sheet.scale, rendered(Id::help_sheet_scale))
-             ->check(scale_validator());
+             ->check(number_validator(kit::kMinScale, kit::kMaxScale));
          command.add_flag("--force", arguments.sheet.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return sheet(arguments.sheet); }},
@@ -195,9 +194,9 @@ const Command kCommands[] = {
          command.add_option("--row", arguments.animate.row, rendered(Id::help_animate_row))
              ->check(direction_validator());
          command.add_option("--fps", arguments.animate.fps, rendered(Id::help_animate_fps))
-             ->check(fps_validator());
+             ->check(number_validator(kit::kMinFps, kit::kMaxFps));
          command.add_option("--scale", arguments.animate.scale, rendered(Id::help_sheet_scale))
-             ->check(scale_validator());
+             ->check(number_validator(kit::kMinScale, kit::kMaxScale));
          command.add_flag("--force", arguments.animate.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return animate(arguments.animate); }},
@@ -310,42 +309,145 @@ bool use_colour() {
     return (no_colour == nullptr || *no_colour == '\0') && pet::enable_colours(pet::Stream::output);
 }
 
+// petkit's help in CLI11's layout: headings in the user's language, no type
+// words, a required argument and an option that needs another said in
+// words, and the columns aligned by what a terminal shows, where a Japanese
+// character takes two.
+class Help : public CLI::Formatter {
+public:
+    std::string make_group(std::string group, bool is_positional,
+                           std::vector<const CLI::Option*> options) const override {
+        return CLI::Formatter::make_group(
+            is_positional ? std::move(group) : rendered(Id::help_label_options), is_positional,
+            std::move(options));
+    }
+    std::string make_option_opts(const CLI::Option* option) const override {
+        std::string opts;
+        if (option->get_required()) {
+            opts += rendered(Id::help_required);
+        }
+        for (const CLI::Option* needed : option->get_needs()) {
+            opts += rendered(message_of(Id::help_needs, needed->get_name()));
+        }
+        return opts;
+    }
+    std::string make_option(const CLI::Option* option, bool is_positional) const override {
+        return line(make_option_name(option, is_positional) + make_option_opts(option),
+                    make_option_desc(option));
+    }
+    std::string make_subcommand(const CLI::App* command) const override {
+        return line(command->get_display_name(true), command->get_description());
+    }
+
+private:
+    std::string line(const std::string& name, const std::string& description) const {
+        const std::string indent(get_column_width(), ' ');
+        std::string out = "  " + name;
+        const std::size_t width = 2 + messages::display_width(name);
+        if (!description.empty()) {
+            out += width < get_column_width() ? std::string(get_column_width() - width, ' ')
+                                              : "\n" + indent;
+            for (const char c : description) {
+                out += c;
+                if (c == '\n') {
+                    out += indent;
+                }
+            }
+        }
+        return out + "\n";
+    }
+};
+
 // CLI11's own words in its help, in the user's language: the labels its
 // formatter takes, and the names of the groups of options and commands.
 void translate_labels(CLI::App& app) {
-    const auto formatter = app.get_formatter();
+    const auto formatter = std::make_shared<Help>();
     formatter->label("Usage", rendered(Id::help_label_usage));
     formatter->label("OPTIONS", rendered(Id::help_label_options_short));
     formatter->label("Positionals", rendered(Id::help_label_positionals));
-    formatter->label("REQUIRED", rendered(Id::help_label_required));
     formatter->label("SUBCOMMAND", rendered(Id::help_label_command));
+    app.formatter(formatter);
     app.option_defaults()->group(rendered(Id::help_label_options));
 }
 
-// What CLI11 found wrong with the command line, in the user's language
-// where petkit knows its kind; CLI11's own text otherwise. CLI11 quotes
-// what it was given, which may hold any bytes.
-Message parse_error(const CLI::ParseError& error) {
-    const std::string what = messages::shown_utf8(error.what());
-    const auto after = [&what](std::string_view mark) {
-        const std::size_t at = what.find(mark);
-        return at == std::string::npos ? std::string() : what.substr(at + mark.size());
+// The words of a value's check: what the option takes.
+using messages::Value;
+
+Message value_wanted(const std::string& name) {
+    if (name == "--background") {
+        return message_of(Id::usage_colour, name);
+    }
+    if (name == "--scale") {
+        return message_of(Id::usage_number, name, kit::kMinScale, kit::kMaxScale);
+    }
+    if (name == "--fps") {
+        return message_of(Id::usage_number, name, kit::kMinFps, kit::kMaxFps);
+    }
+    if (name == "--lang") {
+        return message_of(Id::usage_lang);
+    }
+    std::vector<std::string> names(std::begin(pet::kRowNames), std::end(pet::kRowNames));
+    return message_of(Id::usage_direction, name, kit::listed(names));
+}
+
+// The words given on the command line that CLI11 found no place for, in the
+// order given.
+std::vector<std::string> in_order_given(std::vector<std::string> extras, int argc,
+                                        const char* const* argv) {
+    const auto place = [argc, argv](const std::string& extra) {
+        return std::find(argv, argv + argc, extra) - argv;
     };
-    constexpr std::string_view kRequired = " is required";
-    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
-        what.size() > kRequired.size() &&
-        what.compare(what.size() - kRequired.size(), kRequired.size(), kRequired) == 0) {
-        return message_of(
-            Id::usage_error,
-            message_of(Id::usage_required, what.substr(0, what.size() - kRequired.size())));
+    std::stable_sort(extras.begin(), extras.end(),
+                     [&place](const auto& a, const auto& b) { return place(a) < place(b); });
+    return extras;
+}
+
+// What CLI11 found wrong with the command line, in petkit's own words: CLI11
+// says nothing of its own. `what` is CLI11's text, read only for the name of
+// the option it is about, which comes first.
+Message parse_error(const CLI::ParseError& error, const CLI::App& app, int argc,
+                    const char* const* argv, const std::optional<std::string>& command) {
+    const std::string what = error.what();
+    const std::string name = messages::shown_utf8(what.substr(0, what.find_first_of(": ")));
+    const auto has = [&what](std::string_view words) {
+        return what.find(words) != std::string::npos;
+    };
+    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+        return !command ? message_of(Id::usage_no_command_given)
+                        : message_of(Id::usage_required, name);
     }
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !after(": ").empty()) {
-        const std::string extras = after(": ");
-        const auto count =
-            static_cast<std::size_t>(std::count(extras.begin(), extras.end(), ' ')) + 1;
-        return message_of(Id::usage_error, message_of(Id::usage_unexpected, extras, count));
+    if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
+        const std::size_t given = what.find(std::string(": ") + std::string(kRefused));
+        Value refused_value = messages::value(messages::shown_utf8(
+            given == std::string::npos ? "" : what.substr(given + 2 + kRefused.size())));
+        refused_value.quoted = true;
+        return message_of(Id::usage_value_refused, value_wanted(name), std::move(refused_value));
     }
-    return message_of(Id::usage_parse_error, what);
+    if (dynamic_cast<const CLI::RequiresError*>(&error) != nullptr) {
+        const std::string needed = what.substr(what.rfind(' ') + 1);
+        return message_of(Id::usage_needs, name, messages::shown_utf8(needed));
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        return has("At Most") ? message_of(Id::usage_twice, name)
+                              : message_of(Id::usage_missing_value, name);
+    }
+    if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
+        const std::string option =
+            has("Could not convert: ") ? what.substr(19, what.find(" = ") - 19) : name;
+        return message_of(Id::usage_no_value_taken, messages::shown_utf8(option));
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        std::vector<std::string> extras;
+        for (const std::string& extra : in_order_given(app.remaining(true), argc, argv)) {
+            extras.push_back(messages::shown_utf8(extra));
+        }
+        if (!extras.empty() && extras.front().size() > 1 && extras.front().front() == '-') {
+            return command ? message_of(Id::usage_no_option_in, *command, extras.front())
+                           : message_of(Id::usage_no_option, extras.front());
+        }
+        return message_of(Id::usage_unexpected, kit::listed(extras), extras.size());
+    }
+    return message_of(Id::usage_parse_error);
 }
 
 // Writes what was printed, and says so on standard error if it could not
@@ -400,8 +502,7 @@ int run(int argc, const char* const* argv) {
     app.set_version_flag("--version", "petkit " PETPACK_VERSION, rendered(Id::help_version));
     app.require_subcommand(1);
     std::string language_name;
-    app.add_option("--lang", language_name, rendered(Id::help_lang))
-        ->check(CLI::IsMember({"ja", "en"}));
+    app.add_option("--lang", language_name, rendered(Id::help_lang))->check(language_validator());
     Arguments arguments;
     int status = kGood;
     // Only the command named is defined, and every one where help may list
@@ -469,8 +570,9 @@ int run(int argc, const char* const* argv) {
         app.exit(success);
         return with_output_checked(kGood);
     } catch (const CLI::ParseError& error) {
-        complain(parse_error(error));
-        complain(message_of(Id::usage_see_help));
+        complain(message_of(Id::usage_error, parse_error(error, app, argc, argv, named)));
+        complain(named && *named != "help" ? message_of(Id::usage_see_help_command, *named)
+                                           : message_of(Id::usage_see_help));
         return kUsage;
     }
     return with_output_checked(status);

@@ -36,8 +36,8 @@ int split(const SplitArguments& arguments) {
                                 return given(source.parent_path() / messages::path_from_utf8(name));
                             }};
     // A Piskel file is JSON too, and a picture itself.
-    sheet.json = sheet.file.bytes && kit::is_json(*sheet.file.bytes) &&
-                 !kit::is_drawing(*sheet.file.bytes);
+    sheet.json =
+        sheet.file.bytes && kit::is_json(*sheet.file.bytes) && !kit::is_drawing(*sheet.file.bytes);
     const kit::Plan plan = kit::plan_split(
         folder, sheet, arguments.row, colour_named(arguments.background), kit::ask_the_pet(folder));
     say_wanting_background(plan.wanting_background);
@@ -49,8 +49,10 @@ int split(const SplitArguments& arguments) {
     if (plan.files.empty() || !write_plan(plan, folder, path, arguments.force, Naming::in_folder)) {
         return kProblem;
     }
-    say_line(message_of(Id::split_written, messages::shown_path(source), messages::shown_path(path),
-                        plan.files.size(), *plan.how));
+    say_line(
+        kit::with_background(message_of(Id::split_written, messages::shown_path(source),
+                                        messages::shown_path(path), plan.files.size(), *plan.how),
+                             plan.background));
     for (const Message& note : plan.notes) {
         say_line(message_of(Id::hint_line, note));
     }

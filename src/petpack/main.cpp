@@ -31,7 +31,8 @@ void write(const messages::Message& message, messages::Language language, pet::S
 int report(const petpack::Outcome& outcome, messages::Language language) {
     if (const auto message = petpack::failure_message(outcome)) {
         write(*message, language, pet::Stream::output);
-        pet::keep_window_for_message();
+        pet::keep_window_for_message(
+            messages::text(messages::message_of(messages::Id::press_any_key), language));
         return EXIT_FAILURE;
     }
     const std::vector<messages::Message> warnings = petpack::warning_messages(outcome);
@@ -39,7 +40,8 @@ int report(const petpack::Outcome& outcome, messages::Language language) {
         write(warning, language, pet::Stream::error);
     }
     if (!warnings.empty()) {
-        pet::keep_window_for_message();
+        pet::keep_window_for_message(
+            messages::text(messages::message_of(messages::Id::press_any_key), language));
     }
     return EXIT_SUCCESS;
 }

@@ -14,8 +14,9 @@ Response json_response(int status, const Json& body) {
 }
 
 Json said(const messages::Message& message, messages::Language language) {
-    return {{"id", std::string(messages::key(message.id))},
-            {"text", messages::text(message, language)}};
+    const messages::Message shown = messages::on_page(message);
+    return {{"id", std::string(messages::key(shown.id))},
+            {"text", messages::text(shown, language)}};
 }
 
 Json said(const std::vector<messages::Message>& list, messages::Language language) {

@@ -12,6 +12,7 @@
 #include "kit/actions/palette.hpp"
 #include "kit/actions/split.hpp"
 #include "kit/animate.hpp"
+#include "kit/background.hpp"
 #include "kit/check.hpp"
 #include "kit/frames.hpp"
 #include "kit/phrases.hpp"
@@ -112,8 +113,10 @@ Response frames_made(ServedFolder& served, const kit::Plan& plan, const ChangeRe
         served.made_of(plan.read);
         for (const kit::FrameMade& made : plan.made) {
             done.push_back(
-                said(message_of(Id::studio_picture_became, made.source,
-                                kit::frame_subject(pet::frame_index(made.target)), made.how),
+                said(kit::with_background(
+                         message_of(Id::studio_picture_became, made.source,
+                                    kit::frame_subject(pet::frame_index(made.target)), made.how),
+                         made.over_background ? plan.background : std::nullopt),
                      asked.language));
         }
     }
@@ -259,7 +262,9 @@ Response put_sheet(ServedFolder& served, std::string_view body, std::size_t json
     }
     served.remember(asked.background);
     return json_response(
-        200, {{"done", said(message_of(Id::studio_sheet_written, plan.files.size(), *plan.how),
+        200, {{"done", said(kit::with_background(
+                                message_of(Id::studio_sheet_written, plan.files.size(), *plan.how),
+                                plan.background),
                             asked.language)},
               {"notes", said(plan.notes, asked.language)}});
 }

@@ -157,7 +157,7 @@ test('the language chosen with the switch is kept over a reload and the next run
     await next.goto(again.address);
     await next.locator('#studio[data-ready]').waitFor();
     assert.equal(await next.getAttribute('html', 'lang'), 'ja');
-    assert.match(await next.textContent('#pack'), /まとめる/);
+    assert.match(await next.textContent('#pack'), /作成/);
   } finally {
     await next.close();
     await again.stop();

@@ -40,7 +40,9 @@ test('Pack writes the pet.ZRV that petpack makes; Close ends the studio', async 
   await message.waitFor();
   run(programs.petpack, [], { cwd: copy });
   assert.deepEqual(read(folder, 'pet.ZRV'), read(copy, 'pet.ZRV'));
-  assert.match(await message.textContent(), new RegExp(String(statSync(path.join(folder, 'pet.ZRV')).size)));
+  // The page groups the digits of a byte count: 41,240.
+  const size = String(statSync(path.join(folder, 'pet.ZRV')).size).replace(/\B(?=(\d{3})+$)/g, ',');
+  assert.match(await message.textContent(), new RegExp(`\\b${size}\\b`));
   assert.ok(await page.locator('#pack-warnings').isHidden());
 
   await page.click('#close');
@@ -59,10 +61,10 @@ test('Undo after two packs puts back the pet the second replaced, and says so', 
   await page.click('#pack');
   await page.locator('#undo-count', { hasText: '(3)' }).waitFor();
   assert.notDeepEqual(read(folder, 'pet.ZRV'), first);
-  assert.match(await page.textContent('#undo-next'), /pack at \d\d:\d\d/);
+  assert.match(await page.textContent('#undo-next'), /pack of pet.ZRV at \d\d:\d\d/);
 
   await page.click('#undo');
-  await page.locator('#status li', { hasText: /^pet\.ZRV is back as it was before the pack at \d\d:\d\d$/ }).waitFor();
+  await page.locator('#status li', { hasText: /^pet\.ZRV is back as it was before the pack of pet.ZRV at \d\d:\d\d$/ }).waitFor();
   assert.deepEqual(read(folder, 'pet.ZRV'), first);
   await page.locator('#undo-count', { hasText: '(2)' }).waitFor();
 });

@@ -44,7 +44,7 @@ test('see-through pictures beside org.bin: one button, one question for the colo
     run(programs.petkit, ['frame', '--background', '102030', ...stems.map((stem) => path.join(expected, `${stem}.png`))]);
 
     const makeAll = page.locator('#make-frames');
-    assert.equal(await makeAll.textContent(), 'Make the frames from the 20 pictures here');
+    assert.equal(await makeAll.textContent(), 'Make the frames from the 20 pictures in the folder');
     assert.equal(await page.getAttribute('[data-frame="0"]', 'data-source'), 'f01.png');
     assert.ok(await page.locator('[data-frame="0"] .remake').isVisible());
 
@@ -226,7 +226,7 @@ test('a frame undone while the page asks for a colour stays undone once the colo
     await page.click('#make-frames');
     await page.locator('#transparency').waitFor();
     assert.equal(await page.textContent('#transparency-ask'), 
-      "f02.png has see-through pixels. Choose the colour to put behind them: it becomes the frame's background.",
+      "f02.png has pixels that are not opaque. Choose the colour to put behind them: it becomes the frame's background.",
     );
     await page.locator('#undo-count', { hasText: '(1)' }).waitFor();
     assert.ok(existsSync(path.join(folder, 'f01.bmp')));

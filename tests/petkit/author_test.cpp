@@ -102,7 +102,8 @@ TEST(Author, RefusalsChangeNothing) {
         {"a character Shift_JIS lacks",
          template_with("me"),
          {"author", "--set", "pet 😀"},
-         "\"😀\" (U+1F600) has no Shift_JIS form, and the author text is Shift_JIS"},
+         "\"😀\" (U+1F600) has no Shift_JIS form, so an author text cannot hold it: use another "
+         "character"},
         {"a control character",
          template_with("me"),
          {"author", "--set", "a\tb"},
@@ -116,7 +117,7 @@ TEST(Author, RefusalsChangeNothing) {
         {"no marker",
          "no marker here",
          {"author", "--set", "me"},
-         "org.bin has no author text to change: no marker \"AUTHOR\" and 00 byte after it"},
+         "org.bin has no author text to change: no marker \"AUTHOR\" with a 00 byte after it"},
         {"no template", "", {"author", "--set", "me"}, "cannot write org.bin: it is missing"},
     };
     if (!kOnWindows) {

@@ -65,7 +65,7 @@ struct FrameFault {
 // Offsets in a bitmap: the file header's fields, then the information
 // header's, which begins at byte 14.
 const FrameFault kFrameFaults[] = {
-    {"signature", [](std::string& i) { i[1] = 'A'; }, "signature \"BA\""},
+    {"signature", [](std::string& i) { i[1] = 'A'; }, "the first two bytes are \"BA\""},
     {"OS/2 information header", [](std::string& i) { bitmap::put32(i, 14, 12); },
      "information header of 12 bytes"},
     {"V4 information header", [](std::string& i) { bitmap::put32(i, 14, 108); }, "BITMAPV4HEADER"},
@@ -81,7 +81,7 @@ const FrameFault kFrameFaults[] = {
     {"16-colour table", [](std::string& i) { bitmap::put32(i, 46, 16); },
      "colour table of 16 colours"},
     {"pixel data elsewhere", [](std::string& i) { bitmap::put32(i, 10, 118); },
-     "pixel data at byte 118"},
+     "pixel data at offset 118"},
     {"one byte short", [](std::string& i) { i.pop_back(); }, "5173 bytes"},
     {"header only", [](std::string& i) { i.resize(54); }, "54 bytes"},
     {"ends inside the file header", [](std::string& i) { i.resize(10); }, "10 bytes"},
@@ -120,10 +120,10 @@ TEST(Check, FrameFaultsAreAllListed) {
     bitmap::put32(frames[0], 46, 0);
     folder.write_inputs(make_template(kPlainLead), frames);
     std::vector<std::string> expected = sound_folder_lines();
-    expected[1] = "BAD  f01.bmp (frame 0): width 32; a frame needs 64";
+    expected[1] = "BAD  f01.bmp (frame 0): width 32; a frame must be 64 wide";
     expected.insert(expected.begin() + 2,
-                    {"BAD  f01.bmp (frame 0): height 32; a frame needs 64",
-                     "BAD  f01.bmp (frame 0): 24 bits per pixel; a frame needs 8 (256 colours)",
+                    {"BAD  f01.bmp (frame 0): height 32; a frame must be 64 high",
+                     "BAD  f01.bmp (frame 0): 24 bits per pixel; a frame must have 8 (256 colours)",
                      "     to make a frame of it: petkit frame f01.bmp --force"});
     expected.push_back("1 of 21 inputs has problems");
     expect_unchanged(folder, petkit({"check"}), lines(expected), 1);
@@ -137,7 +137,7 @@ TEST(Check, SoundFramesOfOtherLengthsAndColourCounts) {
     };
     const Row rows[] = {
         {"longer than a frame", [](std::string& i) { i += "0123456789"; },
-         "; the 10 bytes after byte 5174 are not packed"},
+         "; the 10 bytes past the first 5174 are not packed"},
         // Colour count 0 means all 256 colours at 8 bits per pixel.
         {"colour count 0", [](std::string& i) { bitmap::put32(i, 46, 0); }, ""},
     };
@@ -192,13 +192,13 @@ TEST(Check, NotesAPaletteEntry0OtherThanMostFramesHave) {
             if (frame == row.faulty) {
                 bitmap::put16(frames[frame], 28, 24);
                 expected[1 + frame] = "BAD  " + frame_label(frame) +
-                                      ": 24 bits per pixel; a frame needs 8 (256 colours)";
+                                      ": 24 bits per pixel; a frame must have 8 (256 colours)";
                 expected.insert(expected.begin() + 2 + static_cast<std::ptrdiff_t>(frame),
                                 "     to make a frame of it: petkit frame " +
                                     std::string(frame_file(frame)) + " --force");
             } else if (frame >= row.noted_from) {
                 expected.insert(expected.begin() + 2 + static_cast<std::ptrdiff_t>(frame),
-                                "     palette entry 0 is #000000, where " +
+                                "     the background (palette entry 0) is #000000, where " +
                                     std::to_string(row.others) + " other frames have #FF00FF");
             }
         }
@@ -364,13 +364,13 @@ const PetFault kPetFaults[] = {
      "BAD  pet.ZRV: the author text has no end (no 00 byte after the marker \"AUTHOR\"): no "
      "pet data file"},
     {"one byte short", plain_pet().substr(0, plain_pet().size() - 1),
-     "BAD  pet.ZRV: 103304 bytes; with its lead of 25 bytes a pet has 103305 (1 byte short)"},
+     "BAD  pet.ZRV: 103,304 bytes; with its lead of 25 bytes a pet has 103,305 (1 byte short)"},
     {"ten bytes over", plain_pet() + "0123456789",
-     "BAD  pet.ZRV: 103315 bytes; with its lead of 25 bytes a pet has 103305 (10 bytes over)"},
+     "BAD  pet.ZRV: 103,315 bytes; with its lead of 25 bytes a pet has 103,305 (10 bytes over)"},
     {"half a pet", plain_pet().substr(0, kPlainLead.size() + 5164 * 10),
      "BAD  pet.ZRV frame 10 (l03.bmp): the file ends before it"},
     {"frame 5 of 24 bits", pet_with_frame_5_spoiled(),
-     "BAD  pet.ZRV frame 5 (r02.bmp): 24 bits per pixel; a frame needs 8 (256 colours)"},
+     "BAD  pet.ZRV frame 5 (r02.bmp): 24 bits per pixel; a frame must have 8 (256 colours)"},
 };
 
 TEST(Check, PetFaultsAreNamed) {
@@ -422,7 +422,7 @@ TEST(Check, QuietSaysOnlyWhatIsWrong) {
     folder.write_inputs(make_template(kPlainLead), frames);
     expect_unchanged(
         folder, petkit({"check", "--quiet"}),
-        lines({"BAD  f03.bmp (frame 2): 24 bits per pixel; a frame needs 8 (256 colours)",
+        lines({"BAD  f03.bmp (frame 2): 24 bits per pixel; a frame must have 8 (256 colours)",
                "     to make a frame of it: petkit frame f03.bmp --force",
                "1 of 21 inputs has problems"}),
         1);
@@ -463,7 +463,7 @@ TEST(Check, OneFrameImageOrTemplateAlone) {
         {"good frame", "f01.bmp", default_frames()[0], "OK   f01.bmp: " + std::string(kSoundFrame),
          0},
         {"faulty frame under another name", "mine.BMP", faulty,
-         "BAD  mine.BMP: 24 bits per pixel; a frame needs 8 (256 colours)", 1},
+         "BAD  mine.BMP: 24 bits per pixel; a frame must have 8 (256 colours)", 1},
         {"good template", "org.bin", make_template(kPlainLead),
          "OK   org.bin: header 17 bytes, author text \"somebody\" (8 bytes), then the prefix run "
          "of 80 bytes",

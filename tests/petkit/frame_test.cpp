@@ -414,7 +414,7 @@ TEST(Frame, NothingIsReplacedOrWrittenTwiceUnasked) {
         {"-o with two pictures",
          {{"a.png", png}, {"b.png", png}},
          {"frame", "a.png", "b.png", "-o", "c.bmp"},
-         "-o names the frame of one picture; give one picture with it",
+         "-o names the frame of one picture: give one picture with it",
          2},
         {"-o onto a file that is there",
          {{"a.png", png}, {"c.bmp", "mine"}},
@@ -472,10 +472,10 @@ TEST(Frame, EnlargedPicturesAreReadAtFrameSize) {
          false},
         {"32×32",
          images::png(Truecolour{32, 32, std::vector<Rgba>(32 * 32)}, images::PngColours::rgb),
-         "f.png is 32×32; a frame is 64×64", false},
+         "f.png is 32×32; save it as 64×64", false},
         {"128×64",
          images::png(Truecolour{128, 64, std::vector<Rgba>(128 * 64)}, images::PngColours::rgb),
-         "f.png is 128×64; a frame is 64×64", false},
+         "f.png is 128×64; save it as 64×64", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -675,9 +675,8 @@ TEST(Frame, SeeThroughPicturesTakeThePetsOwnBackground) {
         expected["f01.bmp"] = file_entry(frame_by_first_appearance(source, background));
         const RunResult result = folder.run(petkit({"frame", "f01.png"}));
         EXPECT_EQ(result.out,
-                  message_line("f01.bmp: a frame from f01.png, 4 colours, its pixels that are not "
-                               "opaque laid over the pet's background #102030, palette entry 0 "
-                               "of its frames"));
+                  message_line("f01.bmp: a frame from f01.png, 4 colours; its pixels that are not "
+                               "opaque were laid over the pet's background #102030"));
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_TRUE(same_folder(expected, folder.snapshot()));
     }
@@ -728,12 +727,12 @@ std::vector<Refusal> refusals() {
              f.write("wide.png", images::png(Truecolour{65, 64, std::vector<Rgba>(65 * 64)},
                                              images::PngColours::rgb));
          },
-         "wide.png is 65×64; a frame is 64×64"},
+         "wide.png is 65×64; save it as 64×64"},
         {"taller than a frame", "tall.bmp",
          [](const PetFolder& f) {
              f.write("tall.bmp", images::bmp(Truecolour{64, 65, std::vector<Rgba>(64 * 65)}, 24));
          },
-         "tall.bmp is 64×65; a frame is 64×64"},
+         "tall.bmp is 64×65; save it as 64×64"},
         {"pixels that are not opaque", "see.png",
          [see_through](const PetFolder& f) {
              f.write("see.png", images::png(see_through, images::PngColours::rgba));
@@ -944,7 +943,7 @@ std::vector<Refusal> refusals() {
         // any pixel is looked for, so not called cut short.
         {"a PNG's header, far larger than a frame", "far.png",
          [](const PetFolder& f) { f.write("far.png", images::png_with_data(5503, 5504, "")); },
-         "far.png is 5503×5504; a frame is 64×64"},
+         "far.png is 5503×5504; save it as 64×64"},
         {"a PNG's header, square but enlarged past 16 times", "square.png",
          [](const PetFolder& f) { f.write("square.png", images::png_with_data(2048, 2048, "")); },
          "square.png is 2048×2048; petkit reads a frame enlarged at most 16×, 1024×1024"},
@@ -955,7 +954,7 @@ std::vector<Refusal> refusals() {
                      "GIF89a\x7f\x15\x80\x15\0\0\0"
                      ",\0\0\0\0\x7f\x15\x80\x15\0\x02\x01\x44\0;"s);
          },
-         "far.gif is 5503×5504; a frame is 64×64"},
+         "far.gif is 5503×5504; save it as 64×64"},
         {"a bitmap's headers, enlarged past 16 times", "square.bmp",
          [](const PetFolder& f) {
              std::string bmp = images::bmp(Truecolour{64, 64, std::vector<Rgba>(64 * 64)}, 24);
@@ -974,10 +973,10 @@ std::vector<Refusal> refusals() {
              tga[16] = 24;
              f.write("strip.tga", tga);
          },
-         "strip.tga is 4096×64; a frame is 64×64"},
+         "strip.tga is 4096×64; save it as 64×64"},
         {"a PNM's header, a column", "column.ppm",
          [](const PetFolder& f) { f.write("column.ppm", "P6\n1024 4096\n255\n"); },
-         "column.ppm is 1024×4096; a frame is 64×64"},
+         "column.ppm is 1024×4096; save it as 64×64"},
         {"larger than any sheet", "huge.png",
          [](const PetFolder& f) { f.write("huge.png", images::png_with_data(5505, 64, "")); },
          "huge.png is 5505×64; petkit reads pictures of at most 5504×5504"},
@@ -1025,7 +1024,7 @@ TEST(Frame, RefusedPicturesWriteNothing) {
     }
 }
 
-// A file is read whole only up to 256 MiB, far more than any picture
+// A file is read whole only up to 256 MB, far more than any picture
 // petkit reads needs: a good picture with more after it, written sparse, is
 // refused unread. The file is not compared byte for byte.
 TEST(Frame, AFileOver256MiBIsRefusedUnread) {

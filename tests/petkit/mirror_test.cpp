@@ -114,7 +114,7 @@ TEST(Mirror, RefusalsWriteNothing) {
              f.remove("l01.bmp");
          },
          {"mirror", "right", "left", "--force"},
-         "r03.bmp (frame 6): missing; nothing was written",
+         "r03.bmp (frame 6): missing; nothing was changed",
          1},
         {"frames to flip that are not right",
          [](const PetFolder& f) {
@@ -124,21 +124,22 @@ TEST(Mirror, RefusalsWriteNothing) {
              f.write("r04.bmp", default_frames()[7].substr(0, 2000));
          },
          {"mirror", "right", "left", "--force"},
-         message_line("r01.bmp (frame 4): 24 bits per pixel; a frame needs 8 (256 colours); "
-                      "nothing was written") +
-             "r04.bmp (frame 7): 2000 bytes; a frame needs 5174 (petpack packs 00 bytes for the "
-             "rest); nothing was written",
+         message_line("r01.bmp (frame 4): 24 bits per pixel; a frame must have 8 (256 colours); "
+                      "nothing was changed") +
+             "r04.bmp (frame 7): 2000 bytes; a frame must be 5174 (petpack fills what is missing "
+             "with 00 bytes); nothing was changed",
          1},
         {"no such direction",
          [](const PetFolder&) {},
          {"mirror", "right", "up"},
-         message_line("petkit: TO: wants a direction: front, right, left, back, front2") +
-             "petkit help lists the commands; petkit help COMMAND tells more of one",
+         message_line("petkit: TO takes a direction (front, right, left, back and front2), not "
+                      "\"up\"") +
+             "petkit help mirror shows what petkit mirror takes",
          2},
         {"no such folder",
          [](const PetFolder&) {},
          {"mirror", "right", "left", "nowhere"},
-         "cannot read nowhere: missing",
+         "there is no folder nowhere",
          1},
     };
     for (const Row& row : rows) {

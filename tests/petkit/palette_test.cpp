@@ -302,7 +302,7 @@ TEST(Palette, UnifyRefusalsChangeNothing) {
          crowded_frames(),
          {"palette", "--unify", "--force"},
          "",
-         "the 20 frames use 261 colours together, and one palette holds 256; nothing was written",
+         "the 20 frames use 261 colours together, and one palette holds 256; nothing was changed",
          1},
         {"frames to replace without --force",
          mixed_frames(),
@@ -314,21 +314,22 @@ TEST(Palette, UnifyRefusalsChangeNothing) {
          missing,
          {"palette", "--unify", "--force"},
          "",
-         "b02.bmp (frame 13): 0 bytes; a frame needs 5174 (petpack packs 00 bytes for the rest); "
-         "nothing was written",
+         "b02.bmp (frame 13): 0 bytes; a frame must be 5174 (petpack fills what is missing with 00 "
+         "bytes); "
+         "nothing was changed",
          1},
         {"one palette already",
          shared_frames(),
          {"palette", "--unify", "--force"},
-         "the 20 frames share one palette already; nothing was written",
+         "the 20 frames share one palette already; nothing was changed",
          "",
          0},
         {"--force without --unify",
          mixed_frames(),
          {"palette", "--force"},
          "",
-         message_line("petkit: --force requires --unify") +
-             "petkit help lists the commands; petkit help COMMAND tells more of one",
+         message_line("petkit: give --force together with --unify") +
+             "petkit help palette shows what petkit palette takes",
          2},
     };
     for (const Row& row : rows) {

@@ -403,7 +403,7 @@ TEST(SharedFolder, HugeSparseFileIsJudgedWithoutReadingItThrough) {
 }
 
 TEST(SharedFolder, HolesInALeadStayHoles) {
-    // A pet whose header is mostly a hole of 256 MiB: org.bin keeps the
+    // A pet whose header is mostly a hole of 256 MB: org.bin keeps the
     // hole, and petpack rebuilds the pet from it.
     constexpr std::uint64_t kHole = std::uint64_t{256} << 20;
     PetFolder folder;

@@ -30,7 +30,7 @@ TEST(Sheet, FolderAndItsPetGiveTheSamePicture) {
     for (const auto& [source, out] :
          {std::pair<std::string, std::string>{".", "folder.png"}, {"pet.ZRV", "pet.png"}}) {
         const RunResult result = folder.run(petkit({"sheet", source, out}));
-        EXPECT_EQ(result.out, message_line("wrote " + out + ": 20 frames, 4 to a row, at scale 2"));
+        EXPECT_EQ(result.out, message_line("wrote " + out + ": 20 frames, 4 to a row, at 2×"));
         EXPECT_EQ(result.status, 0);
     }
     const std::string png = folder.read("folder.png");
@@ -82,7 +82,7 @@ Frames frames_of_colours(std::size_t colours, bool bands = false) {
 // as its colours allow; one of more is red, green and blue. Either way
 // every frame's every pixel is its colour, as an independent reader
 // (stb_image) reads it, also where rows much like the row above are stored
-// as their difference from it (at scale 16, where a row and its copies
+// as their difference from it (at 16×, where a row and its copies
 // stretch further than deflate looks back).
 TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
     struct Row {
@@ -102,7 +102,7 @@ TEST(Sheet, ColoursAreKeptExactlyInPaletteAndTruecolourSheets) {
         {"frames of 100 colours", 20, 100, false, "2", 8, 3},
         {"frames of 254 colours, 256 in all", 20, 254, false, "1", 8, 3},
         {"frames of 255 colours, 257 in all", 20, 255, false, "1", 8, 2},
-        {"frames of 8 colours in bands at scale 16, the last crossed out", 19, 8, true, "16", 4, 3},
+        {"frames of 8 colours in bands at 16×, the last crossed out", 19, 8, true, "16", 4, 3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -154,12 +154,13 @@ TEST(Sheet, MissingAndFaultyFramesAreCrossedOutAndNamed) {
     folder.remove("l02.bmp");
     Snapshot expected = folder.snapshot();
     const RunResult result = folder.run(petkit({"sheet", ".", "sheet.png", "--scale", "1"}));
-    EXPECT_EQ(result.out,
-              message_line("r04.bmp (frame 7): 24 bits per pixel; a frame needs 8 (256 colours); "
-                           "drawn crossed out") +
-                  message_line("l02.bmp (frame 9): missing; drawn crossed out") +
-                  message_line("wrote sheet.png: 18 of 20 frames, 2 crossed out, 4 to a row, at "
-                               "scale 1"));
+    EXPECT_EQ(
+        result.out,
+        message_line("r04.bmp (frame 7): 24 bits per pixel; a frame must have 8 (256 colours); "
+                     "drawn crossed out") +
+            message_line("l02.bmp (frame 9): missing; drawn crossed out") +
+            message_line("wrote sheet.png: 18 of 20 frames, 2 crossed out, 4 to a row, at "
+                         "1×"));
     EXPECT_EQ(result.status, 1);
 
     const std::string png = folder.read("sheet.png");
@@ -194,7 +195,7 @@ TEST(Sheet, RefusalsWriteNothing) {
     const Row rows[] = {
         {"no pet",
          {"sheet", "broken.ZRV", "sheet.png"},
-         "broken.ZRV: neither a folder nor a pet data file; no sheet written",
+         "broken.ZRV: neither a folder nor a pet data file; no sheet was made",
          1},
         {"not a PNG's name",
          {"sheet", ".", "sheet.jpg"},
@@ -244,7 +245,7 @@ TEST(Sheet, ScaleOutOfRangeIsAUsageError) {
         SCOPED_TRACE(scale);
         const RunResult result = folder.run(petkit({"sheet", ".", "s.png", "--scale", scale}));
         EXPECT_EQ(result.status, 2);
-        EXPECT_NE(result.err.find("wants a whole number from 1 to 16"), std::string::npos)
+        EXPECT_NE(result.err.find("--scale takes a whole number from 1 to 16"), std::string::npos)
             << result.err;
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "s.png"));
     }

@@ -571,10 +571,11 @@ TEST(Split, SeeThroughFramesTakeThePetsOwnBackground) {
     ASSERT_EQ(folder.run(petkit({"split", "pet.json", "--background", "102030"})).status, 0);
     const Snapshot before = folder.snapshot();
     const RunResult result = folder.run(petkit({"split", "pet.json", "--force"}));
-    EXPECT_EQ(result.out,
-              message_line("split pet.json into .: 20 frame images from an Aseprite sheet of 20 "
-                           "frames, its pixels that are not opaque laid over the pet's background "
-                           "#102030, palette entry 0 of its frames"));
+    EXPECT_EQ(
+        result.out,
+        message_line("split pet.json into .: 20 frame images from an Aseprite sheet of 20 "
+                     "frames; its pixels that are not opaque were laid over the pet's background "
+                     "#102030"));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
 }
@@ -681,7 +682,7 @@ TEST(Split, SheetThenSplitGivesTheFramesBack) {
 }
 
 // A folder of the twenty frames whose f04.bmp is the user's 24-bit drawing,
-// and the sheet of it at scale 2 (f04 crossed out); with `erase_names`, all
+// and the sheet of it at 2× (f04 crossed out); with `erase_names`, all
 // the sheet's words painted white, the frame's name across its cross too.
 void sheet_crossing_out_f04(const PetFolder& f, bool erase_names) {
     f.make_directory("pet");

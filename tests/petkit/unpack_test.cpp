@@ -165,12 +165,12 @@ const Refusal kRefusals[] = {
     {"one byte short",
      [](const PetFolder& f) { f.write("x.ZRV", plain_pet().substr(0, plain_pet().size() - 1)); },
      {"unpack", "x.ZRV"},
-     {"x.ZRV is no pet data file: 103304 bytes, where its lead of 25 bytes makes 103305",
+     {"x.ZRV is no pet data file: 103,304 bytes, where its lead of 25 bytes makes 103,305",
       "petkit unpack x.ZRV --salvage unpacks it as far as it goes"}},
     {"one byte over",
      [](const PetFolder& f) { f.write("x.ZRV", plain_pet() + "!"); },
      {"unpack", "x.ZRV", "out"},
-     {"x.ZRV is no pet data file: 103306 bytes, where its lead of 25 bytes makes 103305",
+     {"x.ZRV is no pet data file: 103,306 bytes, where its lead of 25 bytes makes 103,305",
       "petkit unpack x.ZRV --salvage unpacks it as far as it goes"}},
     {"files already there",
      [](const PetFolder& f) {
@@ -216,7 +216,7 @@ TEST(Unpack, RefusalsLeaveEverythingAsItWas) {
 }
 
 // A file that its cheap test says is no pet has its lead looked for in its
-// first 64 MiB alone: a file of 64 MiB and 200,000 bytes, 00 but for a lead
+// first 64 MB alone: a file of 64 MB and 200,000 bytes, 00 but for a lead
 // and an x where a pet's records would begin, written sparse. The file is
 // only read, and is not compared byte for byte.
 TEST(Unpack, TheLeadOfAFileThatIsNoPetIsLookedForInItsFirst64MiB) {
@@ -224,8 +224,8 @@ TEST(Unpack, TheLeadOfAFileThatIsNoPetIsLookedForInItsFirst64MiB) {
     const std::pair<std::uint64_t, std::vector<std::string>> rows[] = {
         // The lead's last byte is the last the search reads.
         {(64 << 20) - 9,
-         {"x.ZRV is no pet data file: 67308864 bytes, where its lead of 67108863 bytes makes "
-          "67212143",
+         {"x.ZRV is no pet data file: 67,308,864 bytes, where its lead of 67,108,863 bytes makes "
+          "67,212,143",
           "petkit unpack x.ZRV --salvage unpacks it as far as it goes"}},
         {(64 << 20) - 8, {"x.ZRV is no pet data file: the author text has no end"}},
     };
@@ -273,14 +273,16 @@ TEST(Unpack, SalvageWritesWhatAShortPetHolds) {
     }
     expected["org.bin"] = file_entry(template_bytes);
     const RunResult result = folder.run(petkit({"unpack", "cut.ZRV", "--salvage"}));
-    EXPECT_EQ(result.out,
-              message_line("unpacked cut.ZRV into .: org.bin and 12 frame images") +
-                  message_line("the pet ends before the records of b01.bmp, b02.bmp, b03.bmp, "
-                               "b04.bmp, f11.bmp, f12.bmp, f13.bmp and f14.bmp: they were not "
-                               "written") +
-                  message_line("the pet ends before the frame prefixes of b02.bmp, b03.bmp, "
-                               "b04.bmp, f11.bmp, f12.bmp, f13.bmp and f14.bmp: org.bin holds 00 "
-                               "bytes in their place"));
+    EXPECT_EQ(
+        result.out,
+        message_line("unpacked cut.ZRV into .: org.bin and 12 frame images") +
+            message_line(
+                "the pet data is cut short before the records of b01.bmp, b02.bmp, b03.bmp, "
+                "b04.bmp, f11.bmp, f12.bmp, f13.bmp and f14.bmp: they could not be "
+                "recovered") +
+            message_line("the pet data is cut short before the frame prefixes of b02.bmp, b03.bmp, "
+                         "b04.bmp, f11.bmp, f12.bmp, f13.bmp and f14.bmp: org.bin holds 00 "
+                         "bytes in their place"));
     EXPECT_EQ(result.err, "");
     // What could be had is written, but the pet is not whole: a problem.
     EXPECT_EQ(result.status, 1);

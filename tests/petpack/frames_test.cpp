@@ -88,7 +88,7 @@ TEST(Frames, FrameImagesOfAnySizeGiveFullRecords) {
         {"one byte short", bitmap.substr(0, 5173), "5173 bytes"},
         {"longer than a bitmap", bitmap + "bytes after the payload", ""},
         {"twice as long", bitmap + bitmap, ""},
-        {"not a bitmap", "XX" + bitmap.substr(2), "signature \"XX\""},
+        {"not a bitmap", "XX" + bitmap.substr(2), "the first two bytes are \"XX\""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

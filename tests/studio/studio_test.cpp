@@ -276,14 +276,14 @@ TEST(Studio, LocksRefuseAndChangeNothing) {
                          {{"Host", s.host()}, {"Host", "evil.example"}, {"X-Studio-Key", s.key()}}};
          },
          400},
-        {"a body over 16 MiB",
+        {"a body over 16 MB",
          [](const Studio& s) {
              Sent sent{"PUT", "/api/frame/3", {{"Host", s.host()}, {"X-Studio-Key", s.key()}}};
              sent.claimed_length = std::size_t{17} << 20;
              return sent;
          },
          413},
-        {"a body over 16 MiB without the key",
+        {"a body over 16 MB without the key",
          [](const Studio& s) {
              Sent sent{"PUT", "/api/frame/3", {{"Host", s.host()}}};
              sent.claimed_length = std::size_t{17} << 20;
@@ -588,7 +588,7 @@ TEST(Studio, RefusedPicturesChangeNothing) {
                     images::png(images::Truecolour{32, 32, std::vector<images::Rgba>(32 * 32)},
                                 images::PngColours::rgb));
     EXPECT_EQ(small.status, 422);
-    EXPECT_TRUE(one_says(small.json()["refused"], "is 32×32; a frame is 64×64")) << small.body;
+    EXPECT_TRUE(one_says(small.json()["refused"], "is 32×32; save it as 64×64")) << small.body;
     const Reply named = studio.send("PUT", "/api/picture?name=..%2Fnotes.png", picture_png(1));
     EXPECT_EQ(named.status, 422);
     EXPECT_TRUE(one_says(named.json()["refused"], "../notes.png names no frame")) << named.body;
@@ -704,7 +704,8 @@ TEST(Studio, UndoOutlivesTheStudio) {
     EXPECT_EQ(again.send("GET", "/api/state").json()["undo"], 2);
     const Json pack = again.send("POST", "/api/undo?lang=en").json();
     EXPECT_EQ(pack["undone"], Json::array({"pet.ZRV"}));
-    EXPECT_TRUE(one_says(pack["said"], "pet.ZRV is gone again, as before the pack at ")) << pack;
+    EXPECT_TRUE(one_says(pack["said"], "pet.ZRV is gone again, as before the pack of pet.ZRV at "))
+        << pack;
     EXPECT_EQ(again.send("POST", "/api/undo").json()["undone"], Json::array({"f01.bmp"}));
     EXPECT_EQ(again.send("POST", "/api/undo").json(), kNothingUndone);
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
@@ -1169,11 +1170,11 @@ TEST(Studio, UndoOfASheetKeepsOnlyTheFrameEditedSince) {
     EXPECT_TRUE(same_folder(expected, folder.snapshot()));
 }
 
-// What undo keeps is bounded: past 64 MiB in all, the oldest changes go,
+// What undo keeps is bounded: past 64 MB in all, the oldest changes go,
 // and the newest can still be undone.
 TEST(Studio, UndoForgetsTheOldestChangesPastItsLimit) {
     PetFolder folder;
-    // A pet of 15 MiB: each pack keeps the pet before it and after it.
+    // A pet of 15 MB: each pack keeps the pet before it and after it.
     folder.write_inputs(make_template(std::string(std::size_t{15} << 20, 'h') + "AUTHORme"));
     Studio studio(folder);
     for (int pack = 0; pack < 4; ++pack) {
@@ -1193,7 +1194,7 @@ TEST(Studio, UndoForgetsTheOldestChangesPastItsLimit) {
 // of one, leaving the folder as it never was.
 TEST(Studio, UndoForgetsTheOldestActionWhole) {
     PetFolder folder;
-    // A template of 12 MiB: each change of the author keeps 24 MiB.
+    // A template of 12 MB: each change of the author keeps 24 MB.
     folder.write_inputs(make_template(std::string(std::size_t{12} << 20, 'h') + "AUTHORme"));
     Studio studio(folder);
     ASSERT_EQ(studio.send("POST", "/api/author?action=twice", "one").status, 200);
@@ -1279,7 +1280,7 @@ TEST(Studio, ChangesOnlyFilesItCanKeep) {
              fs::resize_file(folder.path() / "f02.bmp", std::uintmax_t{17} << 20);
              return true;
          },
-         "PUT", "/api/frame/1?lang=en", picture_png(3), "f02.bmp is larger than 16 MiB"},
+         "PUT", "/api/frame/1?lang=en", picture_png(3), "f02.bmp is larger than 16 MB"},
         {"a pet.ZRV that is a FIFO",
          [](const PetFolder& folder) {
 #ifdef _WIN32
@@ -1399,7 +1400,7 @@ TEST(Studio, StateAndRefusalsSpeakThePagesLanguageAndCloseEndsIt) {
          "Open the studio by the address petkit printed."},
         {"too large, lang=ja",
          studio.send("PUT", "/api/frame/3?lang=ja", std::string((std::size_t{16} << 20) + 1, 'x')),
-         "スタジオには大きすぎます。一度に受け取れるのは16MiBまでです。"},
+         "スタジオには大きすぎます。一度に受け取れるのは16MBまでです。"},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.name);

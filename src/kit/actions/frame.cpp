@@ -22,6 +22,7 @@ Plan plan_frames(const pet::Folder& folder, const std::vector<PictureToFrame>& p
             continue;
         }
         Imported imported = import_picture(*read.picture, named);
+        bool over_background = false;
         if (!imported.picture && imported.wants_background && !named) {
             if (!answered) {
                 answered = ask ? ask() : std::nullopt;
@@ -31,18 +32,15 @@ Plan plan_frames(const pet::Folder& folder, const std::vector<PictureToFrame>& p
                 plan.wanting_background.push_back(picture.shown);
                 continue;
             }
-            const Background& found = **answered;
-            imported = import_picture(*read.picture, found.colour);
-            if (imported.picture) {
-                imported.text = message_of(found.how, imported.text, colour_text(found.colour));
-            }
+            imported = import_picture(*read.picture, (*answered)->colour);
+            over_background = imported.picture.has_value();
         }
         if (!imported.picture) {
             plan.refused.push_back({picture.shown, std::nullopt, std::move(imported.text)});
             continue;
         }
         plan.writes(folder, target, pet::encode_frame(*imported.picture));
-        plan.made.push_back({target, picture.shown, std::move(imported.text)});
+        plan.made.push_back({target, picture.shown, std::move(imported.text), over_background});
     }
     return plan;
 }

@@ -73,10 +73,6 @@ Plan plan_split(const pet::Folder& folder, const SheetToSplit& sheet,
     }
     plan.how = split.text.front();
     plan.notes = std::move(split.notes);
-    if (plan.background) {
-        plan.how =
-            message_of(plan.background->how, *plan.how, colour_text(plan.background->colour));
-    }
     return plan;
 }
 

@@ -441,7 +441,7 @@
     undo.disabled = !view.undo;
     undo.title = next;
     $('#undo-next').textContent = next;
-    $('#undo-count').textContent = view.undo ? ` (${view.undo})` : '';
+    $('#undo-count').textContent = view.undo ? fill('page_undo_count', view.undo) : '';
 
     const note = $('#journal-note');
     note.hidden = !view.journal_set_aside;
@@ -571,7 +571,7 @@
 
   function resize() {
     const size = $('#size').value;
-    $('#size-value').textContent = `${size}×`;
+    $('#size-value').textContent = fill('page_times', size);
     $('#previews').dataset.size = size;
   }
 
@@ -770,7 +770,7 @@
     const question = row
       ? fill(names.length ? 'page_row_confirm' : 'page_row_confirm_none', rowWord(row))
       : word(names.length ? 'page_sheet_confirm' : 'page_sheet_confirm_none');
-    if (!(await confirmReplace(question, names, word('page_sheet_yes')))) {
+    if (!(await confirmReplace(question, names, word(names.length ? 'page_sheet_yes' : 'page_sheet_make')))) {
       return { sheet: true, lines: [] };
     }
     const { data } = await call('POST', '/api/sheet', body, { confirm: '1', ...sheetParameters });
@@ -1022,7 +1022,10 @@
       say(message, 'failed', texts(data.refused).join(' '));
     }
     if (data.petpack) {
-      $('#pack-petpack-text').textContent = data.petpack.text;
+      // petpack's own lines are English but for its two fixed Japanese ones.
+      const petpackText = $('#pack-petpack-text');
+      petpackText.textContent = data.petpack.text;
+      petpackText.lang = /^[\x20-\x7e\n]*$/.test(data.petpack.text) ? 'en' : 'ja';
       $('#pack-petpack').hidden = false;
     }
     showFindings($('.findings', warnings), data.warnings);
