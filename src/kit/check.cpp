@@ -11,6 +11,7 @@
 #include "format/frame_header.hpp"
 #include "format/template.hpp"
 #include "kit/palette.hpp"
+#include "kit/picture.hpp"
 #include "kit/phrases.hpp"
 #include "messages/findings.hpp"
 #include "messages/shift_jis.hpp"
@@ -77,6 +78,16 @@ InputReport judged_frame(Message subject, const pet::FrameFaults& faults, Messag
 InputReport judge_frame_file(const pet::FrameFile& image, Message subject) {
     if (image.error) {
         return unreadable(std::move(subject), image.error);
+    }
+    // A picture of another kind saved under a frame's name is that, not a
+    // bitmap with every header field wrong.
+    if (image.bytes.compare(0, pet::kBitmapSignatureSize, pet::kBitmapSignature) != 0) {
+        if (const auto kind = signed_kind_name(image.bytes)) {
+            return {Verdict::bad,
+                    std::move(subject),
+                    {message_of(Id::frame_is_other_picture, *kind)},
+                    std::nullopt};
+        }
     }
     Message good = messages::frame_good();
     if (image.size > pet::kImageFileSize) {
@@ -251,7 +262,11 @@ std::optional<InputReport> judge_single_file(const fs::path& path) {
             image = pet::read_frame_file(folder, messages::path_utf8(path.filename()),
                                          pet::kFrameHeaderSize);
         }
-        return judge_frame_file(image, subject);
+        InputReport report = judge_frame_file(image, subject);
+        if (!report.findings.empty() && report.findings.front().id == Id::frame_is_other_picture) {
+            report.hint = message_of(Id::hint_remake, messages::shown_path(path));
+        }
+        return report;
     }
     if (extension == ".bin") {
         return judge_template_file(pet::InputFile::open(path), subject);

@@ -115,11 +115,26 @@ void spread_to_rgba(Image& image, int channels) {
     }
 }
 
+// stb_image's reason for a failure, in the user's words: it names a few
+// on its own ("outofmem", "too large"); every other one is a header or
+// pixels its format does not allow.
+messages::Message failure_reason(const char* reason) {
+    using messages::Id;
+    const std::string_view said = reason != nullptr ? reason : "";
+    if (said == "outofmem") {
+        return messages::message_of(Id::reason_no_memory);
+    }
+    if (said == "too large") {
+        return messages::message_of(Id::decode_too_large);
+    }
+    return messages::message_of(Id::decode_not_its_format);
+}
+
 }  // namespace
 
-Decoded decode_image(std::string_view file, Image& image, std::string& why_not) {
+Decoded decode_image(std::string_view file, Image& image, messages::Message& why_not) {
     if (file.size() > static_cast<std::size_t>(INT_MAX)) {
-        why_not = "too large";
+        why_not = failure_reason("too large");
         return Decoded::failed;
     }
     lent = {reinterpret_cast<unsigned char*>(image.pixels.data()),
@@ -127,16 +142,15 @@ Decoded decode_image(std::string_view file, Image& image, std::string& why_not) 
     int width = 0;
     int height = 0;
     int channels = 0;
-    // stb_image keeps the reason of its last failure, and gives none, or an
-    // empty one, for some.
+    // stb_image keeps the reason of its last failure, and gives none for
+    // some.
     stbi__g_failure_reason = nullptr;
     stbi_uc* const decoded =
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()),
                               static_cast<int>(file.size()), &width, &height, &channels, 0);
     lent = {};
     if (decoded == nullptr) {
-        const char* reason = stbi_failure_reason();
-        why_not = reason != nullptr && *reason != '\0' ? reason : "no reason given";
+        why_not = failure_reason(stbi_failure_reason());
         return Decoded::failed;
     }
     // Anything else is a block of its own: a picture of another size than

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/image.hpp"
+#include "messages/message.hpp"
 
 namespace kit {
 
@@ -17,9 +18,9 @@ enum class Decoded { whole, other_size, failed };
 // Decodes a BMP, TGA or 8-bit PNM whose header read_picture() has judged
 // into `image`, whose size is the header's and whose pixels are made: stb
 // decodes straight into them, so that the picture is held once. Where the
-// decoder cannot, `why_not` says why; a picture of another size than
-// `image` is not decoded into it.
-Decoded decode_image(std::string_view file, Image& image, std::string& why_not);
+// decoder cannot, `why_not` says why, in words of the catalog; a picture of
+// another size than `image` is not decoded into it.
+Decoded decode_image(std::string_view file, Image& image, messages::Message& why_not);
 
 // Draws ASCII text in the built-in font (stb_easy_font), its top left corner
 // at (left, top); each font pixel is one pixel of the image.

@@ -27,15 +27,18 @@ std::string colour_hex(const pet::Colour& colour) {
 
 std::string colour_text(const pet::Colour& colour) { return "#" + colour_hex(colour); }
 
-Message listed(const std::vector<std::string>& names) {
+namespace {
+
+std::vector<messages::Value> values_of(const std::vector<std::string>& names) {
     std::vector<messages::Value> values;
     for (const std::string& name : names) {
         values.push_back(messages::value(name));
     }
-    return listed(values);
+    return values;
 }
 
-Message listed(const std::vector<messages::Value>& values) {
+// The values joined, the last two by `last` ("and" or "or").
+Message joined(const std::vector<messages::Value>& values, Id last) {
     if (values.empty()) {
         return message_of(Id::text, "");
     }
@@ -43,11 +46,21 @@ Message listed(const std::vector<messages::Value>& values) {
     if (values.size() == 1) {
         return list;
     }
-    list = message_of(Id::list_last, values[values.size() - 2], list);
+    list = message_of(last, values[values.size() - 2], list);
     for (std::size_t i = values.size() - 2; i-- > 0;) {
         list = message_of(Id::list_more, values[i], list);
     }
     return list;
+}
+
+}  // namespace
+
+Message listed(const std::vector<std::string>& names) { return listed(values_of(names)); }
+
+Message listed(const std::vector<messages::Value>& values) { return joined(values, Id::list_last); }
+
+Message listed_choices(const std::vector<std::string>& names) {
+    return joined(values_of(names), Id::list_last_or);
 }
 
 Message set_not_written(const pet::SetWritten& written, const std::filesystem::path& folder,

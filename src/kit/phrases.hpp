@@ -40,6 +40,8 @@ std::string colour_hex(const pet::Colour& colour);
 // Names in a list: "a, b and c".
 Message listed(const std::vector<std::string>& names);
 Message listed(const std::vector<messages::Value>& values);
+// The same, as choices of which one is meant: "front, right or back".
+Message listed_choices(const std::vector<std::string>& names);
 
 // Why a set of files written together into `folder` failed, and what stays
 // of it: the files it replaced before then, and new ones it could not

@@ -73,7 +73,7 @@ PictureRead decode(std::string_view file, SourcePicture::Kind kind, std::int64_t
     picture.image.width = static_cast<std::size_t>(width);
     picture.image.height = static_cast<std::size_t>(height);
     picture.image.pixels.resize(picture.image.width * picture.image.height);
-    std::string why_not;
+    messages::Message why_not;
     switch (decode_image(file, picture.image, why_not)) {
         case Decoded::whole:
             return {std::move(picture), {}};
@@ -86,6 +86,25 @@ PictureRead decode(std::string_view file, SourcePicture::Kind kind, std::int64_t
 }
 
 }  // namespace formats
+
+std::optional<std::string_view> signed_kind_name(std::string_view bytes) {
+    const auto begins = [bytes](std::string_view signature) {
+        return bytes.substr(0, signature.size()) == signature;
+    };
+    if (begins(kJpegSignature)) {
+        return "JPEG";
+    }
+    if (begins(kPngSignature)) {
+        return "PNG";
+    }
+    if (begins("GIF87a") || begins("GIF89a")) {
+        return "GIF";
+    }
+    if (formats::is_aseprite(bytes)) {
+        return "Aseprite";
+    }
+    return std::nullopt;
+}
 
 // The kind is told by the signature; a Piskel file is JSON, and a TGA has
 // none and is what is left.

@@ -80,4 +80,9 @@ PictureRead read_picture(std::string_view bytes, const SizeRule& rule,
 // is too).
 bool is_drawing(std::string_view bytes);
 
+// The name of the kind of picture the bytes begin as, by a signature of
+// their own: "PNG", "GIF", "JPEG" or "Aseprite"; nothing for a BMP, and for
+// what has no signature or one shared with other files (a TGA, JSON).
+std::optional<std::string_view> signed_kind_name(std::string_view bytes);
+
 }  // namespace kit

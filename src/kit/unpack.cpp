@@ -8,6 +8,12 @@ namespace kit {
 
 using pet::kFrameCount;
 
+bool is_template(const pet::Pet& pet) {
+    return pet.lead.problem == pet::Lead::Problem::none &&
+           pet.size >= pet.lead.size + pet::kPrefixRunSize &&
+           pet.size < pet.lead.size + pet::kRecordSize;
+}
+
 std::optional<Message> unpack_refusal(const pet::Pet& pet, bool salvage) {
     switch (pet.lead.problem) {
         case pet::Lead::Problem::none:
@@ -20,6 +26,9 @@ std::optional<Message> unpack_refusal(const pet::Pet& pet, bool salvage) {
             return message_of(Id::file_unreadable);
     }
     if (!pet.whole() && !salvage) {
+        if (is_template(pet)) {
+            return message_of(Id::reason_is_template);
+        }
         return message_of(Id::reason_size, pet.size, pet.lead.size, pet.whole_size());
     }
     return std::nullopt;

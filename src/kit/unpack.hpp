@@ -13,6 +13,10 @@
 
 namespace kit {
 
+// Whether the file is a template (org.bin): its lead, the prefix run and
+// perhaps more, but not one whole record of a frame.
+bool is_template(const pet::Pet& pet);
+
 // Why a pet cannot be unpacked, or nothing if it can. A pet whose lead was
 // found can be salvaged: as far as its records go, and no further than
 // twenty.

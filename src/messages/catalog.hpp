@@ -28,6 +28,7 @@ enum class Id : std::uint16_t {
     hint_line,
     list_more,
     list_last,
+    list_last_or,
 
     // Why a file could not be read: as a fact, and as a predicate.
     file_missing,
@@ -130,6 +131,7 @@ enum class Id : std::uint16_t {
     reason_no_marker,
     reason_no_terminator,
     reason_size,
+    reason_is_template,
     cannot_unpack_into_file,
     folder_holds_already,
     not_written_nothing_changed,
@@ -144,6 +146,7 @@ enum class Id : std::uint16_t {
     hint_remake,
     hint_make_frame,
     is_a_picture,
+    frame_is_other_picture,
     missing_with_picture,
     page_missing_with_picture,
 
@@ -158,6 +161,8 @@ enum class Id : std::uint16_t {
     picture_unknown,
     picture_size,
     picture_undecodable,
+    decode_too_large,
+    decode_not_its_format,
     picture_see_through,
     picture_too_large,
     picture_too_many_pixels,

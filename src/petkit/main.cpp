@@ -387,7 +387,7 @@ Message value_wanted(const std::string& name) {
         return message_of(Id::usage_lang);
     }
     std::vector<std::string> names(std::begin(pet::kRowNames), std::end(pet::kRowNames));
-    return message_of(Id::usage_direction, name, kit::listed(names));
+    return message_of(Id::usage_direction, name, kit::listed_choices(names));
 }
 
 // The words given on the command line that CLI11 found no place for, in the

@@ -33,7 +33,7 @@ int unpack(const UnpackArguments& arguments) {
         complain(pet.lead.problem == pet::Lead::Problem::read_error
                      ? message_of(Id::cannot_read_file, pet_name)
                      : message_of(Id::not_a_pet, pet_name, *why));
-        if (pet.lead.problem == pet::Lead::Problem::none) {
+        if (pet.lead.problem == pet::Lead::Problem::none && !kit::is_template(pet)) {
             complain(message_of(Id::hint_salvage, pet_name));
         }
         return kProblem;

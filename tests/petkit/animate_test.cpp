@@ -530,7 +530,7 @@ TEST(Animate, RefusalsWriteNothing) {
          [](const PetFolder&) {},
          {"animate", "-o", "walk.gif", "--row", "up"},
          message_line(
-             "petkit: --row takes a direction (front, right, left, back and front2), not \"up\"") +
+             "petkit: --row takes a direction (front, right, left, back or front2), not \"up\"") +
              see_help,
          2},
     };

@@ -66,6 +66,8 @@ struct FrameFault {
 // header's, which begins at byte 14.
 const FrameFault kFrameFaults[] = {
     {"signature", [](std::string& i) { i[1] = 'A'; }, "the first two bytes are \"BA\""},
+    {"a GIF under the frame's name", [](std::string& i) { i.replace(0, 6, "GIF89a"); },
+     "a GIF picture named as a frame image; a frame image must be a BMP"},
     {"OS/2 information header", [](std::string& i) { bitmap::put32(i, 14, 12); },
      "information header of 12 bytes"},
     {"V4 information header", [](std::string& i) { bitmap::put32(i, 14, 108); }, "BITMAPV4HEADER"},
@@ -470,6 +472,10 @@ TEST(Check, OneFrameImageOrTemplateAlone) {
          0},
         {"template without marker", "other.bin", "no marker",
          "BAD  other.bin: no marker \"AUTHOR\"; petpack refuses it", 1},
+        {"a PNG under a frame's name", "f13.bmp", std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR",
+         "BAD  f13.bmp: a PNG picture named as a frame image; a frame image must be a BMP\n"
+         "     to make a frame of it: petkit frame f13.bmp --force",
+         1},
         {"a picture to make a frame of", "f01.png", "a drawing",
          "BAD  f01.png: a picture, not a frame image, template or pet data file\n"
          "     petkit frame f01.png makes a frame image of it",

@@ -168,7 +168,7 @@ TEST(CommandLine, UsageErrorsAreOursInBothLanguages) {
          "#RRGGBB）で指定してください（「red」は使えません）\npetkit help frame で petkit frame "
          "の使い方を表示します"},
         {{"mirror", "up", "left"},
-         "petkit: FROM takes a direction (front, right, left, back and front2), not \"up\"\npetkit "
+         "petkit: FROM takes a direction (front, right, left, back or front2), not \"up\"\npetkit "
          "help mirror shows what petkit mirror takes",
          "petkit: FROM "
          "には向き（front、right、left、back、front2）を指定してください（「up」は使えません）\npet"
@@ -177,7 +177,7 @@ TEST(CommandLine, UsageErrorsAreOursInBothLanguages) {
         {{"check", "a", "b", "c"},
          "petkit: these arguments were not expected: b and c\npetkit help check shows what petkit "
          "check takes",
-         "petkit: 次の引数は使えません: b、c\npetkit help check で petkit check "
+         "petkit: 引数 b、c は使えません\npetkit help check で petkit check "
          "の使い方を表示します"},
         {{"unpack"},
          "petkit: PET is required\npetkit help unpack shows what petkit unpack takes",

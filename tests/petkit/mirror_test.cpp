@@ -132,7 +132,7 @@ TEST(Mirror, RefusalsWriteNothing) {
         {"no such direction",
          [](const PetFolder&) {},
          {"mirror", "right", "up"},
-         message_line("petkit: TO takes a direction (front, right, left, back and front2), not "
+         message_line("petkit: TO takes a direction (front, right, left, back or front2), not "
                       "\"up\"") +
              "petkit help mirror shows what petkit mirror takes",
          2},
