@@ -161,7 +161,7 @@ Confirmation confirmation_of(const Request& request) {
 }
 
 Routed found(Response response) { return {std::move(response)}; }
-Routed none() { return {not_found()}; }
+Routed none(const Request& request) { return {not_found(language_of(request))}; }
 
 // The answers of the routes, each by its request.
 
@@ -193,7 +193,7 @@ Routed frame_picture(const Request& request, ServedFolder& served) {
     const auto frame = frame_of_path(request, ".png");
     const auto png = frame ? frame_png(served, *frame) : std::nullopt;
     if (!png) {
-        return none();
+        return none(request);
     }
     Response response;
     response.content_type = "image/png";
@@ -208,7 +208,7 @@ Routed preview(const Request& request, ServedFolder& served) {
         number_in(request, "scale", kit::kMinScale, kit::kMaxScale, kit::kDefaultScale);
     std::optional<std::size_t> row;
     if (!fps || !scale || !row_in(request, row)) {
-        return none();
+        return none(request);
     }
     return found(animation(served, row, *fps, *scale, request.path == "/api/animation.gif",
                            language_of(request)));
@@ -218,7 +218,7 @@ Routed frame_put(const Request& request, ServedFolder& served) {
     const auto frame = frame_of_path(request, "");
     const auto asked = change_of(request);
     if (!frame || !asked) {
-        return none();
+        return none(request);
     }
     return found(put_frame(served, *frame, request.parameter("name"), request.body, *asked));
 }
@@ -226,7 +226,7 @@ Routed frame_put(const Request& request, ServedFolder& served) {
 Routed picture_put(const Request& request, ServedFolder& served) {
     const auto asked = change_of(request);
     if (!asked) {
-        return none();
+        return none(request);
     }
     return found(put_picture(served, request.parameter("name"), request.body, *asked));
 }
@@ -236,7 +236,7 @@ Routed sheet(const Request& request, ServedFolder& served) {
     std::optional<std::size_t> row;
     const auto json_size = number_in(request, "json", 0, kMostInParameter, 0);
     if (!asked || !row_in(request, row) || !json_size) {
-        return none();
+        return none(request);
     }
     return found(
         put_sheet(served, request.body, *json_size, row, confirmation_of(request), *asked));
@@ -246,7 +246,7 @@ Routed frames_made(const Request& request, ServedFolder& served) {
     const auto asked = change_of(request);
     const auto frames = frames_listed(request.parameter("frames"));
     if (!asked || !frames) {
-        return none();
+        return none(request);
     }
     return found(make_frames(served, *frames, *asked));
 }
@@ -256,39 +256,39 @@ Routed mirrored(const Request& request, ServedFolder& served) {
     const std::size_t from = pet::row_named(request.parameter("from"));
     const std::size_t to = pet::row_named(request.parameter("to"));
     if (!asked || from >= pet::kRowCount || to >= pet::kRowCount || from == to) {
-        return none();
+        return none(request);
     }
     return found(mirror(served, from, to, confirmation_of(request), *asked));
 }
 
 Routed palette(const Request& request, ServedFolder& served) {
     const auto asked = change_of(request);
-    return asked ? found(unify_palettes(served, *asked)) : none();
+    return asked ? found(unify_palettes(served, *asked)) : none(request);
 }
 
 Routed author(const Request& request, ServedFolder& served) {
     const auto asked = change_of(request);
-    return asked ? found(set_author(served, request.body, *asked)) : none();
+    return asked ? found(set_author(served, request.body, *asked)) : none(request);
 }
 
 Routed packed(const Request& request, ServedFolder& served) {
     const auto asked = change_of(request);
-    return asked ? found(pack(served, *asked)) : none();
+    return asked ? found(pack(served, *asked)) : none(request);
 }
 
 Routed undone(const Request& request, ServedFolder& served) {
-    return change_of(request) ? found(undo(served, language_of(request))) : none();
+    return change_of(request) ? found(undo(served, language_of(request))) : none(request);
 }
 
 Routed language(const Request& request, ServedFolder& served) {
     if (!change_of(request) || !messages::language_named(request.parameter("lang"))) {
-        return none();
+        return none(request);
     }
     return found(choose_language(served, language_of(request)));
 }
 
 Routed close(const Request& request, ServedFolder& /*served*/) {
-    return change_of(request) ? Routed{json_response(200, Json::object()), true} : none();
+    return change_of(request) ? Routed{json_response(200, Json::object()), true} : none(request);
 }
 
 constexpr Route kRoutes[] = {
@@ -333,7 +333,7 @@ const Route* route_of(const Request& request) {
 
 Routed route(const Request& request, ServedFolder& served) {
     const Route* const route = route_of(request);
-    return route != nullptr ? route->answer(request, served) : none();
+    return route != nullptr ? route->answer(request, served) : none(request);
 }
 
 Language language_of(const Request& request) {
@@ -352,12 +352,8 @@ Response plain(int status, const messages::Message& message, Language language) 
     return response;
 }
 
-Response not_found() {
-    Response response;
-    response.status = 404;
-    response.content_type = "text/plain; charset=utf-8";
-    response.body = "No such thing here.";
-    return response;
+Response not_found(Language language) {
+    return plain(404, messages::message_of(messages::Id::studio_not_found), language);
 }
 
 void parse_target(std::string_view target, Request& request) {

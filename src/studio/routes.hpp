@@ -49,6 +49,6 @@ messages::Language language_of(const Request& request);
 Response plain(int status, const messages::Message& message, messages::Language language);
 
 // 404, in a line of plain text.
-Response not_found();
+Response not_found(messages::Language language);
 
 }  // namespace studio

@@ -178,7 +178,7 @@ private:
 
     void on_head(beast::error_code error, std::size_t /*bytes*/) {
         if (error == http::error::header_limit) {
-            answer_plain(413, "Too large.", false);
+            answer_plain(413, messages::Id::studio_head_too_large);
             return;
         }
         if (!read_well(error)) {
@@ -186,12 +186,12 @@ private:
         }
         const unsigned version = parser_->get().version();
         if (version != 10 && version != 11) {
-            answer_plain(400, "The studio speaks HTTP/1.0 and HTTP/1.1 only.", false);
+            answer_plain(400, messages::Id::studio_http_version);
             return;
         }
         std::optional<Request> head = head_of(*parser_);
         if (!head) {
-            answer_plain(400, "A header is given twice.", false);
+            answer_plain(400, messages::Id::studio_header_twice);
             return;
         }
         head_ = std::move(*head);
@@ -251,7 +251,7 @@ private:
         head_.body = std::move(parser_->get().body());
         const Route* const route = route_of(head_);
         if (route == nullptr) {
-            finish({not_found()});
+            finish({not_found(language_of(head_))});
             return;
         }
         if (route->work == Work::at_once) {
@@ -270,7 +270,7 @@ private:
     // cannot read is told so, a connection that ended is let go.
     bool read_well(const beast::error_code& error) {
         if (is_malformed(error)) {
-            answer_plain(400, "The studio cannot read this request.", false);
+            answer_plain(400, messages::Id::studio_unreadable_request);
             return false;
         }
         if (error) {
@@ -306,12 +306,18 @@ private:
                routed.response.status != 500 && parser_->get().keep_alive() && !closing_);
     }
 
-    void answer_plain(int status, const char* text, bool keep_alive) {
-        Response response;
-        response.status = status;
-        response.content_type = "text/plain; charset=utf-8";
-        response.body = text;
-        answer(response, keep_alive);
+    // A refusal of a request whose head could not be taken in whole, in the
+    // language its head asks for as far as it was read; the connection ends.
+    void answer_plain(int status, messages::Id id) {
+        Request asked;
+        if (parser_) {
+            const auto& message = parser_->get();
+            if (const auto language = message.find(http::field::accept_language);
+                language != message.end()) {
+                asked.headers["accept-language"] = std::string(language->value());
+            }
+        }
+        answer(plain(status, messages::message_of(id), language_of(asked)), false);
     }
 
     void answer(Response response, bool keep_alive) {
