@@ -128,10 +128,12 @@ const Command kCommands[] = {
      [](CLI::App& command, Arguments& arguments) {
          command.add_option("IMAGE", arguments.frame.images, rendered(Id::help_frame_images))
              ->required();
-         command.add_option("-o,--output", arguments.frame.output, rendered(Id::help_frame_output));
+         command.add_option("-o,--output", arguments.frame.output, rendered(Id::help_frame_output))
+             ->option_text(rendered(Id::value_file));
          command
              .add_option("--background", arguments.frame.background, rendered(Id::help_background))
-             ->check(colour_validator());
+             ->check(colour_validator())
+             ->option_text(rendered(Id::value_colour));
          command.add_flag("--force", arguments.frame.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return frame(arguments.frame); }},
@@ -142,7 +144,8 @@ const Command kCommands[] = {
          command.add_option("FOLDER", arguments.split.folder, rendered(Id::help_split_folder));
          command
              .add_option("--background", arguments.split.background, rendered(Id::help_background))
-             ->check(colour_validator());
+             ->check(colour_validator())
+             ->option_text(rendered(Id::value_colour));
          command
              .add_option_function<std::string>(
                  "--row",
@@ -150,7 +153,8 @@ const Command kCommands[] = {
                      arguments.split.row = pet::row_named(name);
                  },
                  rendered(Id::help_split_row))
-             ->check(direction_validator());
+             ->check(direction_validator())
+             ->option_text(rendered(Id::value_direction));
          command.add_flag("--force", arguments.split.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return split(arguments.split); }},
@@ -160,7 +164,8 @@ const Command kCommands[] = {
              ->required();
          command.add_option("OUT", arguments.sheet.out, rendered(Id::help_sheet_out))->required();
          command.add_option("--scale", arguments.sheet.scale, rendered(Id::help_sheet_scale))
-             ->check(number_validator(kit::kMinScale, kit::kMaxScale));
+             ->check(number_validator(kit::kMinScale, kit::kMaxScale))
+             ->option_text(rendered(Id::value_times));
          command.add_flag("--force", arguments.sheet.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return sheet(arguments.sheet); }},
@@ -190,20 +195,25 @@ const Command kCommands[] = {
          command.add_option("FOLDER", arguments.animate.folder, rendered(Id::help_pet_folder));
          command
              .add_option("-o,--output", arguments.animate.output, rendered(Id::help_animate_output))
-             ->required();
+             ->required()
+             ->option_text(rendered(Id::value_file));
          command.add_option("--row", arguments.animate.row, rendered(Id::help_animate_row))
-             ->check(direction_validator());
+             ->check(direction_validator())
+             ->option_text(rendered(Id::value_direction));
          command.add_option("--fps", arguments.animate.fps, rendered(Id::help_animate_fps))
-             ->check(number_validator(kit::kMinFps, kit::kMaxFps));
+             ->check(number_validator(kit::kMinFps, kit::kMaxFps))
+             ->option_text(rendered(Id::value_number));
          command.add_option("--scale", arguments.animate.scale, rendered(Id::help_sheet_scale))
-             ->check(number_validator(kit::kMinScale, kit::kMaxScale));
+             ->check(number_validator(kit::kMinScale, kit::kMaxScale))
+             ->option_text(rendered(Id::value_times));
          command.add_flag("--force", arguments.animate.force, rendered(Id::help_force));
      },
      [](const Arguments& arguments) { return animate(arguments.animate); }},
     {"author", Id::help_author,
      [](CLI::App& command, Arguments& arguments) {
          command.add_option("FOLDER", arguments.author.folder, rendered(Id::help_author_folder));
-         command.add_option("--set", arguments.author.text, rendered(Id::help_author_set));
+         command.add_option("--set", arguments.author.text, rendered(Id::help_author_set))
+             ->option_text(rendered(Id::value_author));
      },
      [](const Arguments& arguments) { return author(arguments.author); }},
     {"studio", Id::help_studio,
@@ -322,7 +332,9 @@ public:
             std::move(options));
     }
     std::string make_option_opts(const CLI::Option* option) const override {
-        std::string opts;
+        // What an option takes, in words: "--row DIRECTION".
+        std::string opts =
+            option->get_option_text().empty() ? "" : " " + option->get_option_text();
         if (option->get_required()) {
             opts += rendered(Id::help_required);
         }
@@ -502,7 +514,9 @@ int run(int argc, const char* const* argv) {
     app.set_version_flag("--version", "petkit " PETPACK_VERSION, rendered(Id::help_version));
     app.require_subcommand(1);
     std::string language_name;
-    app.add_option("--lang", language_name, rendered(Id::help_lang))->check(language_validator());
+    app.add_option("--lang", language_name, rendered(Id::help_lang))
+        ->check(language_validator())
+        ->option_text("ja|en");
     Arguments arguments;
     int status = kGood;
     // Only the command named is defined, and every one where help may list
