@@ -63,6 +63,7 @@ struct OutputFile::Platform {
     bool replaces = false;  // a file stood at the target
     bool committed = false;
     bool ends_in_hole = false;  // the last bytes were skipped as a hole
+    bool in_given_folder = false;  // the target is in the folder open() was given
     PendingRemoval pending;
 
     ~Platform() { close_all(); }
@@ -215,6 +216,12 @@ std::error_code OutputFile::open(const Folder& folder, std::string_view name,
     struct stat old {};
     bool exists = false;
     std::error_code error = p.find_target(folder.fd(), std::string(name), old, exists);
+    if (!error) {
+        struct stat given {};
+        struct stat found {};
+        p.in_given_folder = fstatat(folder.fd(), ".", &given, 0) == 0 && fstat(p.folder, &found) == 0 &&
+                            given.st_dev == found.st_dev && given.st_ino == found.st_ino;
+    }
     if (!error && exists) {
         if (S_ISDIR(old.st_mode)) {
             error = make_error_code(FileError::folder);
@@ -349,7 +356,9 @@ std::error_code OutputFile::commit(Commit kind) {
     p.committed = true;
     // The rename itself lasts once the folder is on the disk. Its failure
     // changes nothing of what is now in place, so it is not reported.
-    (void)fsync(p.folder);
+    if (p.options.sync_folder || !p.in_given_folder) {
+        (void)fsync(p.folder);
+    }
     if (kind == Commit::undoable && !p.replaces) {
         p.pending.arm(p.folder, p.target, false);
     } else {
