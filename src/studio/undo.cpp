@@ -186,12 +186,19 @@ void Undo::Step::failed(const std::vector<std::size_t>& replaced) {
     Change kept{change_.action, change_.kind, 0, {}};
     for (const std::size_t index : replaced) {
         kept.files.push_back(std::move(change_.files[index]));
+        kept.files.back().committed = true;
     }
     undo_.journal_.forget_newest();
     if (!kept.files.empty()) {
         (void)undo_.keep(std::move(kept));
     }
     undo_.summarize();
+}
+
+void Undo::Step::committed(std::size_t file) {
+    if (kept_) {
+        undo_.journal_.note_committed(file);
+    }
 }
 
 Undo::Written Undo::write(std::vector<pet::FileToWrite> files, ChangeKind kind,
@@ -208,9 +215,13 @@ Undo::Written Undo::write(std::vector<pet::FileToWrite> files, ChangeKind kind,
         files[index].record = step.record(index);
     }
     Written written;
-    written.set = pet::write_together(folder_, files, {true, false}, [&] {
-        return step.before_commit(changed_sources ? changed_sources() : std::vector<std::string>());
-    });
+    written.set = pet::write_together(
+        folder_, files, {true, false},
+        [&] {
+            return step.before_commit(changed_sources ? changed_sources()
+                                                      : std::vector<std::string>());
+        },
+        [&step](std::size_t file) { step.committed(file); });
     if (written.set.error) {
         step.failed(written.set.replaced);
     }
@@ -241,9 +252,14 @@ Undo::TakenBack Undo::take_back() {
             const Saved& saved = change.files[at];
             // A file that no longer holds what the change left in it was
             // changed since, by hand or by another program: that is newer
-            // work, and it stays as it is.
+            // work, and it stays as it is. Unless the change never wrote
+            // it, cut short before its rename: then it is no one's change
+            // to undo or to name. (A file that holds what the change left is
+            // put back even where the note of its rename was lost.)
             if (!read(saved.name).same_as(saved.after)) {
-                settle(taken.kept, saved.name);
+                if (saved.committed) {
+                    settle(taken.kept, saved.name);
+                }
                 continue;
             }
             const std::error_code error =
