@@ -1667,6 +1667,70 @@ TEST(Studio, AStudioKilledWhileKeepingAChangeLeavesTheHistoryBeforeIt) {
     }
 }
 
+// A sheet's twenty frames cut short by SIGKILL at each of their renames:
+// restarted, the studio removes the temporary files the set left, and undo
+// puts back exactly the frames that were written and names none as changed
+// by someone else; the folder is as it was. Where someone saves a frame the
+// set wrote and one it never wrote, undo names the first alone.
+TEST(Studio, AChangeKilledAtAnyRenameIsUndoneExactly) {
+    // The frames the change wrote: those that differ from before.
+    const auto written = [](const Snapshot& before, const Snapshot& after) {
+        Json names = Json::array();
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            const std::string name(frame_file(frame));
+            if (after.at(name) != before.at(name)) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (unsigned at = 1; at <= kFrameCount + 1; ++at) {
+        const bool someone_saves = at == kFrameCount + 1;
+        const unsigned killed_at_rename = someone_saves ? 11 : at;
+        SCOPED_TRACE(someone_saves ? "killed at rename 11, then two frames saved by someone"
+                                   : "killed at rename " + std::to_string(at));
+        PetFolder folder;
+        write_sample(folder);
+        Snapshot before = folder.snapshot();
+        {
+            Studio killed(folder, killed_at(petkit({"studio", "--no-open"}), "rename",
+                                            killed_at_rename, ".bmp"));
+            (void)killed.send("POST", "/api/sheet?confirm=1", grid_sheet(1));
+            EXPECT_TRUE(killed.process().ended_by_itself());
+        }
+        Json undone = written(before, pet_files(folder.snapshot()));
+        EXPECT_EQ(undone.size(), killed_at_rename - 1);
+        std::string wrote;
+        std::string never;
+        if (someone_saves) {
+            wrote = undone.front();
+            for (std::size_t frame = 0; frame < kFrameCount && never.empty(); ++frame) {
+                const std::string name(frame_file(frame));
+                if (std::find(undone.begin(), undone.end(), name) == undone.end()) {
+                    never = name;
+                }
+            }
+            for (const std::string& name : {wrote, never}) {
+                folder.write(name, folder.read(name) + "saved by someone");
+                before[name] = folder.snapshot().at(name);
+            }
+            undone.erase(undone.begin());
+        }
+        Studio again(folder);
+        const Json reply = again.send("POST", "/api/undo").json();
+        EXPECT_EQ(reply["undone"], undone) << reply;
+        if (someone_saves) {
+            ASSERT_TRUE(reply.contains("kept")) << reply;
+            EXPECT_TRUE(says(reply["kept"], wrote)) << reply;
+            EXPECT_FALSE(says(reply["kept"], never)) << reply;
+        } else {
+            EXPECT_FALSE(reply.contains("kept")) << reply;
+        }
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
+}
+
 #endif
 
 // A picture beside its frame waits to be made into it while the frame is
