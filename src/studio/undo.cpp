@@ -92,8 +92,19 @@ std::size_t files_changed(const std::vector<Change>& changes, std::size_t step) 
 
 }  // namespace
 
+// A change the last run was killed in before any of its files took its name
+// is no step to undo: it is forgotten. (A file that holds what the change
+// left took its name, whatever the note of it says.)
 Undo::Undo(const pet::Folder& folder, std::optional<std::filesystem::path>& set_aside)
     : folder_(folder), journal_(folder, set_aside) {
+    const auto never_made = [this](const Change& change) {
+        return std::none_of(change.files.begin(), change.files.end(), [this](const Saved& saved) {
+            return saved.committed || read(saved.name).same_as(saved.after);
+        });
+    };
+    if (!journal_.changes().empty() && never_made(journal_.changes().back())) {
+        journal_.forget_newest();
+    }
     summarize();
 }
 

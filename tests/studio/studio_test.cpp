@@ -1637,13 +1637,29 @@ Snapshot pet_files(Snapshot snapshot) {
 }
 
 // A studio killed while it keeps a change, between any two of the journal
-// entry's writes, never made the change: the history before it is there to
-// undo, none of it set aside.
+// entry's writes or syncs, never made the change: the history before it is
+// there to undo, none of it set aside. Killed once the change is made, at
+// the pet folder's sync, it has the change to undo.
 TEST(Studio, AStudioKilledWhileKeepingAChangeLeavesTheHistoryBeforeIt) {
     // An author change's entry: org.bin before it, after it, then what
-    // names them; killed at the rename that would put each in place.
-    for (const char* killed_at_write : {"0.before", "0.after", "change.json"}) {
-        SCOPED_TRACE(killed_at_write);
+    // names them; killed at the rename that would put each in place, and at
+    // each sync: the three files', the entry's folder's, the journal's
+    // folder's, org.bin's, and last the pet folder's.
+    struct Row {
+        std::string call;
+        unsigned count;
+        std::string name;
+        const char* undone;
+    };
+    std::vector<Row> rows = {{"rename", 1, "0.before", "f01.bmp"},
+                             {"rename", 1, "0.after", "f01.bmp"},
+                             {"rename", 1, "change.json", "f01.bmp"}};
+    constexpr unsigned kSyncs = 7;
+    for (unsigned sync = 1; sync <= kSyncs; ++sync) {
+        rows.push_back({"fsync", sync, "", sync < kSyncs ? "f01.bmp" : "org.bin"});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.call + " " + std::to_string(row.count) + " " + row.name);
         PetFolder folder;
         write_sample(folder);
         const Snapshot before = folder.snapshot();
@@ -1652,18 +1668,23 @@ TEST(Studio, AStudioKilledWhileKeepingAChangeLeavesTheHistoryBeforeIt) {
             ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
         }
         {
-            Studio killed(folder,
-                          killed_at(petkit({"studio", "--no-open"}), "rename", 1, killed_at_write));
+            Studio killed(folder, killed_at(petkit({"studio", "--no-open"}), row.call, row.count,
+                                            row.name));
             EXPECT_EQ(killed.send("POST", "/api/author", "never kept").body, "");
             EXPECT_TRUE(killed.process().ended_by_itself());
         }
         Studio again(folder);
+        const bool made = std::string(row.undone) == "org.bin";
         const nlohmann::json state = json_of(again.send("GET", "/api/state"));
         EXPECT_FALSE(state.contains("journal_set_aside")) << state.dump();
-        EXPECT_EQ(state["undo"], 1);
+        EXPECT_EQ(state["undo"], made ? 2 : 1);
         EXPECT_EQ(json_of(again.send("POST", "/api/undo"))["undone"],
-                  nlohmann::json::array({"f01.bmp"}));
-        EXPECT_TRUE(same_folder(before, pet_files(folder.snapshot())));
+                  nlohmann::json::array({row.undone}));
+        if (made) {
+            EXPECT_EQ(json_of(again.send("POST", "/api/undo"))["undone"],
+                      nlohmann::json::array({"f01.bmp"}));
+        }
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
     }
 }
 
