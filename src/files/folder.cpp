@@ -440,7 +440,8 @@ std::error_code Folder::sync() const {
         return {};
     }
     const int fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const std::error_code error = fd < 0 || fsync(fd) != 0 ? last_system_error() : std::error_code();
+    const std::error_code error =
+        fd < 0 || fsync(fd) != 0 ? last_system_error() : std::error_code();
     if (fd >= 0) {
         ::close(fd);
     }

@@ -62,7 +62,7 @@ struct OutputFile::Platform {
     bool direct = false;    // writing straight into a device or FIFO
     bool replaces = false;  // a file stood at the target
     bool committed = false;
-    bool ends_in_hole = false;  // the last bytes were skipped as a hole
+    bool ends_in_hole = false;     // the last bytes were skipped as a hole
     bool in_given_folder = false;  // the target is in the folder open() was given
     PendingRemoval pending;
 
@@ -219,8 +219,9 @@ std::error_code OutputFile::open(const Folder& folder, std::string_view name,
     if (!error) {
         struct stat given {};
         struct stat found {};
-        p.in_given_folder = fstatat(folder.fd(), ".", &given, 0) == 0 && fstat(p.folder, &found) == 0 &&
-                            given.st_dev == found.st_dev && given.st_ino == found.st_ino;
+        p.in_given_folder = fstatat(folder.fd(), ".", &given, 0) == 0 &&
+                            fstat(p.folder, &found) == 0 && given.st_dev == found.st_dev &&
+                            given.st_ino == found.st_ino;
     }
     if (!error && exists) {
         if (S_ISDIR(old.st_mode)) {

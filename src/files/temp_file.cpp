@@ -72,10 +72,10 @@ std::size_t remove_left_temp_files(const Folder& folder) {
         if (!is_temp_name(name)) {
             continue;
         }
-        const HANDLE file = CreateFileW(folder.full_path(name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-                                        nullptr);
+        const HANDLE file =
+            CreateFileW(folder.full_path(name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             continue;
         }
@@ -130,8 +130,8 @@ std::size_t remove_left_temp_files(const Folder& folder) {
             continue;
         }
         struct stat status {};
-        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-            held_at(folder.fd(), name, fd) && unlinkat(folder.fd(), name.c_str(), 0) == 0) {
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && held_at(folder.fd(), name, fd) &&
+            unlinkat(folder.fd(), name.c_str(), 0) == 0) {
             ++removed;
         }
         ::close(fd);

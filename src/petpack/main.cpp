@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
     // that packs prints nothing.
     const pet::Folder folder = pet::Folder::current();
     (void)pet::remove_left_temp_files(folder);
-    return report(petpack::run_packer(folder,
-                                      {/*replace=*/true, /*write_into_special=*/true}),
+    return report(petpack::run_packer(folder, {/*replace=*/true, /*write_into_special=*/true}),
                   language);
 }

@@ -294,8 +294,8 @@ std::error_code Journal::write_entry(std::uint64_t number, const Change& change)
         for (const auto& [side, content] :
              {std::pair{"before", &saved.before}, std::pair{"after", &saved.after}}) {
             if (content->bytes) {
-                if (auto failed = pet::write_whole_file(
-                        entry, std::to_string(index) + "." + side, *content->bytes, options)) {
+                if (auto failed = pet::write_whole_file(entry, std::to_string(index) + "." + side,
+                                                        *content->bytes, options)) {
                     return failed;
                 }
             }

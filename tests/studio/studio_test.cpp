@@ -1668,8 +1668,8 @@ TEST(Studio, AStudioKilledWhileKeepingAChangeLeavesTheHistoryBeforeIt) {
             ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
         }
         {
-            Studio killed(folder, killed_at(petkit({"studio", "--no-open"}), row.call, row.count,
-                                            row.name));
+            Studio killed(
+                folder, killed_at(petkit({"studio", "--no-open"}), row.call, row.count, row.name));
             EXPECT_EQ(killed.send("POST", "/api/author", "never kept").body, "");
             EXPECT_TRUE(killed.process().ended_by_itself());
         }
