@@ -61,26 +61,29 @@ Message what_changed(const Change& change, std::size_t files) {
     return message_of(Id::undo_what_palette, at);
 }
 
-// The newest changes that make one step of undo: those of the page's last
-// action, or the newest change alone where it names none.
-std::size_t newest_step(const std::vector<Change>& changes) {
-    if (changes.empty()) {
+// The newest changes before `end` (all of them by default) that make one
+// step of undo: those of one action of the page's, or the newest change
+// alone where it names none.
+std::size_t newest_step(const std::vector<Change>& changes, std::size_t end = SIZE_MAX) {
+    end = std::min(end, changes.size());
+    if (end == 0) {
         return 0;
     }
-    const std::string& action = changes.back().action;
+    const std::string& action = changes[end - 1].action;
     std::size_t count = 1;
-    while (!action.empty() && count < changes.size() &&
-           changes[changes.size() - 1 - count].action == action) {
+    while (!action.empty() && count < end && changes[end - 1 - count].action == action) {
         ++count;
     }
     return count;
 }
 
-// How many files the newest `step` changes changed, each counted once
-// however many of them changed it.
-std::size_t files_changed(const std::vector<Change>& changes, std::size_t step) {
+// How many files the newest `step` changes before `end` changed, each
+// counted once however many of them changed it.
+std::size_t files_changed(const std::vector<Change>& changes, std::size_t step,
+                          std::size_t end = SIZE_MAX) {
+    end = std::min(end, changes.size());
     std::vector<std::string> names;
-    for (std::size_t i = changes.size() - step; i < changes.size(); ++i) {
+    for (std::size_t i = end - step; i < end; ++i) {
         for (const Saved& saved : changes[i].files) {
             if (std::find(names.begin(), names.end(), saved.name) == names.end()) {
                 names.push_back(saved.name);
@@ -140,17 +143,19 @@ std::error_code Undo::keep(Change change) {
     return error;
 }
 
+// Counts the steps in the journal where it stands, copying none of it: a
+// change's kept contents may be megabytes, and the journal tens of them.
 void Undo::summarize() {
     Summary summary;
-    std::vector<Change> changes = journal_.changes();
-    while (!changes.empty()) {
-        const std::size_t step = newest_step(changes);
+    const std::vector<Change>& changes = journal_.changes();
+    for (std::size_t end = changes.size(); end != 0;) {
+        const std::size_t step = newest_step(changes, end);
         if (summary.steps == 0) {
             summary.next = message_of(Id::studio_undo_next,
                                       what_changed(changes.back(), files_changed(changes, step)));
         }
         ++summary.steps;
-        changes.resize(changes.size() - step);
+        end -= step;
     }
     const std::lock_guard<std::mutex> lock(summary_mutex_);
     summary_ = std::move(summary);
