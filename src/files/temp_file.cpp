@@ -102,15 +102,25 @@ bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether `fd` holds the lock of the file it opened, and that file still has
-// the name: another run's sweep may have taken the lock first, and removed
-// the file.
-bool held_at(int folder, const std::string& name, int fd) {
+// Whether the file `fd` opened still has the name: another run's sweep may
+// have taken its lock first, and removed it.
+bool still_named(int folder, const std::string& name, int fd) {
     struct stat opened {};
     struct stat named {};
-    return flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 &&
+    return fstat(fd, &opened) == 0 &&
            fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            same_file(opened, named);
+}
+
+// Whether `fd` now holds the lock of the file it opened, still named so.
+// Where the file system keeps no locks (some network shares), the file is
+// had without one, as before there were locks, and no sweep removes it,
+// since none can take its lock either.
+bool held_at(int folder, const std::string& name, int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return false;
+    }
+    return still_named(folder, name, fd);
 }
 
 }  // namespace
@@ -130,7 +140,8 @@ std::size_t remove_left_temp_files(const Folder& folder) {
             continue;
         }
         struct stat status {};
-        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && held_at(folder.fd(), name, fd) &&
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(folder.fd(), name, fd) &&
             unlinkat(folder.fd(), name.c_str(), 0) == 0) {
             ++removed;
         }
