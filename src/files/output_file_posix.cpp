@@ -35,6 +35,19 @@ std::error_code write_all(int fd, const char* bytes, std::size_t size) {
     return {};
 }
 
+// A descriptor closed when it goes.
+struct HeldUntilRenamed {
+    int fd;
+    explicit HeldUntilRenamed(int descriptor) : fd(descriptor) {}
+    ~HeldUntilRenamed() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    HeldUntilRenamed(const HeldUntilRenamed&) = delete;
+    HeldUntilRenamed& operator=(const HeldUntilRenamed&) = delete;
+};
+
 // Renames without replacing: renameat2's RENAME_NOREPLACE, or where the file
 // system lacks it, a second link and the removal of the first.
 int rename_no_replace(int folder, const char* from, const char* to) {
@@ -334,6 +347,10 @@ std::error_code OutputFile::commit(Commit kind) {
     if (!error && p.options.before_commit) {
         error = p.options.before_commit();
     }
+    // The temporary file's lock goes with its last descriptor: a second one
+    // keeps it until the file has its new name, so that no other run's sweep
+    // takes it for a killed run's in between.
+    const HeldUntilRenamed held(p.direct ? -1 : fcntl(p.fd, F_DUPFD_CLOEXEC, 0));
     const int closed = ::close(p.fd);
     p.fd = -1;
     if (closed != 0 && !error) {
