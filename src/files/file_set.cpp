@@ -6,13 +6,15 @@ namespace pet {
 
 SetWritten write_together(const Folder& folder, const std::vector<FileToWrite>& files,
                           const OutputOptions& options,
-                          const std::function<std::error_code()>& before_commit) {
+                          const std::function<std::error_code()>& before_commit,
+                          const std::function<void(std::size_t)>& committed_one) {
     SetWritten written;
     std::vector<std::unique_ptr<OutputFile>> outputs;
     for (const FileToWrite& file : files) {
         auto output = std::make_unique<OutputFile>();
         OutputOptions own = options;
         own.record = file.record;
+        own.sync_folder = false;
         written.error = output->open(folder, file.name, own);
         if (!written.error) {
             written.error = file.write(*output);
@@ -41,6 +43,14 @@ SetWritten write_together(const Folder& folder, const std::vector<FileToWrite>& 
         if (replaces) {
             written.replaced.push_back(committed);
         }
+        if (committed_one) {
+            committed_one(committed);
+        }
+    }
+    // The renames last once the folder is on the disk. Its failure changes
+    // nothing of what is now in place, so it is not reported.
+    if (committed != 0) {
+        (void)folder.sync();
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (!written.error) {

@@ -34,10 +34,13 @@ struct SetWritten {
 
 // `before_commit`, where given, is called once every file is written and on
 // the disk, before the first takes its name; its error fails them all, and
-// nothing is changed.
+// nothing is changed. `committed`, where given, is called with each file's
+// index as soon as it has taken its name. The folder is synced once, after
+// the last rename, not after each.
 SetWritten write_together(const Folder& folder, const std::vector<FileToWrite>& files,
                           const OutputOptions& options,
-                          const std::function<std::error_code()>& before_commit = nullptr);
+                          const std::function<std::error_code()>& before_commit = nullptr,
+                          const std::function<void(std::size_t)>& committed = nullptr);
 // The same into the folder at `path`, made (with any missing parents) where
 // it is missing, and removed again unless the files are written.
 SetWritten write_together(const std::filesystem::path& path, const std::vector<FileToWrite>& files,

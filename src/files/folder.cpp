@@ -117,6 +117,8 @@ std::string Folder::identity() const {
            std::to_string(information.nFileIndexLow);
 }
 
+std::error_code Folder::sync() const { return {}; }
+
 std::error_code Folder::remove(std::string_view name) const {
     return DeleteFileW(full_path(name).c_str()) != 0 ? std::error_code() : last_system_error();
 }
@@ -431,6 +433,19 @@ std::string Folder::identity() const {
         return {};
     }
     return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+}
+
+std::error_code Folder::sync() const {
+    if (!valid_) {
+        return {};
+    }
+    const int fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::error_code error =
+        fd < 0 || fsync(fd) != 0 ? last_system_error() : std::error_code();
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return error;
 }
 
 std::error_code Folder::remove(std::string_view name) const {

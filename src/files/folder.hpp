@@ -56,6 +56,11 @@ public:
     // names it: its device and file number. Empty where it cannot be had.
     [[nodiscard]] std::string identity() const;
 
+    // Puts the folder's own entries on the disk: the names files were made,
+    // renamed or removed under. (On Windows the file system keeps them in
+    // its log as they change, and there is nothing to do.)
+    [[nodiscard]] std::error_code sync() const;
+
     // Removes the file of that name from this folder.
     [[nodiscard]] std::error_code remove(std::string_view name) const;
 

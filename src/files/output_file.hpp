@@ -70,6 +70,11 @@ struct OutputOptions {
     // before it takes the target's name; its error fails the commit, and
     // nothing is changed.
     std::function<std::error_code()> before_commit = nullptr;
+    // Where false, commit() leaves the rename to be put on the disk by the
+    // caller's Folder::sync() of the folder it opened with, as a set of
+    // files does once after its last rename. A target that a link puts in
+    // another folder has that folder synced all the same.
+    bool sync_folder = true;
 };
 
 class OutputFile {

@@ -35,6 +35,19 @@ std::error_code write_all(int fd, const char* bytes, std::size_t size) {
     return {};
 }
 
+// A descriptor closed when it goes.
+struct HeldUntilRenamed {
+    int fd;
+    explicit HeldUntilRenamed(int descriptor) : fd(descriptor) {}
+    ~HeldUntilRenamed() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    HeldUntilRenamed(const HeldUntilRenamed&) = delete;
+    HeldUntilRenamed& operator=(const HeldUntilRenamed&) = delete;
+};
+
 // Renames without replacing: renameat2's RENAME_NOREPLACE, or where the file
 // system lacks it, a second link and the removal of the first.
 int rename_no_replace(int folder, const char* from, const char* to) {
@@ -62,7 +75,8 @@ struct OutputFile::Platform {
     bool direct = false;    // writing straight into a device or FIFO
     bool replaces = false;  // a file stood at the target
     bool committed = false;
-    bool ends_in_hole = false;  // the last bytes were skipped as a hole
+    bool ends_in_hole = false;     // the last bytes were skipped as a hole
+    bool in_given_folder = false;  // the target is in the folder open() was given
     PendingRemoval pending;
 
     ~Platform() { close_all(); }
@@ -215,6 +229,13 @@ std::error_code OutputFile::open(const Folder& folder, std::string_view name,
     struct stat old {};
     bool exists = false;
     std::error_code error = p.find_target(folder.fd(), std::string(name), old, exists);
+    if (!error) {
+        struct stat given {};
+        struct stat found {};
+        p.in_given_folder = fstatat(folder.fd(), ".", &given, 0) == 0 &&
+                            fstat(p.folder, &found) == 0 && given.st_dev == found.st_dev &&
+                            given.st_ino == found.st_ino;
+    }
     if (!error && exists) {
         if (S_ISDIR(old.st_mode)) {
             error = make_error_code(FileError::folder);
@@ -326,6 +347,10 @@ std::error_code OutputFile::commit(Commit kind) {
     if (!error && p.options.before_commit) {
         error = p.options.before_commit();
     }
+    // The temporary file's lock goes with its last descriptor: a second one
+    // keeps it until the file has its new name, so that no other run's sweep
+    // takes it for a killed run's in between.
+    const HeldUntilRenamed held(p.direct ? -1 : fcntl(p.fd, F_DUPFD_CLOEXEC, 0));
     const int closed = ::close(p.fd);
     p.fd = -1;
     if (closed != 0 && !error) {
@@ -349,7 +374,9 @@ std::error_code OutputFile::commit(Commit kind) {
     p.committed = true;
     // The rename itself lasts once the folder is on the disk. Its failure
     // changes nothing of what is now in place, so it is not reported.
-    (void)fsync(p.folder);
+    if (p.options.sync_folder || !p.in_given_folder) {
+        (void)fsync(p.folder);
+    }
     if (kind == Commit::undoable && !p.replaces) {
         p.pending.arm(p.folder, p.target, false);
     } else {

@@ -5,8 +5,11 @@
 
 #ifdef _WIN32
 #include <process.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,12 +34,123 @@ TempNames::TempNames() {
     number_ = static_cast<std::uint32_t>(process_id()) * kStep ^ static_cast<std::uint32_t>(ticks);
 }
 
+namespace {
+
+constexpr std::string_view kTempPrefix = "petpack-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempDigits = 8;
+
+}  // namespace
+
 std::string TempNames::next() {
     char name[sizeof "petpack-12345678.tmp"];
+    static_assert(sizeof name == kTempPrefix.size() + kTempDigits + kTempSuffix.size() + 1,
+                  "the name's parts fill it");
     std::snprintf(name, sizeof name, "petpack-%08lx.tmp", static_cast<unsigned long>(number_));
     number_ += kStep;
     return name;
 }
+
+bool is_temp_name(std::string_view name) {
+    return name.size() == kTempPrefix.size() + kTempDigits + kTempSuffix.size() &&
+           name.substr(0, kTempPrefix.size()) == kTempPrefix &&
+           name.substr(kTempPrefix.size() + kTempDigits) == kTempSuffix &&
+           name.substr(kTempPrefix.size(), kTempDigits).find_first_not_of("0123456789abcdef") ==
+               std::string_view::npos;
+}
+
+#ifdef _WIN32
+
+// A live run's temporary file is open without delete sharing, so that the
+// open asking for deletion fails; or it is marked for deletion already,
+// which refuses every open. A file opened here is no live run's, and is
+// marked for deletion as it is closed. A link or a folder of the name is
+// left alone.
+std::size_t remove_left_temp_files(const Folder& folder) {
+    std::size_t removed = 0;
+    for (const std::string& name : folder.names()) {
+        if (!is_temp_name(name)) {
+            continue;
+        }
+        const HANDLE file =
+            CreateFileW(folder.full_path(name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            continue;
+        }
+        BY_HANDLE_FILE_INFORMATION information{};
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        if (GetFileInformationByHandle(file, &information) != 0 &&
+            (information.dwFileAttributes &
+             (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+            SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                       sizeof disposition) != 0) {
+            ++removed;
+        }
+        CloseHandle(file);
+    }
+    return removed;
+}
+
+#else
+
+namespace {
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the file `fd` opened still has the name: another run's sweep may
+// have taken its lock first, and removed it.
+bool still_named(int folder, const std::string& name, int fd) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd, &opened) == 0 &&
+           fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           same_file(opened, named);
+}
+
+// Whether `fd` now holds the lock of the file it opened, still named so.
+// Where the file system keeps no locks (some network shares), the file is
+// had without one, as before there were locks, and no sweep removes it,
+// since none can take its lock either.
+bool held_at(int folder, const std::string& name, int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return false;
+    }
+    return still_named(folder, name, fd);
+}
+
+}  // namespace
+
+// A file whose lock can be taken is no live run's, and is removed while the
+// lock is held, if it still has the name. The open neither follows a link
+// nor waits on a FIFO; anything but a regular file is left alone.
+std::size_t remove_left_temp_files(const Folder& folder) {
+    std::size_t removed = 0;
+    for (const std::string& name : folder.names()) {
+        if (!is_temp_name(name)) {
+            continue;
+        }
+        const int fd = openat(folder.fd(), name.c_str(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat status {};
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(folder.fd(), name, fd) &&
+            unlinkat(folder.fd(), name.c_str(), 0) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+#endif
 
 #ifndef _WIN32
 
@@ -156,13 +270,20 @@ int create_temp(int folder, std::string& name, PendingRemoval& pending) {
         const SignalsBlocked blocked;
         const int fd =
             openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+        if (fd < 0) {
+            if (errno != EEXIST) {
+                break;
+            }
+            continue;
+        }
+        if (held_at(folder, name, fd)) {
             pending.arm(folder, name, false);
             return fd;
         }
-        if (errno != EEXIST) {
-            break;
-        }
+        // Another run's sweep took it before it was held: the file is that
+        // run's to remove.
+        ::close(fd);
+        errno = EEXIST;
     }
     name.clear();
     return -1;

@@ -1,10 +1,21 @@
-// Temporary files and what a signal must remove.
+// Temporary files, what a signal must remove, and what a run killed
+// outright left.
 //
 // A temporary file has a short name of its own, petpack-<8 hex digits>.tmp,
 // in the folder of the file it will become, so that neither a concurrent run
 // nor one left over by an interrupted run is touched, and a long target name
 // leaves room for it. It is created exclusively: an existing name, or a link
 // at it, is never opened.
+//
+// A run holds its temporary file for as long as the file has that name, and
+// the system lets go of it with the process however that ends, so that a
+// later run can tell a file a killed run left from one a live run is
+// writing, and remove the first alone. On POSIX systems the hold is an
+// exclusive flock() taken before the file is written: a lock of the open
+// file, which no other close in the process drops (as a POSIX record lock
+// would be) and no other process shares. On Windows the file is held open
+// without delete sharing, so that no other process can open it to delete
+// it.
 //
 // On POSIX systems a signal that ends the process (SIGHUP, SIGINT, SIGTERM)
 // first removes every file and folder that is armed for removal: temporary
@@ -15,8 +26,12 @@
 // however that ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "files/folder.hpp"
 
 #ifndef _WIN32
 #include <csignal>
@@ -40,6 +55,14 @@ private:
     static constexpr std::uint32_t kStep = 0x9e3779b9;
     std::uint32_t number_;
 };
+
+// Whether the name is one TempNames gives.
+bool is_temp_name(std::string_view name);
+
+// Removes the temporary files in the folder that no live process holds:
+// those of runs that were killed outright (SIGKILL, a power cut). How many
+// it removed.
+std::size_t remove_left_temp_files(const Folder& folder);
 
 #ifndef _WIN32
 

@@ -183,6 +183,9 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(reason_no_device), "the disk is not there", "ディスクが見つかりません"},
     {MESSAGE(reason_quota), "the disk quota is used up", "ディスクの使用量の上限に達しました"},
     {MESSAGE(cannot_write), "cannot write {0}: {1}", "{0} を書き込めません: {1}"},
+    {MESSAGE(temp_files_removed),
+     "removed {0|temporary file|temporary files} that a run cut short left in {1}",
+     "途中で終了した実行が {1} に残した一時ファイル{0}個を削除しました"},
 
     {MESSAGE(cannot_read), "cannot read {0}: {1}", "{0} を読み込めません: {1}"},
     {MESSAGE(folder_not_found), "there is no folder {0}", "フォルダー {0} が見つかりません"},

@@ -122,6 +122,7 @@ enum class Id : std::uint16_t {
     reason_no_device,
     reason_quota,
     cannot_write,
+    temp_files_removed,
 
     // unpack
     cannot_read,

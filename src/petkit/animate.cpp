@@ -11,6 +11,7 @@
 #include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/console.hpp"
+#include "petkit/write_plan.hpp"
 
 namespace petkit {
 
@@ -50,6 +51,7 @@ int animate(const AnimateArguments& arguments) {
     const pet::Folder out_folder = pet::open_folder_of(out, error);
     pet::OutputFile output;
     if (!error) {
+        tidy_folder(out_folder);
         error =
             output.open(out_folder, messages::path_utf8(out.filename()), {arguments.force, false});
     }

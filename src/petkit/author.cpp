@@ -10,6 +10,7 @@
 #include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/console.hpp"
+#include "petkit/write_plan.hpp"
 
 namespace petkit {
 
@@ -28,6 +29,7 @@ int author(const AuthorArguments& arguments) {
             complain(plan.refused.front().why);
             return kProblem;
         }
+        tidy_folder(folder);
         const std::error_code error = pet::write_together(folder, plan.files, {true, false}).error;
         if (error) {
             complain(error == pet::FileError::changed

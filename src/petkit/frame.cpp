@@ -3,6 +3,7 @@
 // given. Nothing is written over an existing file unless asked.
 #include "kit/actions/frame.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -126,6 +127,14 @@ int frame(const FrameArguments& arguments) {
         if (!existing.empty()) {
             complain(message_of(Id::frame_would_replace, kit::listed(existing), existing.size()));
             return kProblem;
+        }
+    }
+    std::vector<std::string> tidied;
+    for (const Target& target : targets) {
+        const std::string identity = target.folder.identity();
+        if (std::find(tidied.begin(), tidied.end(), identity) == tidied.end()) {
+            tidied.push_back(identity);
+            tidy_folder(target.folder);
         }
     }
     const std::optional<pet::Colour> background = colour_named(arguments.background);

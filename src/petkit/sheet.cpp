@@ -10,6 +10,7 @@
 #include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
 #include "petkit/console.hpp"
+#include "petkit/write_plan.hpp"
 
 namespace petkit {
 
@@ -47,6 +48,7 @@ int sheet(const SheetArguments& arguments) {
     const pet::Folder folder = pet::open_folder_of(out, error);
     pet::OutputFile output;
     if (!error) {
+        tidy_folder(folder);
         error = output.open(folder, messages::path_utf8(out.filename()), {arguments.force, false});
     }
     if (!error) {

@@ -2,6 +2,7 @@
 // the user's browser.
 #include <cstdio>
 
+#include "files/temp_file.hpp"
 #include "messages/text.hpp"
 #include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
@@ -45,6 +46,8 @@ int studio(const StudioArguments& arguments) {
                             message_of(Id::cannot_read, shown, kit::read_failure(error))));
         return kProblem;
     }
+    // What runs killed outright left is removed before anything is written.
+    const std::size_t removed = pet::remove_left_temp_files(served.folder());
     studio::Server server(served, error);
     if (error) {
         complain(message_of(Id::studio_cannot_start, kit::write_failure(error)));
@@ -53,6 +56,9 @@ int studio(const StudioArguments& arguments) {
     // The user's own terminal shows the whole address, to open by hand.
     say_line(message_of(Id::studio_started, shown, server.address()));
     say_line(message_of(Id::studio_how_to_end));
+    if (removed != 0) {
+        say_line(message_of(Id::temp_files_removed, removed, shown));
+    }
     std::fflush(stdout);
     studio::BrowserOpening opening;
     if (!arguments.no_open) {

@@ -1,10 +1,22 @@
 #include "petkit/write_plan.hpp"
 
 #include "files/file_set.hpp"
+#include "files/temp_file.hpp"
 #include "messages/text.hpp"
 #include "petkit/console.hpp"
 
 namespace petkit {
+
+void tidy_folder(const pet::Folder& folder) {
+    if (!folder) {
+        return;
+    }
+    if (const std::size_t removed = pet::remove_left_temp_files(folder); removed != 0) {
+        const std::filesystem::path& path = folder.path();
+        say_line(message_of(Id::temp_files_removed, removed,
+                            messages::shown_path(path.empty() ? "." : path)));
+    }
+}
 
 void say_wanting_background(const std::vector<std::string>& pictures) {
     if (!pictures.empty()) {
@@ -27,6 +39,7 @@ bool write_plan(const kit::Plan& plan, const pet::Folder& folder, const std::fil
         }
         return false;
     }
+    tidy_folder(folder);
     const pet::OutputOptions options{force, false};
     const pet::SetWritten written = folder ? pet::write_together(folder, plan.files, options)
                                            : pet::write_together(path, plan.files, options);

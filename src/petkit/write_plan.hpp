@@ -18,6 +18,11 @@ namespace petkit {
 // path ("out/l01.bmp and out/l03.bmp are already there").
 enum class Naming { in_folder, as_paths };
 
+// Removes the temporary files that runs killed outright left in the folder a
+// command is about to write into, and says so in one line where there were
+// any.
+void tidy_folder(const pet::Folder& folder);
+
 // Says that the pictures want a background none could be found for.
 void say_wanting_background(const std::vector<std::string>& pictures);
 

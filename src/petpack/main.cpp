@@ -7,6 +7,7 @@
 
 #include "files/console.hpp"
 #include "files/folder.hpp"
+#include "files/temp_file.hpp"
 #include "messages/language.hpp"
 #include "messages/shift_jis.hpp"
 #include "pack/outcome.hpp"
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
         write(message_of(Id::text, "petpack " PETPACK_VERSION), language, pet::Stream::output);
         return printed();
     }
-    return report(petpack::run_packer(pet::Folder::current(),
-                                      {/*replace=*/true, /*write_into_special=*/true}),
+    // What runs killed outright left is removed, without a word: a run
+    // that packs prints nothing.
+    const pet::Folder folder = pet::Folder::current();
+    (void)pet::remove_left_temp_files(folder);
+    return report(petpack::run_packer(folder, {/*replace=*/true, /*write_into_special=*/true}),
                   language);
 }

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr char kChangeFile[] = "change.json";
+constexpr char kCommittedFile[] = "committed";
 constexpr char kFolderFile[] = "folder";
 constexpr char kBackgroundFile[] = "background";
 constexpr char kLanguageFile[] = "language";
@@ -77,6 +78,12 @@ std::error_code write_whole(const fs::path& folder, const std::string& name,
     std::error_code error;
     const pet::Folder opened = pet::Folder::open(folder, error);
     return opened ? pet::write_whole_file(opened, name, bytes, {true, false}) : error;
+}
+
+// Adds a file's index to an entry's list of files written; unsynced.
+void append_committed(const fs::path& entry, std::size_t file) {
+    std::ofstream out(entry / kCommittedFile, std::ios::binary | std::ios::app);
+    out << file << '\n';
 }
 
 // A field of an object of the type asked for, or nothing.
@@ -157,6 +164,29 @@ std::optional<Change> read_entry(const fs::path& entry) {
         }
         change.files.push_back(std::move(saved));
         ++index;
+    }
+    // Where there is no list, the entry was kept before there was one, when
+    // every change was written whole.
+    const auto committed = read_whole(entry / kCommittedFile);
+    for (Saved& saved : change.files) {
+        saved.committed = !committed;
+    }
+    if (committed) {
+        std::size_t at = 0;
+        while (at < committed->size()) {
+            const std::size_t end = committed->find('\n', at);
+            if (end == std::string::npos) {
+                break;  // a line cut short, as the change was
+            }
+            const std::string line = committed->substr(at, end - at);
+            if (line.empty() || line.size() > 6 ||
+                line.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoul(line) >= change.files.size()) {
+                return std::nullopt;
+            }
+            change.files[std::stoul(line)].committed = true;
+            at = end + 1;
+        }
     }
     return change;
 }
@@ -245,19 +275,33 @@ Journal::Journal(const pet::Folder& pet_folder, std::optional<fs::path>& set_asi
     root_ = here;
 }
 
+// The entry's files are each synced as they are put in place, their names
+// once, with the entry's folder, and the entry's own name with the folder
+// that holds it.
 std::error_code Journal::write_entry(std::uint64_t number, const Change& change) const {
-    const fs::path entry = *root_ / std::to_string(number);
+    const fs::path entry_path = *root_ / std::to_string(number);
+    std::error_code error;
+    const pet::Folder entry = pet::Folder::open(entry_path, error);
+    if (error) {
+        return error;
+    }
+    pet::OutputOptions options{true, false};
+    options.sync_folder = false;
     json files = json::array();
+    std::string committed;
     for (std::size_t index = 0; index < change.files.size(); ++index) {
         const Saved& saved = change.files[index];
         for (const auto& [side, content] :
              {std::pair{"before", &saved.before}, std::pair{"after", &saved.after}}) {
             if (content->bytes) {
-                if (auto failed =
-                        write_whole(entry, std::to_string(index) + "." + side, *content->bytes)) {
+                if (auto failed = pet::write_whole_file(entry, std::to_string(index) + "." + side,
+                                                        *content->bytes, options)) {
                     return failed;
                 }
             }
+        }
+        if (saved.committed) {
+            committed += std::to_string(index) + "\n";
         }
         files.push_back({{"name", saved.name},
                          {"before", content_json(saved.before)},
@@ -267,7 +311,35 @@ std::error_code Journal::write_entry(std::uint64_t number, const Change& change)
                        {"kind", std::string(kKindNames[static_cast<std::size_t>(change.kind)])},
                        {"time", change.time},
                        {"files", files}};
-    return write_whole(entry, kChangeFile, root.dump());
+    {
+        // Made before change.json, and named on the disk with it, so that
+        // an entry with a change.json has its list. Its lines are not
+        // synced: a line lost to a power cut is made good by undo, which
+        // finds such a file as the change left it.
+        std::ofstream list(entry_path / kCommittedFile, std::ios::binary | std::ios::trunc);
+        list << committed;
+        if (!list.flush()) {
+            return std::make_error_code(std::errc::io_error);
+        }
+    }
+    if (auto failed = pet::write_whole_file(entry, kChangeFile, root.dump(), options)) {
+        return failed;
+    }
+    if (auto failed = entry.sync()) {
+        return failed;
+    }
+    const pet::Folder parent = pet::Folder::open(*root_, error);
+    return error ? error : parent.sync();
+}
+
+void Journal::note_committed(std::size_t file) {
+    if (changes_.empty() || file >= changes_.back().files.size()) {
+        return;
+    }
+    changes_.back().files[file].committed = true;
+    if (root_) {
+        append_committed(*root_ / std::to_string(numbers_.back()), file);
+    }
 }
 
 void Journal::remove_entry(std::uint64_t number) const {

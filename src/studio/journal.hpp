@@ -8,10 +8,15 @@
 // outlives the studio: closed, killed, or the machine restarted. Each change
 // is a folder numbered in the order of the changes, holding each file's
 // content before and after it, then change.json, which names them with their
-// sizes and CRCs; every file is synced as it is written, change.json last,
-// and all before the change touches the pet's folder. A change without its
-// change.json was never made. A journal that is damaged, or that was kept
-// for another folder of that name, is set aside, never trusted.
+// sizes and CRCs. The entry is put on the disk as one, before the change
+// touches the pet's folder: each file synced once as it is written,
+// change.json last, then the entry's folder and the folder that holds it
+// (which its making changed). A change without its change.json was never
+// made. Beside it, `committed` lists each file as it takes its name in the
+// pet's folder, so that undo after a crash knows a file the change never
+// wrote from one a person changed since; an entry kept before there was
+// such a list has every file written. A journal that is damaged, or that
+// was kept for another folder of that name, is set aside, never trusted.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +49,7 @@ struct Saved {
     std::string name;
     Content before;
     Content after;
+    bool committed = false;  // the change's write of it took its name
 };
 
 enum class ChangeKind { frames, sheet, author, pack, mirror, palette, last = palette };
@@ -72,6 +78,12 @@ public:
     [[nodiscard]] std::error_code add(Change change);
 
     [[nodiscard]] const std::vector<Change>& changes() const { return changes_; }  // newest last
+
+    // Notes that the newest change's file of that index was written: it took
+    // its name in the pet's folder. Not synced: the pet's folder is, after
+    // its renames, and a note lost to a power cut is made good by undo,
+    // which finds the file as the change left it.
+    void note_committed(std::size_t file);
 
     // Forgets the newest change, once undone; or keeps only the files of it
     // still to undo.

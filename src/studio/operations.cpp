@@ -371,7 +371,9 @@ Response pack(ServedFolder& served, const ChangeRequest& asked) {
     options.before_commit = [&step] { return step.before_commit(); };
     const petpack::Outcome outcome = petpack::run_packer(served.folder(), options);
     const Json warnings = said(petpack::warning_messages(outcome), asked.language);
-    if (!outcome.packed()) {
+    if (outcome.packed()) {
+        step.committed(0);
+    } else {
         step.failed({});
         // The page's words for it, and petpack's own, as it prints it.
         return json_response(200,

@@ -61,26 +61,29 @@ Message what_changed(const Change& change, std::size_t files) {
     return message_of(Id::undo_what_palette, at);
 }
 
-// The newest changes that make one step of undo: those of the page's last
-// action, or the newest change alone where it names none.
-std::size_t newest_step(const std::vector<Change>& changes) {
-    if (changes.empty()) {
+// The newest changes before `end` (all of them by default) that make one
+// step of undo: those of one action of the page's, or the newest change
+// alone where it names none.
+std::size_t newest_step(const std::vector<Change>& changes, std::size_t end = SIZE_MAX) {
+    end = std::min(end, changes.size());
+    if (end == 0) {
         return 0;
     }
-    const std::string& action = changes.back().action;
+    const std::string& action = changes[end - 1].action;
     std::size_t count = 1;
-    while (!action.empty() && count < changes.size() &&
-           changes[changes.size() - 1 - count].action == action) {
+    while (!action.empty() && count < end && changes[end - 1 - count].action == action) {
         ++count;
     }
     return count;
 }
 
-// How many files the newest `step` changes changed, each counted once
-// however many of them changed it.
-std::size_t files_changed(const std::vector<Change>& changes, std::size_t step) {
+// How many files the newest `step` changes before `end` changed, each
+// counted once however many of them changed it.
+std::size_t files_changed(const std::vector<Change>& changes, std::size_t step,
+                          std::size_t end = SIZE_MAX) {
+    end = std::min(end, changes.size());
     std::vector<std::string> names;
-    for (std::size_t i = changes.size() - step; i < changes.size(); ++i) {
+    for (std::size_t i = end - step; i < end; ++i) {
         for (const Saved& saved : changes[i].files) {
             if (std::find(names.begin(), names.end(), saved.name) == names.end()) {
                 names.push_back(saved.name);
@@ -92,8 +95,19 @@ std::size_t files_changed(const std::vector<Change>& changes, std::size_t step) 
 
 }  // namespace
 
+// A change the last run was killed in before any of its files took its name
+// is no step to undo: it is forgotten. (A file that holds what the change
+// left took its name, whatever the note of it says.)
 Undo::Undo(const pet::Folder& folder, std::optional<std::filesystem::path>& set_aside)
     : folder_(folder), journal_(folder, set_aside) {
+    const auto never_made = [this](const Change& change) {
+        return std::none_of(change.files.begin(), change.files.end(), [this](const Saved& saved) {
+            return saved.committed || read(saved.name).same_as(saved.after);
+        });
+    };
+    if (!journal_.changes().empty() && never_made(journal_.changes().back())) {
+        journal_.forget_newest();
+    }
     summarize();
 }
 
@@ -129,17 +143,19 @@ std::error_code Undo::keep(Change change) {
     return error;
 }
 
+// Counts the steps in the journal where it stands, copying none of it: a
+// change's kept contents may be megabytes, and the journal tens of them.
 void Undo::summarize() {
     Summary summary;
-    std::vector<Change> changes = journal_.changes();
-    while (!changes.empty()) {
-        const std::size_t step = newest_step(changes);
+    const std::vector<Change>& changes = journal_.changes();
+    for (std::size_t end = changes.size(); end != 0;) {
+        const std::size_t step = newest_step(changes, end);
         if (summary.steps == 0) {
             summary.next = message_of(Id::studio_undo_next,
                                       what_changed(changes.back(), files_changed(changes, step)));
         }
         ++summary.steps;
-        changes.resize(changes.size() - step);
+        end -= step;
     }
     const std::lock_guard<std::mutex> lock(summary_mutex_);
     summary_ = std::move(summary);
@@ -186,12 +202,19 @@ void Undo::Step::failed(const std::vector<std::size_t>& replaced) {
     Change kept{change_.action, change_.kind, 0, {}};
     for (const std::size_t index : replaced) {
         kept.files.push_back(std::move(change_.files[index]));
+        kept.files.back().committed = true;
     }
     undo_.journal_.forget_newest();
     if (!kept.files.empty()) {
         (void)undo_.keep(std::move(kept));
     }
     undo_.summarize();
+}
+
+void Undo::Step::committed(std::size_t file) {
+    if (kept_) {
+        undo_.journal_.note_committed(file);
+    }
 }
 
 Undo::Written Undo::write(std::vector<pet::FileToWrite> files, ChangeKind kind,
@@ -208,9 +231,13 @@ Undo::Written Undo::write(std::vector<pet::FileToWrite> files, ChangeKind kind,
         files[index].record = step.record(index);
     }
     Written written;
-    written.set = pet::write_together(folder_, files, {true, false}, [&] {
-        return step.before_commit(changed_sources ? changed_sources() : std::vector<std::string>());
-    });
+    written.set = pet::write_together(
+        folder_, files, {true, false},
+        [&] {
+            return step.before_commit(changed_sources ? changed_sources()
+                                                      : std::vector<std::string>());
+        },
+        [&step](std::size_t file) { step.committed(file); });
     if (written.set.error) {
         step.failed(written.set.replaced);
     }
@@ -241,9 +268,14 @@ Undo::TakenBack Undo::take_back() {
             const Saved& saved = change.files[at];
             // A file that no longer holds what the change left in it was
             // changed since, by hand or by another program: that is newer
-            // work, and it stays as it is.
+            // work, and it stays as it is. Unless the change never wrote
+            // it, cut short before its rename: then it is no one's change
+            // to undo or to name. (A file that holds what the change left is
+            // put back even where the note of its rename was lost.)
             if (!read(saved.name).same_as(saved.after)) {
-                settle(taken.kept, saved.name);
+                if (saved.committed) {
+                    settle(taken.kept, saved.name);
+                }
                 continue;
             }
             const std::error_code error =

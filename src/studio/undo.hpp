@@ -85,6 +85,8 @@ public:
         // were kept, or `changed` names any file: nothing is kept then.
         std::error_code before_commit(std::vector<std::string> changed = {});
         [[nodiscard]] const std::vector<std::string>& changed() const { return changed_; }
+        // Notes that the file of that index took its name.
+        void committed(std::size_t file);
         // Keeps only what was replaced before the failure, to undo it.
         void failed(const std::vector<std::size_t>& replaced);
 
@@ -99,8 +101,9 @@ public:
     };
 
     // Undoes the newest step: each file back as it was before, or gone
-    // again where there was none; a file changed since the change was made
-    // is newer work, and stays.
+    // again where there was none; a file changed since the change wrote it
+    // is newer work, and stays; a file a change cut short never wrote is
+    // left as it is, and named nowhere.
     struct TakenBack {
         std::vector<std::string> back;  // sorted
         std::vector<std::string> gone;

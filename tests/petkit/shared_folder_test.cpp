@@ -431,5 +431,44 @@ TEST(SharedFolder, HolesInALeadStayHoles) {
 
 #endif
 
+// Every command that writes into a folder first removes the temporary files
+// that runs killed outright left there, and says so in one line; a live
+// run's, held, stays.
+TEST(SharedFolder, TemporaryFilesLeftByKilledRunsAreRemovedAndSaid) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Row rows[] = {
+        {"frame", {"frame", "f01.bmp", "--output", "new.bmp"}},
+        {"mirror", {"mirror", "right", "left", ".", "--force"}},
+        {"author", {"author", ".", "--set", "someone"}},
+        {"unpack", {"unpack", "pet.ZRV", ".", "--force"}},
+        {"sheet", {"sheet", ".", "sheet.png"}},
+        {"animate", {"animate", ".", "--output", "pet.png"}},
+    };
+    const std::string left = "petpack-0badf00d.tmp";
+    const std::string live = "petpack-12345678.tmp";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        folder.write("pet.ZRV", plain_pet());
+        folder.write(left, "half written");
+        folder.write(live, "being written");
+        const HeldAsLive held(folder.path() / live);
+        const RunResult result = folder.run(petkit(row.arguments));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out.rfind(message_line("removed 1 temporary file that a run cut short "
+                                                "left in ."),
+                                   0),
+                  0U)
+            << result.out;
+        const Snapshot after = folder.snapshot();
+        EXPECT_EQ(after.count(left), 0U);
+        EXPECT_EQ(after.count(live), 1U);
+    }
+}
+
 }  // namespace
 }  // namespace pet::test

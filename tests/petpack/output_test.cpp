@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -586,17 +587,79 @@ TEST(Output, FailedWriteAtAnyByteKeepsTheEarlierPet) {
     expect_packed(folder, pet, options);
 }
 
-TEST(Output, FileLeftByAnInterruptedRunBlocksNothing) {
-    // What a run killed outright (SIGKILL, a power cut) leaves: a temporary
-    // file, half written.
+// What a run killed outright (SIGKILL, a power cut) leaves, a temporary file
+// half written, is removed by the next run without a word; one that a live
+// run holds stays, and so does whatever only looks like one.
+TEST(Output, FileLeftByAKilledRunIsRemovedSilentlyAndALiveRunsKept) {
+    const std::string half = plain_pet().substr(0, 50000);
+    struct Row {
+        const char* name;
+        std::string file;
+        bool held;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"a run's, held by none", "petpack-0badf00d.tmp", false, true},
+        {"a run's, held by a live one", "petpack-0badf00d.tmp", true, false},
+        {"upper-case digits", "petpack-0BADF00D.tmp", false, false},
+        {"seven digits", "petpack-0badf00.tmp", false, false},
+        {"another extension", "petpack-0badf00d.bak", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        folder.write("pet.ZRV", kEarlierPet);
+        folder.write(row.file, half);
+        std::optional<HeldAsLive> held;
+        if (row.held) {
+            held.emplace(folder.path() / row.file);
+        }
+        Snapshot expected = folder.snapshot();
+        expected["pet.ZRV"] = file_entry(plain_pet());
+        if (row.removed) {
+            expected.erase(row.file);
+        }
+        expect_success(folder, expected);
+    }
+    // Nor is a folder or a link of such a name touched.
     PetFolder folder;
     folder.write_inputs(make_template(kPlainLead));
-    folder.write("pet.ZRV", kEarlierPet);
-    folder.write("petpack-0badf00d.tmp", plain_pet().substr(0, 50000));
-
-    // The leftover stays as it is: it may belong to a run still going on.
-    expect_packed(folder, plain_pet());
+    folder.make_directory("petpack-00000001.tmp");
+    const bool linked = folder.link("petpack-00000002.tmp", "org.bin");
+    Snapshot expected = folder.snapshot();
+    expected["pet.ZRV"] = file_entry(plain_pet());
+    expect_success(folder, expected);
+    EXPECT_TRUE(linked || kOnWindows);
 }
+
+#ifndef _WIN32
+// A run that starts while another writes its pet leaves that run's
+// temporary file alone: the first run, paused with its file half written,
+// still packs.
+TEST(Output, ATemporaryFileOfARunGoingOnIsKept) {
+    PetFolder folder;
+    folder.write_inputs(make_template(kPlainLead));
+    const auto writing = [&folder] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            std::error_code error;
+            if (entry.path().extension() == ".tmp" && entry.file_size(error) > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Snapshot expected = folder.snapshot();
+    expected["pet.ZRV"] = file_entry(plain_pet());
+    RunResult second;
+    const RunResult first =
+        folder.run_paused({}, writing, [&folder, &second] { second = folder.run(); });
+    EXPECT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(first.out, "");
+    EXPECT_EQ(first.status, 0);
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+}
+#endif
 
 // The lead is written as it is scanned: a write that fails before the scan
 // is over must not hide that the template has no lead at all.

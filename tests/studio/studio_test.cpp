@@ -1642,13 +1642,29 @@ Snapshot pet_files(Snapshot snapshot) {
 }
 
 // A studio killed while it keeps a change, between any two of the journal
-// entry's writes, never made the change: the history before it is there to
-// undo, none of it set aside.
+// entry's writes or syncs, never made the change: the history before it is
+// there to undo, none of it set aside. Killed once the change is made, at
+// the pet folder's sync, it has the change to undo.
 TEST(Studio, AStudioKilledWhileKeepingAChangeLeavesTheHistoryBeforeIt) {
     // An author change's entry: org.bin before it, after it, then what
-    // names them; killed at the rename that would put each in place.
-    for (const char* killed_at_write : {"0.before", "0.after", "change.json"}) {
-        SCOPED_TRACE(killed_at_write);
+    // names them; killed at the rename that would put each in place, and at
+    // each sync: the three files', the entry's folder's, the journal's
+    // folder's, org.bin's, and last the pet folder's.
+    struct Row {
+        std::string call;
+        unsigned count;
+        std::string name;
+        const char* undone;
+    };
+    std::vector<Row> rows = {{"rename", 1, "0.before", "f01.bmp"},
+                             {"rename", 1, "0.after", "f01.bmp"},
+                             {"rename", 1, "change.json", "f01.bmp"}};
+    constexpr unsigned kSyncs = 7;
+    for (unsigned sync = 1; sync <= kSyncs; ++sync) {
+        rows.push_back({"fsync", sync, "", sync < kSyncs ? "f01.bmp" : "org.bin"});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.call + " " + std::to_string(row.count) + " " + row.name);
         PetFolder folder;
         write_sample(folder);
         const Snapshot before = folder.snapshot();
@@ -1657,18 +1673,87 @@ TEST(Studio, AStudioKilledWhileKeepingAChangeLeavesTheHistoryBeforeIt) {
             ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
         }
         {
-            Studio killed(folder,
-                          killed_at(petkit({"studio", "--no-open"}), "rename", 1, killed_at_write));
+            Studio killed(
+                folder, killed_at(petkit({"studio", "--no-open"}), row.call, row.count, row.name));
             EXPECT_EQ(killed.send("POST", "/api/author", "never kept").body, "");
             EXPECT_TRUE(killed.process().ended_by_itself());
         }
         Studio again(folder);
+        const bool made = std::string(row.undone) == "org.bin";
         const nlohmann::json state = json_of(again.send("GET", "/api/state"));
         EXPECT_FALSE(state.contains("journal_set_aside")) << state.dump();
-        EXPECT_EQ(state["undo"], 1);
+        EXPECT_EQ(state["undo"], made ? 2 : 1);
         EXPECT_EQ(json_of(again.send("POST", "/api/undo"))["undone"],
-                  nlohmann::json::array({"f01.bmp"}));
-        EXPECT_TRUE(same_folder(before, pet_files(folder.snapshot())));
+                  nlohmann::json::array({row.undone}));
+        if (made) {
+            EXPECT_EQ(json_of(again.send("POST", "/api/undo"))["undone"],
+                      nlohmann::json::array({"f01.bmp"}));
+        }
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
+    }
+}
+
+// A sheet's twenty frames cut short by SIGKILL at each of their renames:
+// restarted, the studio removes the temporary files the set left, and undo
+// puts back exactly the frames that were written and names none as changed
+// by someone else; the folder is as it was. Where someone saves a frame the
+// set wrote and one it never wrote, undo names the first alone.
+TEST(Studio, AChangeKilledAtAnyRenameIsUndoneExactly) {
+    // The frames the change wrote: those that differ from before.
+    const auto written = [](const Snapshot& before, const Snapshot& after) {
+        Json names = Json::array();
+        for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+            const std::string name(frame_file(frame));
+            if (after.at(name) != before.at(name)) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (unsigned at = 1; at <= kFrameCount + 1; ++at) {
+        const bool someone_saves = at == kFrameCount + 1;
+        const unsigned killed_at_rename = someone_saves ? 11 : at;
+        SCOPED_TRACE(someone_saves ? "killed at rename 11, then two frames saved by someone"
+                                   : "killed at rename " + std::to_string(at));
+        PetFolder folder;
+        write_sample(folder);
+        Snapshot before = folder.snapshot();
+        {
+            Studio killed(folder, killed_at(petkit({"studio", "--no-open"}), "rename",
+                                            killed_at_rename, ".bmp"));
+            (void)killed.send("POST", "/api/sheet?confirm=1", grid_sheet(1));
+            EXPECT_TRUE(killed.process().ended_by_itself());
+        }
+        Json undone = written(before, pet_files(folder.snapshot()));
+        EXPECT_EQ(undone.size(), killed_at_rename - 1);
+        std::string wrote;
+        std::string never;
+        if (someone_saves) {
+            wrote = undone.front();
+            for (std::size_t frame = 0; frame < kFrameCount && never.empty(); ++frame) {
+                const std::string name(frame_file(frame));
+                if (std::find(undone.begin(), undone.end(), name) == undone.end()) {
+                    never = name;
+                }
+            }
+            for (const std::string& name : {wrote, never}) {
+                folder.write(name, folder.read(name) + "saved by someone");
+                before[name] = folder.snapshot().at(name);
+            }
+            undone.erase(undone.begin());
+        }
+        Studio again(folder);
+        const Json reply = again.send("POST", "/api/undo").json();
+        EXPECT_EQ(reply["undone"], undone) << reply;
+        if (someone_saves) {
+            ASSERT_TRUE(reply.contains("kept")) << reply;
+            EXPECT_TRUE(says(reply["kept"], wrote)) << reply;
+            EXPECT_FALSE(says(reply["kept"], never)) << reply;
+        } else {
+            EXPECT_FALSE(reply.contains("kept")) << reply;
+        }
+        EXPECT_TRUE(same_folder(before, folder.snapshot()));
     }
 }
 

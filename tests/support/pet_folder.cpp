@@ -1,5 +1,9 @@
 #include "support/pet_folder.hpp"
 
+#ifdef _WIN32
+#include "support/holder.hpp"
+#endif
+
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -784,6 +789,35 @@ std::string message_line(std::string_view text) {
     return line + "\r\n";
 #else
     return std::string(text) + "\n";
+#endif
+}
+
+#ifdef _WIN32
+struct HeldAsLive::State {
+    Holder holder;
+};
+
+HeldAsLive::HeldAsLive(const fs::path& file)
+    : state_(std::make_unique<State>(State{Holder::hold(file, "rw")})) {
+    EXPECT_TRUE(state_->holder) << "no holder of " << file;
+}
+#else
+struct HeldAsLive::State {
+    int fd = -1;
+};
+
+HeldAsLive::HeldAsLive(const fs::path& file) : state_(std::make_unique<State>()) {
+    state_->fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(state_->fd >= 0 ? flock(state_->fd, LOCK_EX | LOCK_NB) : -1, 0)
+        << "cannot hold " << file;
+}
+#endif
+
+HeldAsLive::~HeldAsLive() {
+#ifndef _WIN32
+    if (state_->fd >= 0) {
+        close(state_->fd);
+    }
 #endif
 }
 

@@ -141,6 +141,21 @@ private:
     std::filesystem::path folder_;  // where petpack runs
 };
 
+// A file held as a live run holds its temporary file, by this process, for
+// as long as it lives: its lock taken (flock) on POSIX systems, and on
+// Windows held open by another process without delete sharing.
+class HeldAsLive {
+public:
+    explicit HeldAsLive(const std::filesystem::path& file);
+    ~HeldAsLive();
+    HeldAsLive(const HeldAsLive&) = delete;
+    HeldAsLive& operator=(const HeldAsLive&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 #ifdef _WIN32
 bool under_wine();
 #else
