@@ -52,6 +52,9 @@ public:
     [[nodiscard]] const pet::Folder& folder() const { return folder_; }
     // The path it was given by, for what is said of it.
     [[nodiscard]] const std::filesystem::path& path() const { return folder_.path(); }
+    // Its own name, the last part of its full path ("mypet", never "."):
+    // what the console, the page's header and its title call it.
+    [[nodiscard]] const std::string& name() const { return name_; }
     // Where an undo journal that could not be trusted was set aside.
     [[nodiscard]] const std::optional<std::filesystem::path>& journal_set_aside() const {
         return set_aside_;
@@ -79,6 +82,7 @@ public:
 
 private:
     pet::Folder folder_;
+    std::string name_;
     std::optional<std::filesystem::path> set_aside_;
     Undo undo_;
     KeptPlan kept_plan_;

@@ -56,17 +56,23 @@ Response state(const ServedFolder& served, messages::Language language) {
                           {"version", version(folder, name)},
                           {"source", or_null(pictures[frame])},
                           {"source_newer", newer},
-                          {"findings", said(input.findings, language)}});
+                          {"findings", said(input.findings, language)},
+                          {"note", report.notes[frame] ? said(*report.notes[frame], language)
+                                                       : Json(nullptr)}});
     }
     Json out = {
         {"marker", marker(served)},
-        {"folder", messages::shown_path(served.path())},
+        {"folder", served.name()},
         {"undo", undo.steps},
         {"undo_next", undo.next ? said(*undo.next, language) : Json(nullptr)},
         {"background", background ? Json(kit::colour_hex(background->colour)) : Json(nullptr)},
         {"template",
          {{"verdict", verdict_name(report.template_report.verdict)},
-          {"findings", said(report.template_report.findings, language)},
+          // Where there is none, one line says where it comes from, rather
+          // than "missing" beside the verdict that says so already.
+          {"findings", report.template_report.verdict == kit::Verdict::missing
+                           ? Json::array({said(message_of(Id::studio_no_template), language)})
+                           : said(report.template_report.findings, language)},
           {"author", or_null(report.author_text)}}},
         {"frames", frames},
         {"waiting", waiting},
