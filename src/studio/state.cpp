@@ -38,8 +38,8 @@ Json or_null(const std::optional<Value>& value) {
 
 Response state(const ServedFolder& served, messages::Language language) {
     const pet::Folder& folder = served.folder();
-    const kit::FolderReport report = kit::judge_folder(folder);
-    const kit::FramePictures pictures = kit::frame_pictures(folder);
+    const kit::FramePictures pictures = served.pictures();
+    const kit::FolderReport report = kit::judge_folder(folder, pictures);
     const Undo::Summary undo = served.undo().summary();
     const auto background = served.background();
     Json frames = Json::array();

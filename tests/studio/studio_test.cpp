@@ -1700,6 +1700,24 @@ TEST(Studio, TheMarkerChangesWithWhatThePageShows) {
              folder.write("f01.png", picture_png(2) + "saved again");
          },
          true},
+        // The folder's names are watched, not listed at every poll.
+        {"a picture put beside a frame",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) { folder.write("f02.png", picture_png(2)); },
+         true},
+        {"a picture beside a frame taken away",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) { folder.remove("f01.png"); }, true},
+        {"a picture renamed to be another frame's",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) {
+             fs::rename(folder.path() / "f01.png", folder.path() / "b03.png");
+         },
+         true},
+        {"a file named like no frame put beside them",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) { folder.write("notes.png", picture_png(2)); },
+         false},
         {"an undo that leaves the frame edited since",
          [](const PetFolder& folder, const Studio& studio) {
              ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);
