@@ -1058,8 +1058,9 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(studio_no_template),
      "There is no org.bin here yet: it comes with the pet program; put it in this folder, beside "
      "the frames.",
-     "org.bin はまだありません。org.bin はペットのプログラムに付いています。このフォルダーに、フレー"
-     "ムと並べて置いてください。"},
+     "org.bin はまだありません。"
+     "org.bin はペットのプログラムに付いています。"
+     "このフォルダーに、フレームと並べて置いてください。"},
     {MESSAGE(studio_browser_not_opened),
      "petkit could not open your browser ({0}). Open this address in it: {1}",
      "ブラウザーを開けませんでした（{0}）。このアドレスをブラウザーで開いてください: {1}"},

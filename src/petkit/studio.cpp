@@ -87,8 +87,8 @@ int studio(const StudioArguments& arguments) {
         server.when_page_opens([&opening] { opening.done(); });
         opening.open(server.address(), folder,
                      [address = server.address()](const studio::BrowserOpening::Failure& failure) {
-                         say_line(message_of(Id::studio_browser_not_opened,
-                                             opener_failure(failure), address));
+                         say_line(message_of(Id::studio_browser_not_opened, opener_failure(failure),
+                                             address));
                          std::fflush(stdout);
                      });
     }

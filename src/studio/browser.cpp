@@ -55,7 +55,10 @@ BrowserOpening::~BrowserOpening() { done(); }
 // The user's temporary folder is the user's alone, and every browser reads it.
 void BrowserOpening::open(const std::string& address, const fs::path& /*folder*/, Failed failed) {
     const auto cannot_write = [&failed](DWORD code) {
-        failed({Failure::Kind::page, {}, 0, std::error_code(static_cast<int>(code), std::system_category())});
+        failed({Failure::Kind::page,
+                {},
+                0,
+                std::error_code(static_cast<int>(code), std::system_category())});
     };
     std::wstring temp(MAX_PATH + 1, L'\0');
     const DWORD length = GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());

@@ -46,7 +46,8 @@ std::optional<kit::Plan> KeptPlan::take(std::uint64_t request, const std::string
 }
 
 ServedFolder::ServedFolder(const std::filesystem::path& path, std::error_code& error)
-    : folder_(pet::Folder::open(path, error)), name_(own_name(path)),
+    : folder_(pet::Folder::open(path, error)),
+      name_(own_name(path)),
       pictures_(folder_),
       undo_(folder_, set_aside_) {}
 

@@ -49,16 +49,16 @@ Response state(const ServedFolder& served, messages::Language language) {
         const std::string_view name = pet::frame_file(frame);
         const bool newer = pictures[frame] && served.picture_waiting(frame, *pictures[frame]);
         waiting += newer ? 1 : 0;
-        frames.push_back({{"frame", frame},
-                          {"name", std::string(name)},
-                          {"row", std::string(pet::kRowNames[frame / pet::kStepsPerRow])},
-                          {"verdict", verdict_name(input.verdict)},
-                          {"version", version(folder, name)},
-                          {"source", or_null(pictures[frame])},
-                          {"source_newer", newer},
-                          {"findings", said(input.findings, language)},
-                          {"note", report.notes[frame] ? said(*report.notes[frame], language)
-                                                       : Json(nullptr)}});
+        frames.push_back(
+            {{"frame", frame},
+             {"name", std::string(name)},
+             {"row", std::string(pet::kRowNames[frame / pet::kStepsPerRow])},
+             {"verdict", verdict_name(input.verdict)},
+             {"version", version(folder, name)},
+             {"source", or_null(pictures[frame])},
+             {"source_newer", newer},
+             {"findings", said(input.findings, language)},
+             {"note", report.notes[frame] ? said(*report.notes[frame], language) : Json(nullptr)}});
     }
     Json out = {
         {"marker", marker(served)},

@@ -616,16 +616,16 @@ TEST(Studio, AnOpenerThatFailsOrIsMissingIsSaidWithTheAddress) {
             fs::permissions(outside / "bin" / "xdg-open", fs::perms::owner_all);
         }
         RunOptions options = petkit({"studio"});
-        options.environment = {"PATH=" + (outside / "bin").string(),
-                               "STANDIN=" + outside.string(), "HOME=" + outside.string()};
+        options.environment = {"PATH=" + (outside / "bin").string(), "STANDIN=" + outside.string(),
+                               "HOME=" + outside.string()};
         Studio studio(folder, options);
-        EXPECT_EQ(studio.process().next_line(), "If no browser opens, open that address in yours. "
-                                                "Ctrl-C or the page's Close studio button ends the "
-                                                "studio.");
-        EXPECT_EQ(studio.process().next_line(), "petkit could not open your browser (" +
-                                                    std::string(row.why) +
-                                                    "). Open this address in it: " +
-                                                    studio.address());
+        EXPECT_EQ(studio.process().next_line(),
+                  "If no browser opens, open that address in yours. "
+                  "Ctrl-C or the page's Close studio button ends the "
+                  "studio.");
+        EXPECT_EQ(studio.process().next_line(),
+                  "petkit could not open your browser (" + std::string(row.why) +
+                      "). Open this address in it: " + studio.address());
         if (row.script != nullptr) {
             EXPECT_FALSE(is_zombie(std::stoi(folder.read("../pid"))));
         }
