@@ -36,6 +36,8 @@
 # 6. The studio's heavy work (bench/studio_heavy.sh): the state while the
 #    largest animation is drawn, the largest sheet asked about and
 #    confirmed, and a see-through picture dropped on a frame.
+# 9. The studio on a folder of 100,000 files (bench/studio_many.sh): the
+#    marker and the state, and the processor time of being polled.
 #
 # Needs hyperfine, jq, GNU time, curl, python3, Pillow, optipng, gifsicle,
 # apngasm and apngdis (Debian packages hyperfine, jq, time, curl, python3,
@@ -369,3 +371,6 @@ fi
 
 echo
 bash "$root/bench/studio_heavy.sh" "$petkit" "$root/build/sample"
+
+echo
+bash "$root/bench/studio_many.sh" "$petkit" "$root/build/sample"

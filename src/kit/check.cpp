@@ -152,8 +152,11 @@ Message FolderReport::sum() const {
 }
 
 FolderReport judge_folder(const pet::Folder& folder) {
+    return judge_folder(folder, frame_pictures(folder));
+}
+
+FolderReport judge_folder(const pet::Folder& folder, const FramePictures& pictures) {
     FolderReport report;
-    const FramePictures pictures = frame_pictures(folder);
     report.template_report =
         judge_template_file(pet::InputFile::open(folder, pet::kTemplateName),
                             message_of(Id::text, pet::kTemplateName), &report.author_text);

@@ -57,6 +57,8 @@ std::optional<std::size_t> frame_named_like(std::string_view name);
 // frames at least): a pet program that shows one entry through shows that
 // frame's differently.
 FolderReport judge_folder(const pet::Folder& folder);
+// The same, with the folder's pictures already listed.
+FolderReport judge_folder(const pet::Folder& folder, const FramePictures& pictures);
 
 // A pet data file: the file itself, then each frame as far as the file goes.
 struct PetReport {

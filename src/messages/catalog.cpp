@@ -1078,6 +1078,32 @@ constexpr Entry kCatalog[] = {
     {MESSAGE(petpack_frame_missing), "画像ファイルの{0}番目がありません。",
      "画像ファイルの{0}番目がありません。"},
     {MESSAGE(petpack_write_failed), "OUT FILE WRITE ERROR", "OUT FILE WRITE ERROR"},
+
+    {MESSAGE(studio_no_template),
+     "There is no org.bin here yet: it comes with the pet program; put it in this folder, beside "
+     "the frames.",
+     "org.bin はまだありません。"
+     "org.bin はペットのプログラムに付いています。"
+     "このフォルダーに、フレームと並べて置いてください。"},
+    {MESSAGE(studio_browser_not_opened),
+     "petkit could not open your browser ({0}). Open this address in it: {1}",
+     "ブラウザーを開けませんでした（{0}）。このアドレスをブラウザーで開いてください: {1}"},
+    {MESSAGE(studio_opener_missing), "{0} is not installed", "{0} がインストールされていません"},
+    {MESSAGE(studio_opener_status), "{0} ended with exit status {1}",
+     "{0} が終了コード{1}で終了しました"},
+    {MESSAGE(studio_opener_signal), "{0} was stopped by signal {1}",
+     "{0} がシグナル{1}で停止しました"},
+    {MESSAGE(page_title_of), "{0} — petkit studio", "{0} — petkit スタジオ"},
+    {MESSAGE(page_background_in_use), "In use: {0}", "使用中の色: {0}"},
+    {MESSAGE(page_background_none), "None chosen yet", "まだ選ばれていません"},
+    {MESSAGE(page_split_needs_row),
+     "holds one direction's four frames: drop it on that direction's row of frames",
+     "は1つの向きの4フレームです。フレームの、その向きの行にドロップしてください"},
+    {MESSAGE(page_animate_gif_too_many),
+     "{0} use {1} colours together, and a GIF frame holds {2}; save an APNG, or choose one "
+     "direction under Directions shown",
+     "{0} は合わせて{1}色を使っていて、GIF の1コマに入るのは{2}色までです。APNG "
+     "で保存するか、「表示する向き」で向きを1つ選んでください"},
 };
 
 #undef MESSAGE
@@ -1272,6 +1298,8 @@ constexpr PageWords kOnPage[] = {
     {Id::pack_warning_frame, Id::page_pack_warning_frame},
     {Id::pack_warning_template, Id::page_pack_warning_template},
     {Id::missing_with_picture, Id::page_missing_with_picture},
+    {Id::split_needs_row, Id::page_split_needs_row},
+    {Id::animate_gif_too_many, Id::page_animate_gif_too_many},
 };
 
 }  // namespace

@@ -536,6 +536,18 @@ enum class Id : std::uint16_t {
     petpack_frame_missing,
     petpack_write_failed,
 
+    // the studio's console and page, on the folder and the browser
+    studio_no_template,
+    studio_browser_not_opened,
+    studio_opener_missing,
+    studio_opener_status,
+    studio_opener_signal,
+    page_title_of,
+    page_background_in_use,
+    page_background_none,
+    page_split_needs_row,
+    page_animate_gif_too_many,
+
     count,  // not a message: how many there are
 };
 

@@ -2,7 +2,11 @@
 // the user's browser.
 #include <cstdio>
 
+#include "files/errors.hpp"
+#include "files/input.hpp"
 #include "files/temp_file.hpp"
+#include "format/layout.hpp"
+#include "kit/phrases.hpp"
 #include "messages/text.hpp"
 #include "messages/utf8.hpp"
 #include "petkit/commands.hpp"
@@ -30,6 +34,26 @@ std::string program_folder() {
 #endif
 }
 
+namespace {
+
+// Why the browser did not open, in the user's words.
+Message opener_failure(const studio::BrowserOpening::Failure& failure) {
+    using Kind = studio::BrowserOpening::Failure::Kind;
+    switch (failure.kind) {
+        case Kind::missing:
+            return message_of(Id::studio_opener_missing, failure.opener);
+        case Kind::status:
+            return message_of(Id::studio_opener_status, failure.opener, failure.number);
+        case Kind::signal:
+            return message_of(Id::studio_opener_signal, failure.opener, failure.number);
+        case Kind::page:
+            break;
+    }
+    return kit::write_failure(failure.error);
+}
+
+}  // namespace
+
 int studio(const StudioArguments& arguments) {
     const fs::path folder = messages::path_from_utf8(arguments.folder);
     const std::string shown = messages::shown_path(folder);
@@ -54,16 +78,25 @@ int studio(const StudioArguments& arguments) {
         return kProblem;
     }
     // The user's own terminal shows the whole address, to open by hand.
-    say_line(message_of(Id::studio_started, shown, server.address()));
+    say_line(message_of(Id::studio_started, served.name(), server.address()));
     say_line(message_of(Id::studio_how_to_end));
     if (removed != 0) {
-        say_line(message_of(Id::temp_files_removed, removed, shown));
+        say_line(message_of(Id::temp_files_removed, removed, served.name()));
+    }
+    if (pet::InputFile::open(served.folder(), pet::kTemplateName).error() ==
+        pet::FileError::missing) {
+        say_line(message_of(Id::studio_no_template));
     }
     std::fflush(stdout);
     studio::BrowserOpening opening;
     if (!arguments.no_open) {
         server.when_page_opens([&opening] { opening.done(); });
-        opening.open(server.address());
+        opening.open(server.address(), folder,
+                     [address = server.address()](const studio::BrowserOpening::Failure& failure) {
+                         say_line(message_of(Id::studio_browser_not_opened, opener_failure(failure),
+                                             address));
+                         std::fflush(stdout);
+                     });
     }
     server.run();
     return kGood;

@@ -278,7 +278,7 @@ Response make_frames(ServedFolder& served, const std::vector<std::size_t>& frame
     // again while its frame was made waits though the frame is newer.
     std::vector<std::size_t> listed = frames;
     if (listed.empty()) {
-        const kit::FramePictures pictures = kit::frame_pictures(served.folder());
+        const kit::FramePictures pictures = served.pictures();
         for (std::size_t frame = 0; frame < pet::kFrameCount; ++frame) {
             if (pictures[frame] && served.picture_waiting(frame, *pictures[frame])) {
                 listed.push_back(frame);

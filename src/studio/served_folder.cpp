@@ -7,12 +7,27 @@
 #include "kit/background.hpp"
 #include "kit/import.hpp"
 #include "kit/phrases.hpp"
+#include "messages/text.hpp"
 
 namespace studio {
 namespace {
 
 // Long enough for the user to read what a sheet replaces and say yes.
 constexpr std::chrono::minutes kPlanKeptFor{10};
+
+// The last part of the folder's full path: "studio ." and "studio
+// ../mypet/" both serve "mypet". A root, which has no name, is shown whole.
+std::string own_name(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error).lexically_normal();
+    if (error) {
+        full = path.lexically_normal();
+    }
+    if (!full.has_filename()) {
+        full = full.parent_path();
+    }
+    return messages::shown_path(full.has_filename() ? full.filename() : full);
+}
 
 }  // namespace
 
@@ -31,7 +46,10 @@ std::optional<kit::Plan> KeptPlan::take(std::uint64_t request, const std::string
 }
 
 ServedFolder::ServedFolder(const std::filesystem::path& path, std::error_code& error)
-    : folder_(pet::Folder::open(path, error)), undo_(folder_, set_aside_) {}
+    : folder_(pet::Folder::open(path, error)),
+      name_(own_name(path)),
+      pictures_(folder_),
+      undo_(folder_, set_aside_) {}
 
 std::optional<kit::Background> ServedFolder::background() const {
     if (const auto colour = kit::folder_background(folder_)) {

@@ -18,6 +18,7 @@
 #include "files/folder.hpp"
 #include "format/frame.hpp"
 #include "kit/plan.hpp"
+#include "studio/pictures_beside.hpp"
 #include "studio/undo.hpp"
 
 namespace studio {
@@ -52,6 +53,11 @@ public:
     [[nodiscard]] const pet::Folder& folder() const { return folder_; }
     // The path it was given by, for what is said of it.
     [[nodiscard]] const std::filesystem::path& path() const { return folder_.path(); }
+    // Its own name, the last part of its full path ("mypet", never "."):
+    // what the console, the page's header and its title call it.
+    [[nodiscard]] const std::string& name() const { return name_; }
+    // The pictures beside the frames, named like them (kit::frame_pictures).
+    [[nodiscard]] kit::FramePictures pictures() const { return pictures_.now(); }
     // Where an undo journal that could not be trusted was set aside.
     [[nodiscard]] const std::optional<std::filesystem::path>& journal_set_aside() const {
         return set_aside_;
@@ -79,6 +85,8 @@ public:
 
 private:
     pet::Folder folder_;
+    std::string name_;
+    mutable PicturesBeside pictures_;
     std::optional<std::filesystem::path> set_aside_;
     Undo undo_;
     KeptPlan kept_plan_;

@@ -38,8 +38,8 @@ Json or_null(const std::optional<Value>& value) {
 
 Response state(const ServedFolder& served, messages::Language language) {
     const pet::Folder& folder = served.folder();
-    const kit::FolderReport report = kit::judge_folder(folder);
-    const kit::FramePictures pictures = kit::frame_pictures(folder);
+    const kit::FramePictures pictures = served.pictures();
+    const kit::FolderReport report = kit::judge_folder(folder, pictures);
     const Undo::Summary undo = served.undo().summary();
     const auto background = served.background();
     Json frames = Json::array();
@@ -49,24 +49,30 @@ Response state(const ServedFolder& served, messages::Language language) {
         const std::string_view name = pet::frame_file(frame);
         const bool newer = pictures[frame] && served.picture_waiting(frame, *pictures[frame]);
         waiting += newer ? 1 : 0;
-        frames.push_back({{"frame", frame},
-                          {"name", std::string(name)},
-                          {"row", std::string(pet::kRowNames[frame / pet::kStepsPerRow])},
-                          {"verdict", verdict_name(input.verdict)},
-                          {"version", version(folder, name)},
-                          {"source", or_null(pictures[frame])},
-                          {"source_newer", newer},
-                          {"findings", said(input.findings, language)}});
+        frames.push_back(
+            {{"frame", frame},
+             {"name", std::string(name)},
+             {"row", std::string(pet::kRowNames[frame / pet::kStepsPerRow])},
+             {"verdict", verdict_name(input.verdict)},
+             {"version", version(folder, name)},
+             {"source", or_null(pictures[frame])},
+             {"source_newer", newer},
+             {"findings", said(input.findings, language)},
+             {"note", report.notes[frame] ? said(*report.notes[frame], language) : Json(nullptr)}});
     }
     Json out = {
         {"marker", marker(served)},
-        {"folder", messages::shown_path(served.path())},
+        {"folder", served.name()},
         {"undo", undo.steps},
         {"undo_next", undo.next ? said(*undo.next, language) : Json(nullptr)},
         {"background", background ? Json(kit::colour_hex(background->colour)) : Json(nullptr)},
         {"template",
          {{"verdict", verdict_name(report.template_report.verdict)},
-          {"findings", said(report.template_report.findings, language)},
+          // Where there is none, one line says where it comes from, rather
+          // than "missing" beside the verdict that says so already.
+          {"findings", report.template_report.verdict == kit::Verdict::missing
+                           ? Json::array({said(message_of(Id::studio_no_template), language)})
+                           : said(report.template_report.findings, language)},
           {"author", or_null(report.author_text)}}},
         {"frames", frames},
         {"waiting", waiting},

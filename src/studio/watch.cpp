@@ -35,7 +35,7 @@ std::string marker(const ServedFolder& served) {
         mix(digest, served.folder().stamp(name));
     }
     // A picture saved again beside its frame shows too.
-    for (const auto& picture : kit::frame_pictures(served.folder())) {
+    for (const auto& picture : served.pictures()) {
         if (picture) {
             mix(digest, served.folder().stamp(*picture));
         } else {

@@ -24,7 +24,7 @@ test('a Japanese browser gets the Japanese words, and the switch gives English',
   assert.equal(await page.textContent('#language'), japanese['page_language']);
   assert.equal(await page.textContent('[data-frame="0"] .findings li'), state.ja.frames[0].findings[0].text);
   assert.equal(await page.textContent('[data-template] .findings li'), state.ja.template.findings[0].text);
-  assert.equal(await page.title(), japanese['page_title']);
+  assert.equal(await page.title(), japanese['page_title_of'].replace('{0}', 'pet'));
 
   await page.click('#language');
   await page.locator('html[lang="en"]').waitFor();

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,7 +96,8 @@ class Studio {
 public:
     explicit Studio(const PetFolder& folder, RunOptions options = petkit({"studio", "--no-open"}))
         : running_(folder.launch(options)) {
-        const std::string line = running_.first_line();
+        line_ = running_.first_line();
+        const std::string& line = line_;
         static const std::regex kAddress(R"(http://127\.0\.0\.1:(\d+)/#key=([0-9a-f]{32}))");
         std::smatch match;
         if (std::regex_search(line, match, kAddress)) {
@@ -175,9 +177,15 @@ public:
     }
 
     Running& process() { return running_; }
+    // The line it started with, which names the folder and the address.
+    [[nodiscard]] const std::string& started() const { return line_; }
+    [[nodiscard]] std::string address() const {
+        return "http://127.0.0.1:" + port_ + "/#key=" + key_;
+    }
 
 private:
     Running running_;
+    std::string line_;
     std::string port_ = "0";
     std::string key_;
 };
@@ -479,7 +487,7 @@ TEST(Studio, TheBrowserIsOpenedWithTheKeyInNoArguments) {
     fs::permissions(outside / "bin" / "xdg-open", fs::perms::owner_all);
     RunOptions options = petkit({"studio"});
     options.environment = {"PATH=" + (outside / "bin").string() + ":/usr/bin:/bin",
-                           "STANDIN=" + outside.string()};
+                           "STANDIN=" + outside.string(), "HOME=" + outside.string()};
     Studio studio(folder, options);
     for (int tries = 0; tries < 200 && !fs::exists(outside / "page"); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -502,6 +510,174 @@ TEST(Studio, TheBrowserIsOpenedWithTheKeyInNoArguments) {
     EXPECT_FALSE(fs::exists(given.parent_path()));
     kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
     EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
+
+// Whether process `pid` has ended and its parent never waited for it.
+bool is_zombie(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end != std::string::npos && line.substr(name_end + 2, 1) == "Z";
+}
+
+// Waits, at most ten seconds, for a file a stand-in writes.
+bool appears(const fs::path& path) {
+    for (int tries = 0; tries < 200 && !fs::exists(path); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return fs::exists(path);
+}
+
+// A browser packaged as a snap reads no file in /tmp, in $XDG_RUNTIME_DIR or
+// in a hidden folder at the top of the home folder (~/.cache): the page
+// that leads to the studio is put where it can read it, and the opener,
+// which ends once the browser has it, is waited for.
+TEST(Studio, TheBrowsersPageIsWhereASnapBrowserCanReadIt) {
+    struct Row {
+        const char* name;
+        const char* home;    // below the test's folder
+        const char* served;  // the studio's argument, in the pet's folder
+        const char* page;    // where the page's folder is made, below the test's folder
+    };
+    const Row rows[] = {
+        {"the pet's folder in the home folder: a hidden folder in it", "", ".",
+         "pet/.petkit-studio-"},
+        {"the pet's folder outside the home folder: the home folder", "home", ".",
+         "home/petkit-studio-"},
+        {"the pet's folder in a hidden folder of the home folder: the home folder", "pet",
+         ".hidden", "pet/petkit-studio-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        folder.make_directory(".hidden");
+        const fs::path outside = folder.path().parent_path();
+        const fs::path home = *row.home == '\0' ? outside : outside / row.home;
+        const fs::path standin = outside / "standin";
+        fs::create_directories(home);
+        fs::create_directories(standin / "bin");
+        {
+            std::ofstream script(standin / "bin" / "xdg-open");
+            script << "#!/bin/sh\n"
+                      "echo $$ > \"$STANDIN/pid\"\n"
+                      "case \"$1\" in\n"
+                      "  \"$HOME\"/.*) ;;\n"
+                      "  \"$HOME\"/*) cat \"$1\" > \"$STANDIN/page\" ;;\n"
+                      "esac\n"
+                      "printf '%s' \"$1\" > \"$STANDIN/given.part\"\n"
+                      "mv \"$STANDIN/given.part\" \"$STANDIN/given\"\n";
+        }
+        fs::permissions(standin / "bin" / "xdg-open", fs::perms::owner_all);
+        RunOptions options = petkit({"studio", row.served});
+        options.environment = {"PATH=" + (standin / "bin").string() + ":/usr/bin:/bin",
+                               "STANDIN=" + standin.string(), "HOME=" + home.string()};
+        Studio studio(folder, options);
+        ASSERT_TRUE(appears(standin / "given")) << "the stand-in browser was never opened";
+        const fs::path given = folder.read("../standin/given");
+        EXPECT_EQ(given.string().rfind((outside / row.page).string(), 0), 0u) << given;
+        ASSERT_TRUE(fs::exists(standin / "page")) << "the snap browser could not read " << given;
+        EXPECT_NE(folder.read("../standin/page").find(studio.address()), std::string::npos);
+        // The opener has ended: the studio waited for it.
+        const int opener = std::stoi(folder.read("../standin/pid"));
+        for (int tries = 0; tries < 200 && is_zombie(opener); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_FALSE(is_zombie(opener)) << "the opener was never waited for";
+        EXPECT_EQ(studio.send("GET", "/api/state").status, 200);
+        EXPECT_FALSE(fs::exists(given.parent_path()));
+    }
+}
+
+// Where the browser cannot be opened, the console says why, with the
+// address to open by hand, and the opener that failed is waited for.
+TEST(Studio, AnOpenerThatFailsOrIsMissingIsSaidWithTheAddress) {
+    struct Row {
+        const char* name;
+        const char* script;  // the opener, or none
+        const char* why;
+    };
+    const Row rows[] = {
+        {"an opener that fails", "#!/bin/sh\necho $$ > \"$STANDIN/pid\"\nexit 3\n",
+         "xdg-open ended with exit status 3"},
+        {"an opener that is killed", "#!/bin/sh\necho $$ > \"$STANDIN/pid\"\nkill -9 $$\n",
+         "xdg-open was stopped by signal 9"},
+        {"no opener at all", nullptr, "xdg-open is not installed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        write_sample(folder);
+        const fs::path outside = folder.path().parent_path();
+        fs::create_directories(outside / "bin");
+        if (row.script != nullptr) {
+            std::ofstream(outside / "bin" / "xdg-open") << row.script;
+            fs::permissions(outside / "bin" / "xdg-open", fs::perms::owner_all);
+        }
+        RunOptions options = petkit({"studio"});
+        options.environment = {"PATH=" + (outside / "bin").string(), "STANDIN=" + outside.string(),
+                               "HOME=" + outside.string()};
+        Studio studio(folder, options);
+        EXPECT_EQ(studio.process().next_line(),
+                  "If no browser opens, open that address in yours. "
+                  "Ctrl-C or the page's Close studio button ends the "
+                  "studio.");
+        EXPECT_EQ(studio.process().next_line(),
+                  "petkit could not open your browser (" + std::string(row.why) +
+                      "). Open this address in it: " + studio.address());
+        if (row.script != nullptr) {
+            EXPECT_FALSE(is_zombie(std::stoi(folder.read("../pid"))));
+        }
+        // The page is still served at that address.
+        EXPECT_EQ(studio.send("GET", "/api/state").status, 200);
+    }
+}
+
+// The studio calls its folder by its own name, never ".", on the console
+// and the page; a frame's tile notes what check notes of it; and a folder
+// without org.bin is told in one line where org.bin comes from.
+TEST(Studio, TheFolderIsCalledByItsNameAndOrgBinsPlaceIsSaid) {
+    PetFolder folder;
+    Frames frames = default_frames();
+    // Frame 3's palette entry 0 (blue, green, red, 0 after the headers) is
+    // magenta, the others' black.
+    constexpr std::size_t kNoted = 3;
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const char red = frame == kNoted ? '\xff' : '\0';
+        frames[frame][54] = red;
+        frames[frame][55] = '\0';
+        frames[frame][56] = red;
+    }
+    folder.write_inputs(make_template(kPlainLead), frames);
+    folder.remove("org.bin");
+    const char* const kWhere =
+        "There is no org.bin here yet: it comes with the pet program; put it in this folder, "
+        "beside the frames.";
+    Studio studio(folder, petkit({"studio", "--no-open", "."}));
+    EXPECT_EQ(studio.started(), "petkit studio for pet: " + studio.address());
+    studio.process().next_line();
+    EXPECT_EQ(studio.process().next_line(), kWhere);
+
+    const Json state = studio.send("GET", "/api/state").json();
+    EXPECT_EQ(state["folder"], "pet");
+    EXPECT_EQ(state["template"]["verdict"], "missing");
+    ASSERT_EQ(state["template"]["findings"].size(), 1u);
+    EXPECT_EQ(state["template"]["findings"][0]["text"], kWhere);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        SCOPED_TRACE(frame);
+        const Json& note = state["frames"][frame]["note"];
+        ASSERT_TRUE(note.is_null() || note.is_object()) << note;
+        if (frame == kNoted) {
+            ASSERT_TRUE(note.is_object()) << state["frames"];
+            EXPECT_EQ(note["id"], "entry0_differs");
+            EXPECT_EQ(note["text"],
+                      "the background (palette entry 0) is #FF00FF, where 19 other frames have "
+                      "#000000");
+        } else {
+            EXPECT_TRUE(note.is_null()) << note;
+        }
+    }
 }
 
 #endif
@@ -1529,6 +1705,24 @@ TEST(Studio, TheMarkerChangesWithWhatThePageShows) {
              folder.write("f01.png", picture_png(2) + "saved again");
          },
          true},
+        // The folder's names are watched, not listed at every poll.
+        {"a picture put beside a frame",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) { folder.write("f02.png", picture_png(2)); },
+         true},
+        {"a picture beside a frame taken away",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) { folder.remove("f01.png"); }, true},
+        {"a picture renamed to be another frame's",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) {
+             fs::rename(folder.path() / "f01.png", folder.path() / "b03.png");
+         },
+         true},
+        {"a file named like no frame put beside them",
+         [](const PetFolder& folder, const Studio&) { folder.write("f01.png", picture_png(1)); },
+         [](const PetFolder& folder, const Studio&) { folder.write("notes.png", picture_png(2)); },
+         false},
         {"an undo that leaves the frame edited since",
          [](const PetFolder& folder, const Studio& studio) {
              ASSERT_EQ(studio.send("PUT", "/api/frame/0", picture_png(10)).status, 200);

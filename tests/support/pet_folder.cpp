@@ -726,6 +726,8 @@ std::string Running::first_line() {
     return line;
 }
 
+int Running::pid() const { return state_ ? static_cast<int>(state_->child.pid) : -1; }
+
 bool Running::ended_by_itself() {
     for (int tries = 0; tries < 1000 && state_; ++tries) {
         if (has_ended(state_->child)) {

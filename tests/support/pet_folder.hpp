@@ -75,6 +75,12 @@ public:
     // The first line it wrote on standard output, without its newline; empty
     // if none came within ten seconds.
     std::string first_line();
+#ifndef _WIN32
+    // The line after those read so far, as first_line() reads it.
+    std::string next_line() { return first_line(); }
+    // Its process id, while it runs.
+    [[nodiscard]] int pid() const;
+#endif
     // Waits, at most ten seconds, for it to end by itself: whether it did.
     bool ended_by_itself();
     // Asks it to end (SIGTERM), as Ctrl-C or closing its window would.

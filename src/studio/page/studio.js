@@ -199,7 +199,7 @@
     const { data } = await call('GET', '/api/words');
     words = data;
     document.documentElement.lang = language;
-    document.title = word('page_title');
+    showTitle();
     for (const element of document.querySelectorAll('[data-word]')) {
       element.textContent = word(element.dataset.word);
     }
@@ -210,6 +210,11 @@
     if (view) {
       render();
     }
+  }
+
+  // The tab says which pet: "mypet — petkit studio".
+  function showTitle() {
+    document.title = view ? fill('page_title_of', view.folder) : word('page_title');
   }
 
   function fillRowChoice() {
@@ -379,6 +384,9 @@
     );
     const verdict = make('p', { class: 'verdict' });
     const findings = make('ul', { class: 'findings' });
+    // What check notes of a good frame: a background unlike the others'.
+    const frameNote = make('p', { class: 'note' });
+    frameNote.hidden = true;
     const source = make('div', { class: 'source' });
     source.hidden = true;
     const note = make('p', { class: 'source-note' });
@@ -389,7 +397,7 @@
     const choose = make('label', { class: 'button choose' });
     const input = make('input', { class: 'file', type: 'file' });
     choose.append(make('span', { 'data-word': 'page_choose' }, word('page_choose')), input);
-    tile.append(picture, caption, verdict, findings, source, message, choose);
+    tile.append(picture, caption, verdict, findings, frameNote, source, message, choose);
 
     input.addEventListener('change', () => {
       const file = input.files && input.files[0];
@@ -435,6 +443,8 @@
       build();
     }
     $('#folder').textContent = view.folder;
+    showTitle();
+    showBackground();
 
     const undo = $('#undo');
     const next = view.undo_next ? view.undo_next.text : word('page_nothing_to_undo');
@@ -454,7 +464,9 @@
 
     const template = $('[data-template]');
     template.dataset.verdict = view.template.verdict;
-    $('.verdict', template).textContent = verdictWord(view.template.verdict);
+    // A missing template's one line says so, and where it comes from.
+    $('.verdict', template).textContent =
+      view.template.verdict === 'missing' ? '' : verdictWord(view.template.verdict);
     showFindings($('.findings', template), view.template.findings);
     const author = $('#author');
     const hasAuthor = typeof view.template.author === 'string';
@@ -495,6 +507,9 @@
       verdict.textContent = verdictWord(frame.verdict);
     }
     showFindings($('.findings', tile), frame.findings);
+    const note = $('.note', tile);
+    note.hidden = !frame.note;
+    note.textContent = frame.note ? frame.note.text : '';
 
     const source = $('.source', tile);
     if (frame.source) {
@@ -513,6 +528,16 @@
 
     showPicture($('.frame-picture', tile), pictures.get(frame.frame)?.url);
     showPicture($('.onion', tile), pictures.get(Number(tile.dataset.before))?.url);
+  }
+
+  // The Background card: the colour in effect (the pet's own, or the one
+  // chosen for the folder) until the user picks another there.
+  function showBackground() {
+    const inUse = view.background ? `#${view.background.toLowerCase()}` : '';
+    $('#background-in-use').textContent = inUse ? fill('page_background_in_use', inUse) : word('page_background_none');
+    if (!$('#background-use').checked && inUse) {
+      $('#background').value = inUse;
+    }
   }
 
   // An image shows the picture at url, or is hidden while there is none.
