@@ -981,8 +981,8 @@
     return lines;
   }
 
-  async function chooseFollow() {
-    await call('POST', '/api/follow', null, { on: $('#follow').checked ? '1' : '0' });
+  async function chooseFollow(on) {
+    await call('POST', '/api/follow', null, { on: on ? '1' : '0' });
     await refresh();
   }
 
@@ -1168,7 +1168,12 @@
     $('#make-frames').addEventListener('click', () =>
       act(() => (view.drawing && view.drawing.newer ? makeDrawingFrames() : makeFrames())),
     );
-    $('#follow').addEventListener('change', () => act(chooseFollow));
+    // What the user chose, as the switch was then: a refresh before the
+    // choice is kept shows the folder's choice until then.
+    $('#follow').addEventListener('change', () => {
+      const on = $('#follow').checked;
+      act(() => chooseFollow(on));
+    });
     $('#language').addEventListener('click', () => act(switchLanguage));
     $('#transparency-apply').addEventListener('click', () => act(applyColour));
     $('#transparency-cancel').addEventListener('click', closeColourPrompt);
