@@ -367,6 +367,9 @@ if [[ -x /usr/bin/chromium && -d "$root/tests/browser/node_modules/playwright-co
   echo
   echo "== the studio's page in Chromium"
   node "$root/bench/studio.mjs" 30
+  echo
+  echo "== the studio following a drawing's saves"
+  PETKIT="$petkit" PETPACK_DRAWING="$root/build/petpack_drawing" node "$root/bench/follow.mjs" 20
 fi
 
 echo

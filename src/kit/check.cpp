@@ -29,6 +29,9 @@ using pet::Lead;
 // reads.
 constexpr std::string_view kPictureExtensions[] = {".png", ".gif", ".tga", ".ppm", ".pgm", ".pnm"};
 
+// The drawing programs' own files, of all the pet's frames.
+constexpr std::string_view kDrawingExtensions[] = {".aseprite", ".ase", ".piskel"};
+
 // All the inputs of a folder: the template and the frames.
 constexpr std::size_t kInputs = kFrameCount + 1;
 
@@ -139,6 +142,31 @@ FramePictures frame_pictures(const pet::Folder& folder) {
     return pictures;
 }
 
+std::optional<std::string> drawing_beside(const pet::Folder& folder) {
+    std::optional<std::string> drawing;
+    for (const std::string& name : folder.names()) {
+        const std::string extension =
+            messages::lower_case_extension(messages::path_from_utf8(name));
+        if (std::find(std::begin(kDrawingExtensions), std::end(kDrawingExtensions), extension) !=
+                std::end(kDrawingExtensions) &&
+            !frame_named_like(name) && (!drawing || name < *drawing)) {
+            drawing = name;
+        }
+    }
+    return drawing;
+}
+
+bool drawing_newer(const pet::Folder& folder, const std::string& drawing) {
+    const pet::Stamp drawn = folder.stamp(drawing);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const pet::Stamp made = folder.stamp(pet::frame_file(frame));
+        if (!made.exists() || (drawn.exists() && drawn.modified > made.modified)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::size_t FolderReport::bad_inputs() const {
     const auto bad = [](const InputReport& input) { return input.verdict != Verdict::good; };
     return (bad(template_report) ? 1 : 0) +
@@ -157,6 +185,9 @@ FolderReport judge_folder(const pet::Folder& folder) {
 
 FolderReport judge_folder(const pet::Folder& folder, const FramePictures& pictures) {
     FolderReport report;
+    report.drawing = drawing_beside(folder);
+    const std::string drawing_shown = report.drawing ? messages::shown_utf8(*report.drawing) : "";
+    bool frame_missing = false;
     report.template_report =
         judge_template_file(pet::InputFile::open(folder, pet::kTemplateName),
                             message_of(Id::text, pet::kTemplateName), &report.author_text);
@@ -171,9 +202,12 @@ FolderReport judge_folder(const pet::Folder& folder, const FramePictures& pictur
             pet::read_frame_file(folder, name, kEntry0 + pet::kColourEntrySize);
         input = judge_frame_file(image, frame_subject(frame));
         if (input.verdict == Verdict::missing) {
+            frame_missing = true;
             if (pictures[frame]) {
                 input.findings = {
                     message_of(Id::missing_with_picture, messages::shown_utf8(*pictures[frame]))};
+            } else if (report.drawing) {
+                input.findings = {message_of(Id::missing_with_drawing, drawing_shown)};
             }
         } else if (input.verdict == Verdict::bad && !image.error) {
             input.hint = message_of(Id::hint_remake, name);
@@ -183,6 +217,11 @@ FolderReport judge_folder(const pet::Folder& folder, const FramePictures& pictur
             };
             entries0[frame] = pet::Colour{byte(2), byte(1), byte(0)};
         }
+    }
+    if (report.drawing && !frame_missing) {
+        report.drawing_waiting = drawing_newer(folder, *report.drawing);
+        report.drawing_note = message_of(
+            report.drawing_waiting ? Id::drawing_saved_after : Id::drawing_beside, drawing_shown);
     }
     std::vector<pet::Colour> good_entries0;
     for (const auto& entry0 : entries0) {

@@ -36,6 +36,12 @@ struct FolderReport {
     // A remark on a good frame that leaves it good: a palette entry 0 that
     // differs from the one most frames have.
     std::array<std::optional<messages::Message>, pet::kFrameCount> notes;
+    // The drawing program's file beside the frames, where there is one and
+    // no frame is missing: what may be done with it, and whether it was
+    // saved after the frames were made (they wait to be made again).
+    std::optional<std::string> drawing;
+    std::optional<messages::Message> drawing_note;
+    bool drawing_waiting = false;
 
     [[nodiscard]] std::size_t bad_inputs() const;
     [[nodiscard]] messages::Message sum() const;
@@ -46,6 +52,15 @@ struct FolderReport {
 // has several.
 using FramePictures = std::array<std::optional<std::string>, pet::kFrameCount>;
 FramePictures frame_pictures(const pet::Folder& folder);
+
+// The drawing program's file in the folder that the pet's frames are made
+// of (pet.aseprite, pet.ase, pet.piskel): the first by name of those
+// extensions, named like no frame (f01.aseprite is that frame's picture).
+std::optional<std::string> drawing_beside(const pet::Folder& folder);
+
+// Whether the drawing waits to be made into the frames: a frame is missing,
+// or older than it (it was saved again since).
+bool drawing_newer(const pet::Folder& folder, const std::string& drawing);
 
 // The frame a picture's name names by its stem, in any case: "R02.gif" is
 // r02.bmp's.

@@ -150,6 +150,9 @@ enum class Id : std::uint16_t {
     frame_is_other_picture,
     missing_with_picture,
     page_missing_with_picture,
+    missing_with_drawing,
+    drawing_beside,
+    drawing_saved_after,
 
     // frame
     frame_made,
@@ -421,6 +424,8 @@ enum class Id : std::uint16_t {
     studio_changed_while_made,
     studio_frame_written,
     studio_sheet_written,
+    studio_drawing_written,
+    studio_no_drawing,
     studio_author_written,
     studio_pack_done,
     studio_undo_kept,
@@ -438,6 +443,7 @@ enum class Id : std::uint16_t {
     undo_what_pack,
     undo_what_mirror,
     undo_what_palette,
+    undo_what_drawing,
     template_no_marker_or_terminator,
 
     // the studio page's own words, all with keys beginning "page_"
@@ -500,6 +506,10 @@ enum class Id : std::uint16_t {
     page_source_newer,
     page_source_waiting,
     page_remake,
+    page_make_frames_drawing,
+    page_drawing_newer,
+    page_drawing_beside,
+    page_follow,
     page_play,
     page_preview_show,
     page_all_rows,

@@ -43,6 +43,11 @@ int check(const CheckArguments& arguments) {
                 hint(*judged.notes[frame]);
             }
         }
+        // Frames older than their drawing are worth a word even to a quiet
+        // check: the pet packed of them is not the one drawn.
+        if (judged.drawing_note && (judged.drawing_waiting || !voice().quiet)) {
+            hint(*judged.drawing_note);
+        }
         say_line(judged.sum());
         return judged.bad_inputs() == 0 ? kGood : kProblem;
     }

@@ -26,12 +26,25 @@ constexpr char kCommittedFile[] = "committed";
 constexpr char kFolderFile[] = "folder";
 constexpr char kBackgroundFile[] = "background";
 constexpr char kLanguageFile[] = "language";
+// "on" where the frames are made again at each save of the folder's drawing.
+constexpr char kFollowFile[] = "follow";
+constexpr char kFollowOn[] = "on";
+constexpr char kFollowOff[] = "off";
 
 // Each kind of change by its name in change.json, in the order of ChangeKind.
-constexpr std::string_view kKindNames[] = {"frames", "sheet",  "author",
-                                           "pack",   "mirror", "palette"};
+constexpr std::string_view kKindNames[] = {"frames", "sheet",   "author", "pack",
+                                           "mirror", "palette", "drawing"};
 static_assert(std::size(kKindNames) == static_cast<std::size_t>(ChangeKind::last) + 1,
               "every kind of change has a name");
+
+// A drawing's name as change.json keeps it: a name in the pet's folder,
+// which undo only says, never opens.
+constexpr std::size_t kLongestSourceName = 255;
+
+bool is_source_name(const std::string& name) {
+    return !name.empty() && name.size() <= kLongestSourceName &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+}
 
 // Where the user's programs keep what they must remember between runs.
 std::optional<fs::path> state_root() {
@@ -137,6 +150,14 @@ std::optional<Change> read_entry(const fs::path& entry) {
         return std::nullopt;
     }
     change.kind = static_cast<ChangeKind>(named - std::begin(kKindNames));
+    if (change.kind == ChangeKind::drawing) {
+        const json* source = field(root, "source");
+        if (source == nullptr || !source->is_string() ||
+            !is_source_name(source->get<std::string>())) {
+            return std::nullopt;
+        }
+        change.source = source->get<std::string>();
+    }
     std::size_t index = 0;
     for (const json& file : *files) {
         const json* name = field(file, "name");
@@ -272,6 +293,9 @@ Journal::Journal(const pet::Folder& pet_folder, std::optional<fs::path>& set_asi
         language && (*language == "ja" || *language == "en")) {
         language_ = *language;
     }
+    if (const auto follow = read_whole(here / kFollowFile); follow && *follow == kFollowOn) {
+        follow_ = kFollowOn;
+    }
     root_ = here;
 }
 
@@ -307,10 +331,13 @@ std::error_code Journal::write_entry(std::uint64_t number, const Change& change)
                          {"before", content_json(saved.before)},
                          {"after", content_json(saved.after)}});
     }
-    const json root = {{"action", change.action},
-                       {"kind", std::string(kKindNames[static_cast<std::size_t>(change.kind)])},
-                       {"time", change.time},
-                       {"files", files}};
+    json root = {{"action", change.action},
+                 {"kind", std::string(kKindNames[static_cast<std::size_t>(change.kind)])},
+                 {"time", change.time},
+                 {"files", files}};
+    if (change.kind == ChangeKind::drawing) {
+        root["source"] = change.source;
+    }
     {
         // Made before change.json, and named on the disk with it, so that
         // an entry with a change.json has its list. Its lines are not
@@ -442,6 +469,12 @@ std::optional<std::string> Journal::language() const { return chosen(language_);
 
 void Journal::remember_language(const std::string& language) {
     choose(language_, kLanguageFile, language);
+}
+
+bool Journal::follow() const { return chosen(follow_) == std::optional<std::string>(kFollowOn); }
+
+void Journal::remember_follow(bool on) {
+    choose(follow_, kFollowFile, on ? kFollowOn : kFollowOff);
 }
 
 }  // namespace studio

@@ -52,13 +52,16 @@ struct Saved {
     bool committed = false;  // the change's write of it took its name
 };
 
-enum class ChangeKind { frames, sheet, author, pack, mirror, palette, last = palette };
+enum class ChangeKind { frames, sheet, author, pack, mirror, palette, drawing, last = drawing };
 
 struct Change {
     std::string action;  // the page's name for the user's action it is part of
     ChangeKind kind = ChangeKind::frames;
     std::int64_t time = 0;  // when it was made, in seconds since 1970
     std::vector<Saved> files;
+    // The drawing program's file the frames were made of (a drawing's
+    // change alone), by its name in the pet's folder.
+    std::string source;
 };
 
 // All that the changes kept may hold: hundreds of changes of frames and pets
@@ -91,13 +94,16 @@ public:
     [[nodiscard]] std::error_code keep_newest(std::vector<Saved> files);
 
     // What the user chose for the folder: the colour pixels that are not
-    // opaque are laid over (RRGGBB), and the page's language ("ja" or "en").
+    // opaque are laid over (RRGGBB), the page's language ("ja" or "en"), and
+    // whether the frames are made again at each save of its drawing.
     // Read by the thread that answers while the thread of changes may set
     // them.
     [[nodiscard]] std::optional<std::string> background() const;
     void remember_background(const std::string& colour);
     [[nodiscard]] std::optional<std::string> language() const;
     void remember_language(const std::string& language);
+    [[nodiscard]] bool follow() const;
+    void remember_follow(bool on);
 
 private:
     [[nodiscard]] std::error_code write_entry(std::uint64_t number, const Change& change) const;
@@ -113,6 +119,7 @@ private:
     mutable std::mutex chosen_mutex_;
     std::optional<std::string> background_;
     std::optional<std::string> language_;
+    std::optional<std::string> follow_;
 };
 
 }  // namespace studio

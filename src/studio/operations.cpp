@@ -1,6 +1,8 @@
 #include "studio/operations.hpp"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "files/errors.hpp"
@@ -70,10 +72,10 @@ std::optional<Response> changed_meanwhile(const Undo::Written& written, Language
 // Writes a plan's files as one change of that kind; the answer where that
 // fails.
 std::optional<Response> write(ServedFolder& served, const kit::Plan& plan, ChangeKind kind,
-                              const ChangeRequest& asked) {
-    const Undo::Written written = served.undo().write(plan.files, kind, asked.action, [&] {
-        return kit::changed_since_read(served.folder(), plan.read);
-    });
+                              const ChangeRequest& asked, const std::string& source = {}) {
+    const Undo::Written written = served.undo().write(
+        plan.files, kind, asked.action,
+        [&] { return kit::changed_since_read(served.folder(), plan.read); }, source);
     if (written.not_kept) {
         return not_kept(*written.not_kept, asked.language);
     }
@@ -159,6 +161,42 @@ kit::Plan planned(ServedFolder& served, const Confirmation& confirmation,
         }
     }
     return plan();
+}
+
+// An editor saves by rewriting its file in place, or by writing another
+// and renaming it over: a file read while it is written is cut short, or
+// holds some of each save. The drawing is read until it held still while it
+// was read; a refusal stands once it has held still a while since, and a
+// file that never holds still is taken as last read (the write then finds
+// it changed, and writes nothing).
+constexpr std::chrono::milliseconds kHoldStill{250};
+constexpr std::chrono::milliseconds kLookAgain{20};
+constexpr std::chrono::seconds kLongestSave{5};
+
+kit::Plan settled_plan(const pet::Folder& folder, const std::function<kit::Plan()>& plan_of) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point given_up = Clock::now() + kLongestSave;
+    for (;;) {
+        kit::Plan plan = plan_of();
+        const kit::FileRead& read = plan.read.front();
+        const auto still = [&] { return folder.stamp(read.name) == read.stamp; };
+        bool held = still();
+        if (held && plan.refused.empty()) {
+            return plan;
+        }
+        if (held) {
+            const Clock::time_point until = Clock::now() + kHoldStill;
+            while (held && Clock::now() < until) {
+                std::this_thread::sleep_for(kLookAgain);
+                held = still();
+            }
+        } else {
+            std::this_thread::sleep_for(kLookAgain);
+        }
+        if (held || Clock::now() >= given_up) {
+            return plan;
+        }
+    }
 }
 
 Response done(const Message& message, Language language) {
@@ -291,6 +329,57 @@ Response make_frames(ServedFolder& served, const std::vector<std::size_t>& frame
         asked);
 }
 
+Response make_drawing_frames(ServedFolder& served, const ChangeRequest& asked) {
+    if (auto gone = folder_gone(served, asked.language)) {
+        return *gone;
+    }
+    const auto drawing = kit::drawing_beside(served.folder());
+    if (!drawing) {
+        return json_response(
+            422,
+            {{"done", Json::array()},
+             {"refused", Json::array({said(message_of(Id::studio_no_drawing), asked.language)})}});
+    }
+    const kit::Plan plan = settled_plan(served.folder(), [&] {
+        return kit::plan_drawing_frames(served.folder(), *drawing, asked.background,
+                                        served.ask_background());
+    });
+    const std::string shown = messages::shown_utf8(*drawing);
+    if (!plan.wanting_background.empty()) {
+        return json_response(422, {{"done", Json::array()},
+                                   {"refused", Json::array()},
+                                   {"wants_background", plan.wanting_background},
+                                   {"ask", said(message_of(Id::studio_wants_background,
+                                                           kit::listed(plan.wanting_background), 1),
+                                                asked.language)}});
+    }
+    if (!plan.refused.empty()) {
+        Json reasons = Json::array();
+        for (const kit::Refusal& refusal : plan.refused) {
+            reasons.push_back(said(refusal.frame
+                                       ? message_of(Id::split_part, shown,
+                                                    kit::frame_subject(*refusal.frame), refusal.why)
+                                       : message_of(Id::name_predicate, shown, refusal.why),
+                                   asked.language));
+        }
+        return json_response(422, {{"done", Json::array()}, {"refused", reasons}});
+    }
+    if (auto failed = write(served, plan, ChangeKind::drawing, asked, *drawing)) {
+        return *failed;
+    }
+    served.remember(asked.background);
+    served.drawing_made(plan.read.front());
+    return json_response(
+        200,
+        {{"done",
+          Json::array({said(kit::with_background(message_of(Id::studio_drawing_written,
+                                                            plan.files.size(), shown, *plan.how),
+                                                 plan.background),
+                            asked.language)})},
+         {"refused", Json::array()},
+         {"notes", said(plan.notes, asked.language)}});
+}
+
 Response mirror(ServedFolder& served, std::size_t from, std::size_t to,
                 const Confirmation& confirmation, const ChangeRequest& asked) {
     if (auto gone = folder_gone(served, asked.language)) {
@@ -420,6 +509,11 @@ Response choose_language(ServedFolder& served, Language language) {
     const std::string name = language == Language::japanese ? "ja" : "en";
     served.undo().choices().remember_language(name);
     return json_response(200, {{"language", name}});
+}
+
+Response choose_follow(ServedFolder& served, bool on) {
+    served.undo().choices().remember_follow(on);
+    return json_response(200, {{"follow", on}});
 }
 
 Response animation(const ServedFolder& served, std::optional<std::size_t> row, std::size_t fps,

@@ -54,6 +54,10 @@ Response put_sheet(ServedFolder& served, std::string_view body, std::size_t json
 // whose frames are missing or older than their pictures.
 Response make_frames(ServedFolder& served, const std::vector<std::size_t>& frames,
                      const ChangeRequest& asked);
+// All the frames of the drawing program's file beside them, as one change
+// named for it. A file read while its program saves it is read again once
+// the save is done.
+Response make_drawing_frames(ServedFolder& served, const ChangeRequest& asked);
 // Each of the direction `from`'s four frames flipped left to right, as the
 // direction `to`'s.
 Response mirror(ServedFolder& served, std::size_t from, std::size_t to,
@@ -65,6 +69,9 @@ Response pack(ServedFolder& served, const ChangeRequest& asked);
 Response undo(ServedFolder& served, messages::Language language);
 // The page's language the user chose, kept for the folder's next runs.
 Response choose_language(ServedFolder& served, messages::Language language);
+// Whether the frames are made again at each save of the drawing, kept for
+// the folder's next runs.
+Response choose_follow(ServedFolder& served, bool on);
 
 // The frames as an animated GIF or APNG, one direction's or all five side
 // by side; or why not, as JSON.

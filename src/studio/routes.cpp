@@ -242,13 +242,26 @@ Routed sheet(const Request& request, ServedFolder& served) {
         put_sheet(served, request.body, *json_size, row, confirmation_of(request), *asked));
 }
 
+// A switch's value in a parameter: "1" on, "0" off; nothing where it is
+// neither.
+std::optional<bool> switch_in(const Request& request, const char* name) {
+    const std::string value = request.parameter(name);
+    if (value == "1" || value == "0") {
+        return value == "1";
+    }
+    return std::nullopt;
+}
+
 Routed frames_made(const Request& request, ServedFolder& served) {
     const auto asked = change_of(request);
     const auto frames = frames_listed(request.parameter("frames"));
-    if (!asked || !frames) {
+    const bool of_drawing = request.parameter("drawing") == "1";
+    if (!asked || !frames || (of_drawing && !frames->empty()) ||
+        (!of_drawing && !request.parameter("drawing").empty())) {
         return none(request);
     }
-    return found(make_frames(served, *frames, *asked));
+    return found(of_drawing ? make_drawing_frames(served, *asked)
+                            : make_frames(served, *frames, *asked));
 }
 
 Routed mirrored(const Request& request, ServedFolder& served) {
@@ -287,6 +300,14 @@ Routed language(const Request& request, ServedFolder& served) {
     return found(choose_language(served, language_of(request)));
 }
 
+Routed follow(const Request& request, ServedFolder& served) {
+    const auto on = switch_in(request, "on");
+    if (!change_of(request) || !on) {
+        return none(request);
+    }
+    return found(choose_follow(served, *on));
+}
+
 Routed close(const Request& request, ServedFolder& /*served*/) {
     return change_of(request) ? Routed{json_response(200, Json::object()), true} : none(request);
 }
@@ -314,6 +335,7 @@ constexpr Route kRoutes[] = {
     {"POST", "/api/pack", Work::change, true, packed},
     {"POST", "/api/undo", Work::change, true, undone},
     {"POST", "/api/language", Work::change, true, language},
+    {"POST", "/api/follow", Work::change, true, follow},
     // Answered at once, then the studio ends.
     {"POST", "/api/close", Work::at_once, true, close},
 };

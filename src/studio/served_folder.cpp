@@ -5,6 +5,7 @@
 #include "format/layout.hpp"
 #include "kit/actions/make_frames.hpp"
 #include "kit/background.hpp"
+#include "kit/check.hpp"
 #include "kit/import.hpp"
 #include "kit/phrases.hpp"
 #include "messages/text.hpp"
@@ -91,6 +92,20 @@ bool ServedFolder::picture_waiting(std::size_t frame, const std::string& picture
     // The stamp alone: the state is asked for often, and a save moves it.
     return made != made_of_.end() && made->second.name == picture &&
            folder_.stamp(picture) != made->second.stamp;
+}
+
+void ServedFolder::drawing_made(const kit::FileRead& read) {
+    const std::lock_guard<std::mutex> lock(made_of_mutex_);
+    drawing_made_ = read;
+}
+
+bool ServedFolder::drawing_waiting(const std::string& drawing) const {
+    if (kit::drawing_newer(folder_, drawing)) {
+        return true;
+    }
+    const std::lock_guard<std::mutex> lock(made_of_mutex_);
+    return drawing_made_ && drawing_made_->name == drawing &&
+           folder_.stamp(drawing) != drawing_made_->stamp;
 }
 
 }  // namespace studio

@@ -83,6 +83,13 @@ public:
     void made_of(const std::vector<kit::FileRead>& read);
     [[nodiscard]] bool picture_waiting(std::size_t frame, const std::string& picture) const;
 
+    // The same of the drawing program's file beside the frames: the frames
+    // were just made of it as it was when read; and whether it waits to be
+    // made into them: a frame is missing or older, or the studio made them
+    // of it as it was before it was saved again.
+    void drawing_made(const kit::FileRead& read);
+    [[nodiscard]] bool drawing_waiting(const std::string& drawing) const;
+
 private:
     pet::Folder folder_;
     std::string name_;
@@ -92,6 +99,7 @@ private:
     KeptPlan kept_plan_;
     mutable std::mutex made_of_mutex_;
     std::map<std::string, kit::FileRead> made_of_;  // by the frame's name
+    std::optional<kit::FileRead> drawing_made_;
 };
 
 }  // namespace studio

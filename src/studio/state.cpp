@@ -76,7 +76,14 @@ Response state(const ServedFolder& served, messages::Language language) {
           {"author", or_null(report.author_text)}}},
         {"frames", frames},
         {"waiting", waiting},
+        {"drawing", nullptr},
+        {"follow", served.undo().choices().follow()},
         {"language", or_null(served.undo().choices().language())}};
+    if (report.drawing) {
+        out["drawing"] = {{"name", *report.drawing},
+                          {"newer", served.drawing_waiting(*report.drawing)},
+                          {"version", version(folder, *report.drawing)}};
+    }
     if (const auto& aside = served.journal_set_aside()) {
         out["journal_set_aside"] =
             said(message_of(Id::studio_journal_set_aside, messages::shown_path(*aside)), language);

@@ -56,9 +56,11 @@ Message what_changed(const Change& change, std::size_t files) {
         case ChangeKind::mirror:
             return message_of(Id::undo_what_mirror, at);
         case ChangeKind::palette:
+            return message_of(Id::undo_what_palette, at);
+        case ChangeKind::drawing:
             break;
     }
-    return message_of(Id::undo_what_palette, at);
+    return message_of(Id::undo_what_drawing, change.source, at);
 }
 
 // The newest changes before `end` (all of them by default) that make one
@@ -162,8 +164,8 @@ void Undo::summarize() {
 }
 
 Undo::Step::Step(Undo& undo, const std::vector<std::string>& names, ChangeKind kind,
-                 const std::string& action)
-    : undo_(undo), change_{action, kind, 0, {}}, contents_(names.size()) {
+                 const std::string& action, const std::string& source)
+    : undo_(undo), change_{action, kind, 0, {}, source}, contents_(names.size()) {
     for (const std::string& name : names) {
         stamps_.push_back(undo.folder_.stamp(name));
         change_.files.push_back({name, undo.read(name), {}});
@@ -199,7 +201,7 @@ void Undo::Step::failed(const std::vector<std::size_t>& replaced) {
         return;
     }
     // What was replaced before the failure is kept to undo.
-    Change kept{change_.action, change_.kind, 0, {}};
+    Change kept{change_.action, change_.kind, 0, {}, change_.source};
     for (const std::size_t index : replaced) {
         kept.files.push_back(std::move(change_.files[index]));
         kept.files.back().committed = true;
@@ -218,12 +220,13 @@ void Undo::Step::committed(std::size_t file) {
 }
 
 Undo::Written Undo::write(std::vector<pet::FileToWrite> files, ChangeKind kind,
-                          const std::string& action, const ChangedSources& changed_sources) {
+                          const std::string& action, const ChangedSources& changed_sources,
+                          const std::string& source) {
     std::vector<std::string> names;
     for (const pet::FileToWrite& file : files) {
         names.push_back(file.name);
     }
-    Step step(*this, names, kind, action);
+    Step step(*this, names, kind, action, source);
     if (step.not_kept()) {
         return {step.not_kept(), {}, {}};
     }

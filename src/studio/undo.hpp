@@ -61,7 +61,8 @@ public:
     // given) names the files the change was made of that changed since they
     // were read: where any did, nothing is written (FileError::changed), and
     // `changed` names them, so that no one's save is overwritten by what
-    // was made of what it held before.
+    // was made of what it held before. A drawing's change names the file it
+    // was made of (`source`).
     struct Written {
         std::optional<NotKept> not_kept;
         pet::SetWritten set;
@@ -70,7 +71,7 @@ public:
     };
     using ChangedSources = std::function<std::vector<std::string>()>;
     Written write(std::vector<pet::FileToWrite> files, ChangeKind kind, const std::string& action,
-                  const ChangedSources& changed_sources = nullptr);
+                  const ChangedSources& changed_sources = nullptr, const std::string& source = {});
 
     // The same for a file something else writes (the packing run): what it
     // holds is read now; `record` and `before_commit` go into its output's
@@ -78,7 +79,7 @@ public:
     class Step {
     public:
         Step(Undo& undo, const std::vector<std::string>& names, ChangeKind kind,
-             const std::string& action);
+             const std::string& action, const std::string& source = {});
         [[nodiscard]] const std::optional<NotKept>& not_kept() const { return not_kept_; }
         std::string* record(std::size_t file) { return &contents_[file]; }
         // Fails (FileError::changed) where a file changed since its bytes

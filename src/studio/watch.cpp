@@ -42,6 +42,13 @@ std::string marker(const ServedFolder& served) {
             digest.mix(std::uint64_t{0});
         }
     }
+    // So does the drawing the frames are made of, saved again or another.
+    if (const auto drawing = kit::drawing_beside(served.folder())) {
+        digest.mix(*drawing);
+        mix(digest, served.folder().stamp(*drawing));
+    } else {
+        digest.mix(std::uint64_t{0});
+    }
     digest.mix(served.undo().summary().steps);
     return digest.hex();
 }

@@ -14,7 +14,7 @@ namespace studio {
 std::string version(const pet::Folder& folder, std::string_view name);
 
 // Changes whenever any of the files the page shows changes, the pictures
-// beside the frames too, or the steps of undo.
+// beside the frames and the drawing too, or the steps of undo.
 std::string marker(const ServedFolder& served);
 
 }  // namespace studio

@@ -59,10 +59,12 @@ test('see-through pictures beside org.bin: one button, one question for the colo
     await page.fill('#transparency-colour', '#102030');
     await page.click('#transparency-apply');
     await page.locator('#undo-count', { hasText: '(1)' }).waitFor();
+    // The step of undo is kept before its files take their names: the
+    // button goes once the page has seen them all.
+    await page.locator('#make-frames').waitFor({ state: 'hidden' });
     for (const name of frameNames) {
       assert.deepEqual(read(folder, name), read(expected, name), name);
     }
-    await page.locator('#make-frames').waitFor({ state: 'hidden' });
     assert.ok(await page.locator('#transparency').isHidden());
     // Two clicks and a colour, and the pet is packed as petpack packs it.
     await page.click('#pack');

@@ -16,6 +16,7 @@ export const programs = {
   petkit: process.env.PETKIT || path.join(root, 'build', 'petkit'),
   petpack: process.env.PETPACK || path.join(root, 'build', 'petpack'),
   sample: process.env.PETPACK_SAMPLE || path.join(root, 'build', 'petpack_sample'),
+  drawing: process.env.PETPACK_DRAWING || path.join(root, 'build', 'petpack_drawing'),
 };
 
 // The frame files in petpack's order: what a test compares, not what the
@@ -42,6 +43,14 @@ export function sampleFolder(dir, name = 'pet') {
   mkdirSync(folder);
   run(programs.sample, [folder]);
   return folder;
+}
+
+// A drawing program's file at FILE, by the tests' own writers: KIND
+// 'aseprite' or 'piskel', FRAMES opaque frames (twenty) of SIDE × SIDE (64)
+// in a pattern of SEED's.
+export function drawing(kind, file, seed, frames = 20, side = 64) {
+  run(programs.drawing, [kind, file, String(seed), String(frames), String(side)]);
+  return file;
 }
 
 export function read(folder, name) {

@@ -1,6 +1,8 @@
 // petkit check: a line for each input petpack would read, or for each part
 // of a pet, with the verdict first; it never writes.
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -449,6 +451,103 @@ TEST(Check, MissingFrameNamesThePictureBesideIt) {
         << result.out;
     EXPECT_NE(result.out.find(message_line("BAD  b02.bmp (frame 13): missing")), std::string::npos)
         << result.out;
+}
+
+// A drawing program's file beside org.bin is where the frames come from:
+// each missing frame names it, and once they are made, a line after them
+// says what to do after each save, or that it was saved after them (that
+// line even to a quiet check). A frame's own picture is no drawing.
+TEST(Check, NamesTheDrawingBesideTheFramesWithTheNextStep) {
+    using namespace std::chrono_literals;
+    enum class Frames { none, older, newer };
+    struct Row {
+        const char* name;
+        std::vector<std::string> drawings;
+        Frames frames;
+        bool quiet;
+        std::vector<std::string> expected;  // with sound_folder_lines() first, where frames are
+        int status;
+    };
+    const std::string beside =
+        "     pet.aseprite is the drawing of these frames: after each save, petkit split "
+        "pet.aseprite --force makes them again";
+    const std::string saved_after =
+        "     pet.piskel was saved after the frames were made: petkit split pet.piskel --force "
+        "makes them again";
+    std::vector<std::string> missing{
+        "OK   org.bin: header 17 bytes, author text \"somebody\" (8 bytes), then the prefix run "
+        "of 80 bytes"};
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        missing.push_back("BAD  " + frame_label(frame) +
+                          ": missing; petkit split pet.ase makes it from the drawing beside it");
+    }
+    missing.push_back("20 of 21 inputs have problems");
+    const Row rows[] = {
+        {"frames missing, the first drawing by name",
+         {"pet.ase", "pet.piskel"},
+         Frames::none,
+         false,
+         missing,
+         1},
+        {"frames newer",
+         {"pet.aseprite"},
+         Frames::newer,
+         false,
+         {beside, "all 21 inputs are good"},
+         0},
+        {"frames newer, quiet",
+         {"pet.aseprite"},
+         Frames::newer,
+         true,
+         {"all 21 inputs are good"},
+         0},
+        {"drawing saved after, quiet",
+         {"pet.piskel"},
+         Frames::older,
+         true,
+         {saved_after, "all 21 inputs are good"},
+         0},
+        {"a frame's own picture",
+         {"f01.aseprite"},
+         Frames::newer,
+         false,
+         {"all 21 inputs are good"},
+         0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PetFolder folder;
+        folder.write_inputs(make_template(kPlainLead));
+        for (const std::string& drawing : row.drawings) {
+            folder.write(drawing, "a drawing");
+        }
+        std::vector<std::string> expected;
+        if (row.frames == Frames::none) {
+            for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+                folder.remove(std::string(frame_file(frame)));
+            }
+        } else {
+            // Every frame an hour off the drawings, but f14.bmp alone where
+            // the drawing was saved after the frames.
+            const auto drawn = std::filesystem::file_time_type::clock::now();
+            for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+                const bool older = row.frames == Frames::older && frame + 1 == kFrameCount;
+                std::filesystem::last_write_time(folder.path() / std::string(frame_file(frame)),
+                                                 drawn + (older ? -1h : 1h));
+            }
+            for (const std::string& drawing : row.drawings) {
+                std::filesystem::last_write_time(folder.path() / drawing, drawn);
+            }
+            if (!row.quiet) {
+                expected = sound_folder_lines();
+            }
+        }
+        expected.insert(expected.end(), row.expected.begin(), row.expected.end());
+        expect_unchanged(folder,
+                         petkit(row.quiet ? std::vector<std::string>{"check", "--quiet"}
+                                          : std::vector<std::string>{"check"}),
+                         lines(expected), row.status);
+    }
 }
 
 TEST(Check, OneFrameImageOrTemplateAlone) {

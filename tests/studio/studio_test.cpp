@@ -23,6 +23,7 @@
 #endif
 
 #include "support/bitmap.hpp"
+#include "support/drawings.hpp"
 #include "support/images.hpp"
 #include "support/pet_folder.hpp"
 
@@ -2204,6 +2205,186 @@ TEST(Studio, APictureSavedAsItsFrameIsWrittenStillWaits) {
     EXPECT_EQ(studio.send("GET", "/api/state").json()["waiting"], 0);
 }
 #endif
+
+// A drawing of `frames` frames as Aseprite saves it, each frame of a few
+// colours of its own for `seed`.
+std::string aseprite_drawing(std::size_t seed, std::size_t frames = kFrameCount,
+                             std::size_t side = kImageWidth) {
+    drawings::AseSprite sprite;
+    sprite.width = side;
+    sprite.height = side;
+    drawings::AseLayer layer;
+    layer.name = "Layer 1";
+    sprite.layers = {layer};
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        std::vector<images::Rgba> pixels;
+        for (std::size_t i = 0; i < side * side; ++i) {
+            pixels.push_back({static_cast<std::uint8_t>(i % 7 * 30),
+                              static_cast<std::uint8_t>(seed * 20 + frame),
+                              static_cast<std::uint8_t>(i / side * 3), 255});
+        }
+        drawings::AseCel cel;
+        cel.width = side;
+        cel.height = side;
+        cel.pixels = drawings::rgba_pixels(pixels);
+        sprite.frames.push_back({cel});
+    }
+    return drawings::aseprite(sprite);
+}
+
+// The folder as it is with the frames petkit split makes of a drawing.
+Snapshot with_frames_of(const PetFolder& folder, const std::string& name,
+                        const std::string& drawing) {
+    PetFolder made;
+    made.write(name, drawing);
+    EXPECT_EQ(made.run(petkit({"split", name})).status, 0);
+    Snapshot expected = folder.snapshot();
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        const std::string frame_name(frame_file(frame));
+        expected[frame_name] = file_entry(made.read(frame_name));
+    }
+    return expected;
+}
+
+// Every frame made `after` the drawing was saved (before it, where
+// negative).
+void frames_made(const PetFolder& folder, const std::string& drawing, std::chrono::seconds after) {
+    const auto saved = fs::last_write_time(folder.path() / drawing);
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+        fs::last_write_time(folder.path() / std::string(frame_file(frame)), saved + after);
+    }
+}
+
+// The drawing beside org.bin is shown, waits once saved after the frames,
+// and is made into all twenty as petkit split makes them, as one step of
+// undo named for it; what cannot be a pet is refused in one line naming
+// what it holds, and nothing is written.
+TEST(Studio, TheDrawingBesideTheFramesBecomesThemAsOneStepNamedForIt) {
+    using std::chrono::hours;
+    PetFolder folder;
+    write_sample(folder);
+    const std::string drawing = aseprite_drawing(1);
+    folder.write("pet.aseprite", drawing);
+    // Drawn three hours ago, the frames made of it an hour later.
+    const fs::path path = folder.path() / "pet.aseprite";
+    fs::last_write_time(path, fs::file_time_type::clock::now() - hours(3));
+    frames_made(folder, "pet.aseprite", hours(1));
+    const Snapshot saved = folder.snapshot();
+    Studio studio(folder);
+    Json state = studio.send("GET", "/api/state").json();
+    EXPECT_EQ(state["drawing"]["name"], "pet.aseprite") << state;
+    EXPECT_EQ(state["drawing"]["newer"], false) << state;
+    EXPECT_EQ(state["follow"], false) << state;
+    // Saved again since the frames were made: the marker and the state show it.
+    const std::string marker = state["marker"];
+    fs::last_write_time(path, fs::last_write_time(path) + hours(2));
+    EXPECT_NE(studio.send("GET", "/api/marker").json()["marker"], marker);
+    state = studio.send("GET", "/api/state").json();
+    EXPECT_EQ(state["drawing"]["newer"], true) << state;
+
+    EXPECT_EQ(studio.send("POST", "/api/make-frames?drawing=2").status, 404);
+    EXPECT_EQ(studio.send("POST", "/api/make-frames?drawing=1&frames=1").status, 404);
+    const Snapshot expected = with_frames_of(folder, "pet.aseprite", drawing);
+    const Reply made = studio.send("POST", "/api/make-frames?drawing=1&action=a1&lang=en");
+    EXPECT_EQ(made.status, 200) << made.body;
+    EXPECT_EQ(made.json()["done"],
+              Json::array({{{"id", "studio_drawing_written"},
+                            {"text",
+                             "wrote 20 frames from pet.aseprite, an Aseprite file of "
+                             "20 frames"}}}))
+        << made.body;
+    EXPECT_TRUE(same_folder(expected, folder.snapshot()));
+    state = studio.send("GET", "/api/state?lang=en").json();
+    EXPECT_EQ(state["drawing"]["newer"], false) << state;
+    EXPECT_TRUE(says(state["undo_next"], "the frames made from pet.aseprite at ")) << state;
+    // Undone, and once more after the studio ends: the journal keeps the name.
+    studio.process().stop();
+    Studio again(folder);
+    EXPECT_TRUE(says(again.send("GET", "/api/state?lang=en").json()["undo_next"],
+                     "the frames made from pet.aseprite at "));
+    EXPECT_EQ(again.send("POST", "/api/undo").json()["undone"].size(), kFrameCount);
+    EXPECT_TRUE(same_folder(saved, folder.snapshot()));
+
+    struct Refused {
+        const char* name;
+        std::string file;
+        std::string drawing;
+        std::string says;
+    };
+    const Refused refusals[] = {
+        {"too small", "abcd.aseprite", aseprite_drawing(2, 1, 32),
+         "abcd.aseprite is 32×32 with 1 frame; a pet needs 20 frames of 64×64, or an exact "
+         "enlargement"},
+        {"cut short for good", "pet.aseprite", drawing.substr(0, drawing.size() / 2),
+         "pet.aseprite "},
+        {"none", "pet.png", picture_png(3),
+         "there is no drawing (.aseprite, .ase or .piskel) in the folder to make the frames from"},
+    };
+    for (const Refused& row : refusals) {
+        SCOPED_TRACE(row.name);
+        PetFolder other;
+        write_sample(other);
+        other.write(row.file, row.drawing);
+        const Snapshot as_it_was = other.snapshot();
+        Studio refusing(other);
+        const Reply reply = refusing.send("POST", "/api/make-frames?drawing=1&lang=en");
+        EXPECT_EQ(reply.status, 422) << reply.body;
+        ASSERT_EQ(reply.json()["refused"].size(), 1u) << reply.body;
+        EXPECT_TRUE(says(reply.json()["refused"][0], row.says)) << reply.body;
+        EXPECT_TRUE(same_folder(as_it_was, other.snapshot()));
+        EXPECT_EQ(refusing.send("POST", "/api/undo").json(), kNothingUndone);
+    }
+}
+
+// A drawing read while its program saves it, in place, is cut short: it is
+// read again once the save is done, never refused for what it held then.
+TEST(Studio, ADrawingHalfSavedIsReadOnceTheSaveIsDone) {
+    PetFolder folder;
+    write_sample(folder);
+    const std::string drawing = aseprite_drawing(3);
+    folder.write("pet.aseprite", drawing.substr(0, drawing.size() / 3));
+    Snapshot expected = with_frames_of(folder, "pet.aseprite", drawing);
+    Studio studio(folder);
+    std::thread saver([&folder, &drawing] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ofstream in_place(folder.path() / "pet.aseprite",
+                               std::ios::binary | std::ios::in | std::ios::out);
+        in_place.seekp(0);
+        in_place.write(drawing.data(), static_cast<std::streamsize>(drawing.size()));
+    });
+    const Reply made = studio.send("POST", "/api/make-frames?drawing=1&lang=en");
+    saver.join();
+    EXPECT_EQ(made.status, 200) << made.body;
+    Snapshot now = folder.snapshot();
+    EXPECT_EQ(now.at("pet.aseprite"), file_entry(drawing));
+    expected.at("pet.aseprite") = file_entry(drawing);
+    EXPECT_TRUE(same_folder(expected, now));
+}
+
+// Following the drawing's saves is the folder's choice, kept beside its undo
+// journal for the studio's later runs.
+TEST(Studio, FollowingTheDrawingIsRememberedForTheFolder) {
+    PetFolder folder;
+    write_sample(folder);
+    const Snapshot before = folder.snapshot();
+    {
+        Studio studio(folder);
+        EXPECT_EQ(studio.send("POST", "/api/follow?on=yes").status, 404);
+        EXPECT_EQ(studio.send("POST", "/api/follow").status, 404);
+        EXPECT_EQ(studio.send("POST", "/api/follow?on=1").json(), Json({{"follow", true}}));
+        EXPECT_EQ(studio.send("GET", "/api/state").json()["follow"], true);
+        EXPECT_EQ(studio.send("GET", "/api/state").json()["drawing"], nullptr);
+    }
+    std::ifstream kept(journal_of(folder) / "follow", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "on");
+    Studio again(folder);
+    EXPECT_EQ(again.send("GET", "/api/state").json()["follow"], true);
+    EXPECT_EQ(again.send("POST", "/api/follow?on=0").json(), Json({{"follow", false}}));
+    EXPECT_EQ(again.send("GET", "/api/state").json()["follow"], false);
+    // A choice is no change of the folder, nor a step of undo.
+    EXPECT_EQ(again.send("POST", "/api/undo").json(), kNothingUndone);
+    EXPECT_TRUE(same_folder(before, folder.snapshot()));
+}
 
 }  // namespace
 }  // namespace pet::test

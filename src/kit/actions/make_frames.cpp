@@ -5,6 +5,7 @@
 
 #include "format/layout.hpp"
 #include "kit/actions/frame.hpp"
+#include "kit/actions/split.hpp"
 #include "kit/check.hpp"
 #include "kit/import.hpp"
 #include "kit/phrases.hpp"
@@ -49,6 +50,19 @@ Plan plan_make_frames(const pet::Folder& folder, const std::vector<std::size_t>&
     Plan plan = plan_frames(folder, pictures, named, ask);
     plan.refused.insert(plan.refused.begin(), refused.begin(), refused.end());
     plan.read.insert(plan.read.begin(), read.begin(), read.end());
+    return plan;
+}
+
+Plan plan_drawing_frames(const pet::Folder& folder, const std::string& drawing,
+                         const std::optional<pet::Colour>& named, const BackgroundQuestion& ask) {
+    FileRead read{drawing, folder.stamp(drawing), std::nullopt, {}};
+    SheetToSplit sheet{{messages::shown_utf8(drawing), std::nullopt, {}}, false, nullptr};
+    sheet.file.bytes = read_picture_file(folder, drawing, sheet.file.why_not);
+    if (sheet.file.bytes) {
+        read.digest = content_digest(*sheet.file.bytes);
+    }
+    Plan plan = plan_split(folder, sheet, std::nullopt, named, ask);
+    plan.read.insert(plan.read.begin(), std::move(read));
     return plan;
 }
 

@@ -7,10 +7,14 @@
 
 (() => {
   const POLL_MS = 400;
+  // While the frames follow the drawing's saves, a save shows sooner.
+  const FOLLOW_POLL_MS = 100;
   const KEY_ITEM = 'petkit-studio-key';
   const LANGUAGE_ITEM = 'petkit-studio-language';
   // Where a mirror button sits, and the direction it takes its frames from.
   const MIRROR_FROM = { left: 'right', right: 'left' };
+  // The drawing programs' own files, which hold all the frames.
+  const DRAWING_NAME = /\.(aseprite|ase|piskel)$/i;
 
   const $ = (selector, root = document) => root.querySelector(selector);
 
@@ -30,6 +34,10 @@
   // Pictures that wait for a background colour, each with the request that
   // makes its frames once the user has chosen one.
   let waitingForColour = [];
+  // The version of the drawing the page last made the frames of while
+  // following its saves, or tried to: a save that could not be read is not
+  // tried again until it is saved again, nor is a remake undone made again.
+  let followed = null;
 
   // The key comes in the address's fragment, which no browser sends to any
   // server. It is kept in this tab's session storage and taken out of the
@@ -305,6 +313,16 @@
     for (const url of old) {
       URL.revokeObjectURL(url);
     }
+    follow();
+  }
+
+  // Each save of the drawing, while the frames follow it, makes them again.
+  function follow() {
+    const { drawing } = view;
+    if (view.follow && drawing && drawing.newer && drawing.version !== followed) {
+      followed = drawing.version;
+      act(() => makeDrawingFrames());
+    }
   }
 
   // Showing the state.
@@ -457,10 +475,23 @@
     note.hidden = !view.journal_set_aside;
     note.textContent = view.journal_set_aside ? view.journal_set_aside.text : '';
 
+    // The drawing beside the frames, in place of the pictures, where it was
+    // saved after they were made.
+    const { drawing } = view;
+    const fromDrawing = Boolean(drawing && drawing.newer);
     const makeAll = $('#make-frames');
-    makeAll.hidden = !view.waiting;
-    makeAll.textContent =
-      view.waiting === 1 ? word('page_make_frames_one') : fill('page_make_frames', view.waiting);
+    makeAll.hidden = !view.waiting && !fromDrawing;
+    if (fromDrawing) {
+      makeAll.textContent = fill('page_make_frames_drawing', drawing.name);
+    } else {
+      makeAll.textContent =
+        view.waiting === 1 ? word('page_make_frames_one') : fill('page_make_frames', view.waiting);
+    }
+    $('#drawing').hidden = !drawing;
+    if (drawing) {
+      $('#drawing-note').textContent = fill(drawing.newer ? 'page_drawing_newer' : 'page_drawing_beside', drawing.name);
+    }
+    $('#follow').checked = Boolean(view.follow);
 
     const template = $('[data-template]');
     template.dataset.verdict = view.template.verdict;
@@ -914,8 +945,12 @@
       return [];
     }
     const lines = madeLines(data, file.name);
-    // A name that is no frame's: the user may have meant a sheet or a strip.
+    // A name that is no frame's: the user may have meant a sheet or a strip;
+    // a drawing program's file surely, and why it is none says what it holds.
     if ([].concat(data.refused || []).some((reason) => reason.id === 'studio_not_a_frame_name') && reasons.length) {
+      if (DRAWING_NAME.test(file.name)) {
+        return reasons.map((reason) => ({ outcome: 'refused', text: about(file.name, reason) }));
+      }
       lines.push(
         refusedSheet(file, reasons, row ? fill('page_not_a_strip', rowWord(row)) : word('page_not_a_sheet')),
       );
@@ -947,6 +982,32 @@
         return madeLines(again.data);
       });
     }
+    await refresh();
+  }
+
+  // The frames of the drawing beside them, all one action.
+  async function makeDrawingFrames() {
+    const send = async (action, background) =>
+      (await call('POST', '/api/make-frames', null, { drawing: '1', ...changeParameters(action, background) })).data;
+    const data = await send(newAction(), chosenBackground());
+    if (data.wants_background) {
+      askForColour(data.wants_background, async (colour, later) => drawingLines(await send(later, colour)));
+    } else {
+      showStatus(drawingLines(data));
+    }
+    await refresh();
+  }
+
+  function drawingLines(data) {
+    const lines = madeLines(data);
+    if (lines.length && data.notes && data.notes.length) {
+      lines[0].reasons = texts(data.notes);
+    }
+    return lines;
+  }
+
+  async function chooseFollow(on) {
+    await call('POST', '/api/follow', null, { on: on ? '1' : '0' });
     await refresh();
   }
 
@@ -1121,7 +1182,7 @@
         lost(!closed);
       }
     }
-    setTimeout(poll, POLL_MS);
+    setTimeout(poll, view && view.follow ? FOLLOW_POLL_MS : POLL_MS);
   }
 
   function listen() {
@@ -1129,7 +1190,15 @@
     $('#close').addEventListener('click', () => act(close));
     $('#pack').addEventListener('click', () => act(pack));
     $('#palette').addEventListener('click', () => act(unifyPalettes));
-    $('#make-frames').addEventListener('click', () => act(() => makeFrames()));
+    $('#make-frames').addEventListener('click', () =>
+      act(() => (view.drawing && view.drawing.newer ? makeDrawingFrames() : makeFrames())),
+    );
+    // What the user chose, as the switch was then: a refresh before the
+    // choice is kept shows the folder's choice until then.
+    $('#follow').addEventListener('change', () => {
+      const on = $('#follow').checked;
+      act(() => chooseFollow(on));
+    });
     $('#language').addEventListener('click', () => act(switchLanguage));
     $('#transparency-apply').addEventListener('click', () => act(applyColour));
     $('#transparency-cancel').addEventListener('click', closeColourPrompt);
