@@ -1579,9 +1579,10 @@ TEST(Studio, StateAndRefusalsSpeakThePagesLanguageAndCloseEndsIt) {
          studio.send("PUT", "/api/frame/3?lang=ja", std::string((std::size_t{16} << 20) + 1, 'x')),
          "スタジオには大きすぎます。一度に受け取れるのは16MBまでです。"},
         {"nothing there, lang=ja", studio.send("GET", "/api/nothing?lang=ja"), "ここにはありません。"},
-        {"HTTP/1.2, Accept-Language ja",
-         studio.send_text("GET /api/state HTTP/1.2\r\nHost: HOST\r\nAccept-Language: ja\r\n\r\n"),
-         "スタジオが使えるのは HTTP/1.0 と HTTP/1.1 だけです。"},
+        {"a Host given twice, Accept-Language ja",
+         studio.send_text(
+             "GET /api/state HTTP/1.1\r\nHost: HOST\r\nHost: HOST\r\nAccept-Language: ja\r\n\r\n"),
+         "同じヘッダーが2回あります。"},
         {"unreadable", studio.send_text("HELLO\r\n\r\n"), "The studio cannot read this request."},
     };
     for (const auto& refusal : refusals) {
