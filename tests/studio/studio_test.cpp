@@ -2211,26 +2211,7 @@ TEST(Studio, APictureSavedAsItsFrameIsWrittenStillWaits) {
 // colours of its own for `seed`.
 std::string aseprite_drawing(std::size_t seed, std::size_t frames = kFrameCount,
                              std::size_t side = kImageWidth) {
-    drawings::AseSprite sprite;
-    sprite.width = side;
-    sprite.height = side;
-    drawings::AseLayer layer;
-    layer.name = "Layer 1";
-    sprite.layers = {layer};
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        std::vector<images::Rgba> pixels;
-        for (std::size_t i = 0; i < side * side; ++i) {
-            pixels.push_back({static_cast<std::uint8_t>(i % 7 * 30),
-                              static_cast<std::uint8_t>(seed * 20 + frame),
-                              static_cast<std::uint8_t>(i / side * 3), 255});
-        }
-        drawings::AseCel cel;
-        cel.width = side;
-        cel.height = side;
-        cel.pixels = drawings::rgba_pixels(pixels);
-        sprite.frames.push_back({cel});
-    }
-    return drawings::aseprite(sprite);
+    return drawings::pet_aseprite(seed, frames, side);
 }
 
 // The folder as it is with the frames petkit split makes of a drawing.

@@ -295,4 +295,46 @@ ExpectedFrame frame_of(const std::vector<Rgba>& shown, std::optional<Rgba> backg
     return {bitmap::encode(pixels, palette), seen_colours.size()};
 }
 
+std::vector<Rgba> frame_pixels(std::size_t seed, std::size_t frame, std::size_t side) {
+    std::vector<Rgba> pixels;
+    for (std::size_t y = 0; y < side; ++y) {
+        for (std::size_t x = 0; x < side; ++x) {
+            const std::size_t k = (x / 4 + y / 8 + frame + seed) % 3;
+            pixels.push_back({static_cast<std::uint8_t>(30 + 70 * k),
+                              static_cast<std::uint8_t>((seed * 37 + frame * 11) % 256),
+                              static_cast<std::uint8_t>(220 - 50 * k), 255});
+        }
+    }
+    return pixels;
+}
+
+std::string pet_aseprite(std::size_t seed, std::size_t frames, std::size_t side) {
+    AseSprite sprite;
+    sprite.width = side;
+    sprite.height = side;
+    AseLayer layer;
+    layer.name = "Layer 1";
+    sprite.layers = {layer};
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        AseCel cel;
+        cel.width = side;
+        cel.height = side;
+        cel.pixels = rgba_pixels(frame_pixels(seed, frame, side));
+        sprite.frames.push_back({cel});
+    }
+    return aseprite(sprite);
+}
+
+std::string pet_piskel(std::size_t seed, std::size_t frames, std::size_t side) {
+    Piskel drawing;
+    drawing.width = side;
+    drawing.height = side;
+    PiskelLayer layer;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        layer.frames.push_back({side, side, frame_pixels(seed, frame, side)});
+    }
+    drawing.layers = {layer};
+    return piskel(drawing);
+}
+
 }  // namespace pet::test::drawings

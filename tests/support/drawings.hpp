@@ -112,4 +112,10 @@ struct ExpectedFrame {
 };
 ExpectedFrame frame_of(const std::vector<Rgba>& shown, std::optional<Rgba> background = {});
 
+// A pet as a drawing program saves it: `frames` opaque frames of side ×
+// side pixels, each of a few colours in a pattern of its own for `seed` and
+// its place.
+std::string pet_aseprite(std::size_t seed, std::size_t frames, std::size_t side);
+std::string pet_piskel(std::size_t seed, std::size_t frames, std::size_t side);
+
 }  // namespace pet::test::drawings
