@@ -18,6 +18,12 @@ constexpr std::string_view kJpegSignature("\xff\xd8\xff", 3);
 constexpr std::string_view kZipSignature("PK\x03\x04", 4);
 constexpr std::string_view kGodotCompressedSignature("GCPF", 4);
 
+bool begins(std::string_view bytes, std::string_view signature) {
+    return bytes.substr(0, signature.size()) == signature;
+}
+
+bool is_gif(std::string_view bytes) { return begins(bytes, "GIF87a") || begins(bytes, "GIF89a"); }
+
 }  // namespace
 
 namespace formats {
@@ -88,16 +94,13 @@ PictureRead decode(std::string_view file, SourcePicture::Kind kind, std::int64_t
 }  // namespace formats
 
 std::optional<std::string_view> signed_kind_name(std::string_view bytes) {
-    const auto begins = [bytes](std::string_view signature) {
-        return bytes.substr(0, signature.size()) == signature;
-    };
-    if (begins(kJpegSignature)) {
+    if (begins(bytes, kJpegSignature)) {
         return "JPEG";
     }
-    if (begins(kPngSignature)) {
+    if (begins(bytes, kPngSignature)) {
         return "PNG";
     }
-    if (begins("GIF87a") || begins("GIF89a")) {
+    if (is_gif(bytes)) {
         return "GIF";
     }
     if (formats::is_aseprite(bytes)) {
@@ -109,22 +112,19 @@ std::optional<std::string_view> signed_kind_name(std::string_view bytes) {
 // The kind is told by the signature; a Piskel file is JSON, and a TGA has
 // none and is what is left.
 PictureRead read_picture(std::string_view bytes, const SizeRule& rule, FramesWanted wanted) {
-    const auto begins = [bytes](std::string_view signature) {
-        return bytes.substr(0, signature.size()) == signature;
-    };
-    if (begins(kJpegSignature)) {
+    if (begins(bytes, kJpegSignature)) {
         return formats::refused(message_of(Id::picture_jpeg));
     }
-    if (begins(kPngSignature)) {
+    if (begins(bytes, kPngSignature)) {
         return formats::read_png(bytes, rule);
     }
-    if (begins(pet::kBitmapSignature)) {
+    if (begins(bytes, pet::kBitmapSignature)) {
         return formats::read_bmp(bytes, rule);
     }
-    if (begins("GIF87a") || begins("GIF89a")) {
+    if (is_gif(bytes)) {
         return formats::read_gif(bytes, rule, wanted);
     }
-    if (begins(kZipSignature) || begins(kGodotCompressedSignature)) {
+    if (begins(bytes, kZipSignature) || begins(bytes, kGodotCompressedSignature)) {
         return formats::refused(message_of(Id::picture_zip));
     }
     if (formats::is_aseprite(bytes)) {
@@ -133,7 +133,7 @@ PictureRead read_picture(std::string_view bytes, const SizeRule& rule, FramesWan
     if (formats::begins_object(bytes)) {
         return formats::read_piskel(bytes, rule, wanted);
     }
-    if (begins("P5") || begins("P6")) {
+    if (begins(bytes, "P5") || begins(bytes, "P6")) {
         return formats::read_pnm(bytes, rule);
     }
     return formats::read_tga(bytes, rule);
