@@ -99,6 +99,15 @@ private:
     std::thread thread_;
 };
 
+// The language a request's head asks for, as far as it was read. Only the
+// language of the words: a second copy changes nothing.
+void take_language(const http::request<http::string_body>& message, Request& request) {
+    if (const auto language = message.find(http::field::accept_language);
+        language != message.end()) {
+        request.headers["accept-language"] = std::string(language->value());
+    }
+}
+
 // The head of a request as the locks see it; nothing where a header the
 // locks read is given twice, which leaves open which one counts.
 std::optional<Request> head_of(const http::request_parser<http::string_body>& parser) {
@@ -106,11 +115,7 @@ std::optional<Request> head_of(const http::request_parser<http::string_body>& pa
     Request request;
     request.method = std::string(message.method_string());
     parse_target(std::string_view(message.target().data(), message.target().size()), request);
-    // Only the language of the words: a second copy changes nothing.
-    if (const auto language = message.find(http::field::accept_language);
-        language != message.end()) {
-        request.headers["accept-language"] = std::string(language->value());
-    }
+    take_language(message, request);
     for (const char* name : {"host", "origin", "x-studio-key"}) {
         const auto [first, end] = message.equal_range(name);
         if (first == end) {
@@ -311,11 +316,7 @@ private:
     void answer_plain(int status, messages::Id id) {
         Request asked;
         if (parser_) {
-            const auto& message = parser_->get();
-            if (const auto language = message.find(http::field::accept_language);
-                language != message.end()) {
-                asked.headers["accept-language"] = std::string(language->value());
-            }
+            take_language(parser_->get(), asked);
         }
         answer(plain(status, messages::message_of(id), language_of(asked)), false);
     }
