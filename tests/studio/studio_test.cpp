@@ -450,6 +450,13 @@ TEST(Studio, StateIsAnsweredWhileHeavyWorkIsDone) {
 
 #ifndef _WIN32
 
+// A stand-in for xdg-open in `bin`, running `script`.
+void write_opener(const fs::path& bin, const std::string& script) {
+    const fs::path opener = bin / "xdg-open";
+    std::ofstream(opener) << script;
+    fs::permissions(opener, fs::perms::owner_all);
+}
+
 // Every process's arguments, which any user of the machine may read.
 std::string all_command_lines() {
     std::string all;
@@ -476,16 +483,13 @@ TEST(Studio, TheBrowserIsOpenedWithTheKeyInNoArguments) {
     const Snapshot before = folder.snapshot();
     const fs::path outside = folder.path().parent_path();
     fs::create_directory(outside / "bin");
-    {
-        std::ofstream script(outside / "bin" / "xdg-open");
-        script << "#!/bin/sh\n"
-                  "echo $$ > \"$STANDIN/pid\"\n"
-                  "printf '%s' \"$1\" > \"$STANDIN/given\"\n"
-                  "cat \"$1\" > \"$STANDIN/page.part\" && mv \"$STANDIN/page.part\" "
-                  "\"$STANDIN/page\"\n"
-                  "sleep 60\n";
-    }
-    fs::permissions(outside / "bin" / "xdg-open", fs::perms::owner_all);
+    write_opener(outside / "bin",
+                 "#!/bin/sh\n"
+                 "echo $$ > \"$STANDIN/pid\"\n"
+                 "printf '%s' \"$1\" > \"$STANDIN/given\"\n"
+                 "cat \"$1\" > \"$STANDIN/page.part\" && mv \"$STANDIN/page.part\" "
+                 "\"$STANDIN/page\"\n"
+                 "sleep 60\n");
     RunOptions options = petkit({"studio"});
     options.environment = {"PATH=" + (outside / "bin").string() + ":/usr/bin:/bin",
                            "STANDIN=" + outside.string(), "HOME=" + outside.string()};
@@ -559,18 +563,15 @@ TEST(Studio, TheBrowsersPageIsWhereASnapBrowserCanReadIt) {
         const fs::path standin = outside / "standin";
         fs::create_directories(home);
         fs::create_directories(standin / "bin");
-        {
-            std::ofstream script(standin / "bin" / "xdg-open");
-            script << "#!/bin/sh\n"
-                      "echo $$ > \"$STANDIN/pid\"\n"
-                      "case \"$1\" in\n"
-                      "  \"$HOME\"/.*) ;;\n"
-                      "  \"$HOME\"/*) cat \"$1\" > \"$STANDIN/page\" ;;\n"
-                      "esac\n"
-                      "printf '%s' \"$1\" > \"$STANDIN/given.part\"\n"
-                      "mv \"$STANDIN/given.part\" \"$STANDIN/given\"\n";
-        }
-        fs::permissions(standin / "bin" / "xdg-open", fs::perms::owner_all);
+        write_opener(standin / "bin",
+                     "#!/bin/sh\n"
+                     "echo $$ > \"$STANDIN/pid\"\n"
+                     "case \"$1\" in\n"
+                     "  \"$HOME\"/.*) ;;\n"
+                     "  \"$HOME\"/*) cat \"$1\" > \"$STANDIN/page\" ;;\n"
+                     "esac\n"
+                     "printf '%s' \"$1\" > \"$STANDIN/given.part\"\n"
+                     "mv \"$STANDIN/given.part\" \"$STANDIN/given\"\n");
         RunOptions options = petkit({"studio", row.served});
         options.environment = {"PATH=" + (standin / "bin").string() + ":/usr/bin:/bin",
                                "STANDIN=" + standin.string(), "HOME=" + home.string()};
@@ -613,8 +614,7 @@ TEST(Studio, AnOpenerThatFailsOrIsMissingIsSaidWithTheAddress) {
         const fs::path outside = folder.path().parent_path();
         fs::create_directories(outside / "bin");
         if (row.script != nullptr) {
-            std::ofstream(outside / "bin" / "xdg-open") << row.script;
-            fs::permissions(outside / "bin" / "xdg-open", fs::perms::owner_all);
+            write_opener(outside / "bin", row.script);
         }
         RunOptions options = petkit({"studio"});
         options.environment = {"PATH=" + (outside / "bin").string(), "STANDIN=" + outside.string(),
