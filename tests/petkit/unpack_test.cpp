@@ -171,6 +171,12 @@ const Refusal kRefusals[] = {
      [](const PetFolder& f) { f.write("org.bin", make_template(kPlainLead)); },
      {"unpack", "org.bin", "out"},
      {"org.bin is no pet data file: it is a template, which holds no frames"}},
+    // One whole record is a pet cut short, not a template.
+    {"cut after its first record",
+     [](const PetFolder& f) { f.write("x.ZRV", plain_pet().substr(0, kPlainLead.size() + 5164)); },
+     {"unpack", "x.ZRV"},
+     {"x.ZRV is no pet data file: 5189 bytes, where its lead of 25 bytes makes 103,305",
+      "petkit unpack x.ZRV --salvage unpacks it as far as it goes"}},
     {"one byte over",
      [](const PetFolder& f) { f.write("x.ZRV", plain_pet() + "!"); },
      {"unpack", "x.ZRV", "out"},
